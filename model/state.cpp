@@ -1,0 +1,94 @@
+#include "model/state.h"
+
+namespace qorv {
+
+void CreateSharedData() {
+  Grid.Erase();
+  GridSnapshot.Erase();
+  LastPuzzle.Erase();
+  ForcedChanges.Erase();
+  SolutionStore.Erase();
+  TrialStore1.Erase();
+  TrialStore2.Erase();
+  TrialStore3.Erase();
+  TrialStore4.Erase();
+  StepCells.Erase();
+  ChangeList.Erase();
+  TestCandidates.Erase();
+  SetTable.Erase();
+  UnitWork.Erase();
+  BoxWork.Erase();
+  UnitPatterns.Erase();
+
+  FontWidth = FontHeight = CellWidth = CellHeight = GridLeft = GridTop = 0;
+  MainFont = DescriptionFont = 0;
+  DescriptionFontState = 0;
+
+  FilledCount = CandidateTotal = SnapshotFilledCount = SnapshotCandidateTotal = 0;
+  DeadCellCol = DeadCellRow = 0;
+
+  SolveLevel = IterateLevel = StageCount = PauseSetting = 0;
+  SavedPause = 1;
+  FinishPauseChosen = FirstMenuPending = 0;
+
+  TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
+  TrialCount = 0;
+  TrialSearchState = FullStoreNumber = SolutionCount = 0;
+  TrialStore1Count = TrialStore2Count = TrialStore3Count = TrialStore4Count = 0;
+
+  EliminationMade = PlacementChanged = FollowUpChanged = StepChanged = 0;
+  BoxLineChanged = PassChanged = PuzzleModified = 0;
+
+  StatusCode = 0;
+  KeyPressed.clear();
+  ExampleMode.clear();
+  StepMessage.clear();
+  UnitName.clear();
+  TestCellName.clear();
+  SkyscraperDirection.clear();
+  PuzzleFileName.clear();
+  FilesFolder.clear();
+  VersionText.clear();
+  LevelNames.clear();
+  TrialLevelNames.clear();
+}
+
+void ResetPuzzleState() {
+  FontWidth = FontCellWidth();
+  FontHeight = FontCellHeight();
+  CellWidth = static_cast<int16_t>(8 * FontWidth);
+  CellHeight = static_cast<int16_t>(4 * FontHeight);
+  // 4.5 x width and height / 2 + 14, rounded down, in whole numbers.
+  GridLeft = static_cast<int16_t>(9 * FontWidth / 2);
+  GridTop = static_cast<int16_t>(FontHeight / 2 + 14);
+
+  Grid.Erase();
+  UnitWork.Erase();
+  SetTable.Erase();
+  BoxWork.Erase();
+  TestCandidates.Erase();
+  StepCells.Erase();
+  ForcedChanges.Erase();
+  TrialStore1.Erase();
+  TrialStore2.Erase();
+  TrialStore3.Erase();
+  TrialStore4.Erase();
+
+  ExampleMode.clear();
+
+  FilledCount = SnapshotFilledCount = 0;
+  TrialCount = 0;
+  SolutionCount = IterateLevel = StatusCode = 0;
+  TestCol = TestRow = TestDigit = 0;
+  PassChanged = TrialSearchState = FullStoreNumber = StageCount = 0;
+  SavedPause = 1;
+
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      for (int16_t digit = 1; digit <= 9; ++digit) Grid(col, row, digit) = 1;
+      Grid(col, row, kCountLayer) = 9;
+    }
+  }
+}
+
+}  // namespace qorv

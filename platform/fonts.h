@@ -1,0 +1,39 @@
+// Where the font files the program names are found on this machine, and the
+// glyph cache the text output draws from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qorv::platform {
+
+// A file name the program asks for (as in "C:\Windows\Fonts\cour.ttf") and
+// the files that serve it here, tried in order. The first is always the
+// `fonts/` folder beside the executable.
+struct FontLocation {
+  std::string requested_name;          // compared without regard to case
+  std::vector<std::string> candidates;  // real paths
+};
+std::vector<FontLocation> DefaultFontLocations();
+// Replaces the table (tests point it at files that exist or not).
+void SetFontLocations(std::vector<FontLocation> locations);
+// The real file for a composed path, or "" when none of its candidates exists.
+std::string ResolveFontPath(const std::string& composed_path);
+
+// One glyph drawn into its cell: `width` x `height` bits, row-major, 1 = ink.
+struct GlyphCell {
+  int16_t width = 0;
+  int16_t height = 0;
+  std::vector<uint8_t> ink;
+};
+// The cell of byte `ch` in font `handle` (kBuiltInFont or a loaded handle).
+// Cached: the same reference is returned on every call for the same glyph.
+const GlyphCell& Glyph(int32_t handle, unsigned char ch);
+int16_t CellWidthOf(int32_t handle);
+int16_t CellHeightOf(int32_t handle);
+bool IsMonospace(int32_t handle);
+// Releases every loaded font (a fresh platform state).
+void ForgetLoadedFonts();
+
+}  // namespace qorv::platform

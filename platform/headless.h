@@ -1,0 +1,71 @@
+// The headless back end: the same image in memory, keys from a script, a
+// shadow of the text cells, and no waiting. Tests drive the program with it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorv::headless {
+
+// Thrown when the program waits for a key that neither the script nor a
+// responder supplies: a test fails clearly instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Thrown by EndProgram on the headless back end, carrying the exit code.
+struct ProgramEnded {
+  int exit_code = 0;
+};
+
+// Installs the headless back end and resets the platform state (see
+// platform::ResetPlatformState), the script, the counters and the responder.
+void Start();
+
+// Keys as PollKey gives them. Type() queues each character as one key
+// ("\r" Enter, "\x1b" Esc, "\b" Backspace); the named keys are two-byte keys.
+void Type(std::string_view characters);
+void PushKey(std::string key);
+inline const std::string kEnter = "\r";
+inline const std::string kEscape = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kUp = std::string("\0H", 2);
+inline const std::string kDown = std::string("\0P", 2);
+inline const std::string kLeft = std::string("\0K", 2);
+inline const std::string kRight = std::string("\0M", 2);
+inline const std::string kDelete = std::string("\0S", 2);
+std::size_t PendingKeys();
+// Supplies the next key when the program waits and the script is empty.
+// Returning "" counts as no answer (ScriptExhausted).
+void SetResponder(std::function<std::string()> responder);
+
+// Answer of the platform's own "Continue?" box (default: true).
+void SetErrorBoxAnswer(bool answer);
+// The messages the error box showed, oldest first.
+std::vector<std::string> ErrorBoxMessages();
+
+int ToneCount();
+int FlushCount();
+std::string WindowTitle();
+// Paths given to the text viewer, oldest first (the viewer is not run).
+std::vector<std::string> ViewerRequests();
+
+// The text-cell shadow: what text was last printed in each cell.
+struct TextCell {
+  char ch = ' ';
+  int16_t foreground = 0;
+  int16_t background = 0;
+};
+TextCell CellAt(int row, int column);
+// Row `row` from column 1 to the last column (blanks where nothing was printed).
+std::string RowText(int row);
+// Characters `count` cells from (row, column).
+std::string TextAt(int row, int column, int count);
+
+uint8_t PixelAt(int x, int y);   // palette index
+void WritePng(const std::string& path);
+
+}  // namespace qorv::headless

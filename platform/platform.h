@@ -1,0 +1,142 @@
+// The operations the program's routines use of the machine: the 820 x 700
+// indexed screen with its text cursor and fonts, the keyboard, the tone, the
+// window, text files, the file system, the folder listing and numbered errors.
+//
+// The same operations run on two back ends (a real window, or headless for
+// tests); nothing that includes this header knows which one is in use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+// ---- Screen -------------------------------------------------------------
+
+inline constexpr int16_t kScreenWidth = 820;
+inline constexpr int16_t kScreenHeight = 700;
+inline constexpr int16_t kTextRows = 43;
+
+void CreateScreen(int16_t width, int16_t height, int16_t colours);
+void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue);
+// Every pixel the background colour (or `colour`); text cursor to row 1, column 1.
+void ClearScreen();
+void ClearScreen(int16_t colour);
+// The colour not passed stays as it is.
+void SetTextColours(std::optional<int16_t> foreground, std::optional<int16_t> background = std::nullopt);
+void MoveTextCursor(int16_t row, int16_t column);
+int16_t CursorRow();
+int16_t CursorColumn();
+// Prints at the text cursor in the current font and colours. Text that does
+// not fit in the rest of its row starts a new row unless it starts in column 1;
+// a line end at row 42 or 43 scrolls rows 2-42 up and blanks row 42.
+void PutText(std::string_view text, bool line_end = false);
+
+// ---- Fonts --------------------------------------------------------------
+
+inline constexpr int32_t kBuiltInFont = 16;
+// `path` as the program composes it ("C:\Windows\Fonts\" + name); `options`
+// "monospace" or "". Gives a handle above 0, or 0 or less on failure.
+int32_t LoadFontFile(std::string_view path, int16_t pixel_size, std::string_view options);
+// A loaded handle, or kBuiltInFont; text cursor to row 1, column 1.
+void SelectFont(int32_t handle);
+int16_t FontCellWidth();
+int16_t FontCellHeight();
+
+// ---- Drawing (pixel coordinates, corners included) ----------------------
+
+void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+// A pixel in the text foreground colour; the pen moves there.
+void PlotPixel(int16_t x, int16_t y);
+// From the pen to pen + (dx, dy), both ends included; the pen moves to the end.
+void DrawLineBy(int16_t dx, int16_t dy, int16_t colour);
+// 4-way fill in `colour` from pen + (dx, dy), bounded by pixels of `colour`.
+void FloodFill(int16_t dx, int16_t dy, int16_t colour);
+int32_t CopyScreen();
+void PasteScreenCopy(int32_t handle);
+void ReleaseScreenCopy(int32_t handle);
+
+// ---- Keyboard, pacing, tone, window -------------------------------------
+
+inline constexpr char kKeyEnter = 13;
+inline constexpr char kKeyEscape = 27;
+inline constexpr char kKeyBackspace = 8;
+inline constexpr char kScanUp = 72;
+inline constexpr char kScanDown = 80;
+inline constexpr char kScanLeft = 75;
+inline constexpr char kScanRight = 77;
+inline constexpr char kScanDelete = 83;
+
+// No wait: "" when no key is waiting, one character, or character 0 followed
+// by a scan code for the arrows and Delete.
+std::string PollKey();
+void FlushKeys();
+// A loop that calls this runs at most `rate` times a second.
+void PaceLoop(int16_t rate);
+// A typed line with echo at the cursor; Backspace edits, Enter ends it (and
+// ends the screen line). A comma is refused unless the line began with '"'.
+void ReadTypedLine(std::string& target);
+// Returns after 0.2 s of 783.99 Hz and 0.25 s of silence.
+void PlayAlertTone();
+void SetWindowTitle(std::string_view title);
+void SetWindowIcon();
+// Closes the open file and the window; the process ends with exit code 0.
+[[noreturn]] void EndProgram();
+
+// ---- Text files: one slot -----------------------------------------------
+
+enum class FileMode { Read, Write };
+void OpenTextFile(std::string_view path, FileMode mode);
+void ReadTextField(std::string& target);
+void ReadTextLine(std::string& target);
+void WriteTextLine(std::string_view text);
+int16_t AtEndOfFile();   // -1 once the end has been reached, else 0
+void CloseTextFile();
+
+// ---- File system and commands -------------------------------------------
+
+int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
+int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
+void CreateFolder(std::string_view name);
+
+// What the program asks of the command interpreter, as data rather than as a
+// command string: nothing typed by the user is ever run or parsed as a command.
+struct CommandLine {
+  enum class Action {
+    ListFolder,     // names in `folder` matching `pattern` written to `output`
+    ShowInViewer,   // `output` opened in a text viewer, not waited for
+    DeleteFile,     // `output` removed
+  };
+  Action action = Action::ListFolder;
+  std::string folder;
+  std::string pattern;
+  std::string output;
+};
+void RunCommandLine(const CommandLine& command);
+
+// ---- Numbered errors ----------------------------------------------------
+
+// The program's error routine: called after an operation raised a numbered
+// error. It returns to let the failing routine go on with its next step, or
+// calls AbandonRunningRoutines() to go back to the main menu loop.
+using ErrorRoutine = void (*)();
+void InstallErrorRoutine(ErrorRoutine routine);
+// Records `number` for the step being carried out and hands it to HandleError.
+void RaiseError(int16_t number);
+void HandleError();
+int16_t LastErrorCode();
+// False, after raising error 9, when `index` lies outside 0..`upper`.
+bool CheckIndex(int index, int upper);
+
+// Thrown by AbandonRunningRoutines and caught only by the main menu loop.
+struct ReturnToMainMenu {};
+[[noreturn]] void AbandonRunningRoutines();
+
+// The logic thread's entry point: makes the executable's folder the working
+// folder, then runs `main_routine` on the chosen back end.
+using MainRoutine = void (*)();
+
+}  // namespace qorv

@@ -1,0 +1,31 @@
+// Grid drawing, the status lines and the message area.
+#pragma once
+
+#include <cstdint>
+
+namespace qorv {
+
+// `code` is a FrameCode; code 24 leaves 14 in the caller's variable.
+void DrawFrame(int16_t col, int16_t row, int16_t& code);
+inline void DrawFrame(int16_t col, int16_t row, int code_value) {
+  auto code = static_cast<int16_t>(code_value);
+  DrawFrame(col, row, code);
+}
+void DrawGrid(int16_t col, int16_t row, int16_t mode);   // a GridDrawMode
+void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style);
+void DrawBigDigit(int16_t col, int16_t row, int16_t digit, int16_t colour);
+void DrawAsterisk(int16_t x, int16_t y, int16_t colour);
+void ShowInstruction(int16_t code);   // an InstructionCode
+void ClearMessage(int16_t code);      // a ClearCode
+// `mode` is a StatusLinesMode; mode 2 leaves 1 in the caller's variable on
+// every tenth trial.
+void ShowStatusLines(int16_t& mode);
+inline void ShowStatusLines(int mode_value) {
+  auto mode = static_cast<int16_t>(mode_value);
+  ShowStatusLines(mode);
+}
+void ShowStep(int16_t mode);          // a StepMode
+void ShowTitle();
+void ShowStatusMessage();
+
+}  // namespace qorv
