@@ -15,7 +15,6 @@ void MoveTextCursor(int16_t, int16_t) {}
 int16_t CursorRow() { return 1; }
 int16_t CursorColumn() { return 1; }
 void PutText(std::string_view, bool) {}
-int32_t LoadFontFile(std::string_view, int16_t, std::string_view) { return 0; }
 void SelectFont(int32_t) {}
 int16_t FontCellWidth() { return 8; }
 int16_t FontCellHeight() { return 16; }
