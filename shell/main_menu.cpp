@@ -1,0 +1,156 @@
+// The main menu: offers only the choices that make sense now and waits for
+// one of them. The first menu also introduces the program.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace qorv {
+namespace {
+
+constexpr int16_t kText = 0;
+constexpr int16_t kKey = 1;
+constexpr int16_t kPrompt = 2;
+constexpr int16_t kFileName = 3;
+constexpr int16_t kWarning = 4;
+constexpr int16_t kNote = 8;
+constexpr int16_t kBackground = 15;
+
+constexpr std::array<std::string_view, 5> kIntroduction{
+    " This program examines in detail the standard methods used to solve Sudoku puzzles, from the basics",
+    " to complex configurations.  Descriptions and examples of each method are available in the main menu.",
+    " The program will solve any standard Sudoku, in stages, demonstrating how each solving method works",
+    " until the solution appears.  The explanations can be bypassed if an instant solution is preferred.",
+    " New Sudoku puzzles can be keyed in and saved for reference, with their solutions if required.",
+};
+
+// How the program is made (31 characters) and its rights line (28 characters).
+constexpr std::string_view kMadeWithLine = "Written in C++20 on FreeType/GL";
+constexpr std::string_view kRightsLine = "(c) Sudoku Qorv contributors";
+static_assert(kMadeWithLine.size() == 31);
+static_assert(kRightsLine.size() == 28);
+
+void Print(int16_t colour, std::string_view text, bool line_end = false) {
+  SetTextColours(colour);
+  PutText(text, line_end);
+}
+
+void NewLine() { PutText("", true); }
+
+void SelectMainFont() {
+  if (MainFont > 0) SelectFont(MainFont);
+}
+
+void ShowIntroduction() {
+  SelectFont(kBuiltInFont);
+  MoveTextCursor(5, 1);
+  for (std::string_view line : kIntroduction) Print(kText, line, true);
+  SelectMainFont();
+
+  MoveTextCursor(39, 6);
+  Print(kWarning, "Please note: ");
+  Print(kNote, "This program uses keyboard input, not mouse or pointer.");
+
+  FillBox(40, 600, 43, 630, kKey);
+  FillBox(730, 600, 733, 630, kKey);
+  FillBox(40, 600, 730, 603, kKey);
+  FillBox(40, 628, 731, 631, kKey);
+
+  MoveTextCursor(12, 1);
+}
+
+void ShowOption(std::string_view key, std::string_view text) {
+  NewLine();
+  Print(kKey, key);
+  Print(kText, text);
+}
+
+void ShowFooter() {
+  SelectFont(kBuiltInFont);
+  SetTextColours(kNote);
+  MoveTextCursor(43, 4);
+  PutText(kMadeWithLine);
+  MoveTextCursor(43, 71);
+  PutText(kRightsLine);
+  SelectMainFont();
+  SetTextColours(kText);
+}
+
+// Keys that were waiting before the menu was drawn are taken in their order.
+void WaitForAcceptedKey(const std::string& accepted) {
+  do {
+    PaceLoop(30);
+    KeyPressed = ToUpperCase(PollKey() + "/").substr(0, 1);
+  } while (accepted.find(KeyPressed) == std::string::npos);
+}
+
+void BlankMenu() {
+  MoveTextCursor(4, 1);
+  SetTextColours(kText, kBackground);
+  const std::string blanks(82, ' ');
+  for (int i = 0; i < 22; ++i) PutText(blanks);
+}
+
+}  // namespace
+
+void ShowMainMenu() {
+  ShowTitle();
+  StatusCode = 0;
+  MoveTextCursor(5, 1);
+
+  if (FirstMenuPending == 1) ShowIntroduction();
+
+  // D is accepted even when its line is missing; the main loop then just
+  // shows the menu again.
+  std::string accepted = "XKD";
+
+  Print(kKey, " Main Menu.  ");
+  Print(kPrompt, "Press:", true);
+
+  ShowOption("     K", " to Key in a new puzzle");
+  NewLine();
+
+  if (PathIsFolder(FilesFolder) == -1) {
+    ShowOption("     L", " to Load a puzzle from file");
+    NewLine();
+    accepted += 'L';
+  } else {
+    NewLine();
+    Print(kNote, "      (No saved puzzles available to load)", true);
+  }
+
+  if (SolveLevel != -9) {
+    ShowOption("     R", " to Retrieve the last puzzle  ");
+    Print(kFileName, PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, true);
+    accepted += 'R';
+    ShowOption("     T", " to retrieve the last puzzle and Turn it through +90 degrees");
+    NewLine();
+    accepted += 'T';
+  }
+
+  if (DescriptionFont > 0) {
+    ShowOption("     D", " for a brief Description of the solving logic");
+    NewLine();
+  }
+
+  NewLine();
+  Print(kText, " or  ");
+  Print(kWarning, "X");
+  Print(kText, " to eXit the program", true);
+
+  if (SolveLevel == -9) ShowFooter();
+
+  WaitForAcceptedKey(accepted);
+
+  if (KeyPressed != "X") BlankMenu();
+
+  FirstMenuPending = 0;
+}
+
+}  // namespace qorv

@@ -1,0 +1,216 @@
+// The program's main routine: start-up, the main menu loop, the puzzle
+// prompt, the solve sequence and the result, and the error routine that every
+// numbered error of every routine is passed to.
+#include <cstdint>
+
+#include "describe/describe.h"
+#include "entry/entry.h"
+#include "logic/logic.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "trials/trials.h"
+
+namespace qorv {
+namespace {
+
+constexpr int16_t kSolved = 81;
+constexpr int16_t kBackground = 15;
+
+// InstructionCode, ClearCode, GridDrawMode, StoreMode, SaveKind and GridSource
+// values used here.
+constexpr int16_t kAskToSolve = 11;
+constexpr int16_t kPressToContinue = 1;
+constexpr int16_t kModifyHint = 43;
+constexpr int16_t kClearStatusRows = 95;
+constexpr int16_t kClearInstructionRows = 96;
+constexpr int16_t kClearStatusLine = 13;
+constexpr int16_t kWholeGridDigits = 8;
+constexpr int16_t kStoreGivens = 0;
+constexpr int16_t kSavePuzzle = 0;
+constexpr int16_t kSaveSolutions = 1;
+constexpr int16_t kFromLastPuzzle = -1;
+
+// A number with a message of its own lets the failing routine go on with its
+// next step; any other number has been shown as a general error, and every
+// running routine is abandoned for the next pass of the menu loop.
+void ProgramErrorRoutine() {
+  StatusCode = LastErrorCode();
+  ShowStatusMessage();
+  if (StatusCode == kStatusGeneralError) AbandonRunningRoutines();
+}
+
+void ClearMessageArea() {
+  ClearMessage(kClearStatusRows);
+  ClearMessage(kClearInstructionRows);
+}
+
+// The givens just entered become the last puzzle and are offered for saving.
+void KeepNewPuzzle() {
+  PuzzleFileName = "";
+  StoreGridState(kStoreGivens);
+}
+
+void KeyInNewPuzzle() {
+  KeyInPuzzle();
+  ClearMessageArea();
+  if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
+  if (StatusCode != 0) return;
+  KeepNewPuzzle();
+  ShowInstruction(kModifyHint);
+  SavePuzzleFile(kSavePuzzle);
+  ClearMessageArea();
+}
+
+void TurnLastPuzzle() {
+  EnterTurnedPuzzle();
+  if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
+  if (StatusCode != 0) return;
+  KeepNewPuzzle();
+  SavePuzzleFile(kSavePuzzle);
+  ClearMessageArea();
+}
+
+void ShowDescription() {
+  if (DescriptionFontState > 0) ShowProgramDescription(DescriptionFontState);
+  StatusCode = kStatusQuit;
+  KeyPressed = "";
+}
+
+void RetrieveLastPuzzle() {
+  ClearScreen();
+  LoadGridState(kFromLastPuzzle, 1);
+}
+
+void RunMenuChoice() {
+  const char key = KeyPressed.empty() ? '\0' : KeyPressed[0];
+  switch (key) {
+    case 'D': ShowDescription(); break;
+    case 'K': KeyInNewPuzzle(); break;
+    case 'R': RetrieveLastPuzzle(); break;
+    case 'L': LoadPuzzleFile(); break;
+    case 'T': TurnLastPuzzle(); break;
+    default: break;
+  }
+}
+
+// Shows the puzzle and asks whether to modify it, quit or solve it. F, also
+// the key with which the editor finishes, shows the puzzle and asks again.
+void RunPuzzlePrompt() {
+  do {
+    DrawGrid(1, 1, kWholeGridDigits);
+    ShowInstruction(kAskToSolve);
+    ShowInstruction(kPressToContinue);
+    if (KeyPressed == "Q") {
+      StatusCode = kStatusQuit;
+      break;
+    }
+    if (KeyPressed == "M") {
+      ModifyPuzzle();
+      if (StatusCode > 0) {
+        ShowStatusMessage();
+        break;
+      }
+      if (FilledCount == 0) {
+        StatusCode = kStatusNoDigits;
+        break;
+      }
+    }
+  } while (KeyPressed == "F");
+  ClearMessage(kClearStatusLine);
+}
+
+// A failure of the stage just run is shown and the menu returns.
+bool StageFailed() {
+  if (StatusCode <= 0) return false;
+  ShowStatusMessage();
+  StatusCode = 0;
+  return true;
+}
+
+void ShowResult() {
+  ShowSolveOutcome();
+  ShowStatusMessage();
+  SavePuzzleFile(kSaveSolutions);
+  SolveLevel = -1;
+}
+
+void RunSolveSequence() {
+  SolveLevel = -1;
+  RunLogicLevels();
+  if (StageFailed()) return;
+
+  if (FilledCount != kSolved) {
+    SolveLevel = 9;
+    PassChanged = 0;
+    do {
+      RunForcedValuesLevel();
+    } while (PassChanged != 0 && FilledCount != kSolved && StatusCode <= 0);
+    if (StageFailed()) return;
+  }
+
+  if (FilledCount != kSolved) {
+    RunTrialLevels();
+    if (StatusCode == kStatusFiftySolutions) {
+      ShowStatusMessage();
+      StatusCode = 0;
+    } else if (StatusCode == kStatusQuit) {
+      if (SolutionCount > 0) {
+        TrialSearchState = 2;
+        StatusCode = 0;
+      } else {
+        StatusCode = kStatusTrialsFailed;
+      }
+    }
+  }
+
+  ShowResult();
+}
+
+// One pass of the main menu loop: one puzzle from the menu to its result.
+void RunMenuPass() {
+  StatusCode = 0;
+  PauseSetting = 1;
+  ShowMainMenu();
+  if (KeyPressed == "X") {
+    StatusCode = kStatusQuit;
+    EndProgram();
+  }
+
+  ResetPuzzleState();
+  RunMenuChoice();
+  if (StatusCode > 0) return;
+
+  RunPuzzlePrompt();
+  if (StatusCode > 0) return;
+
+  RunSolveSequence();
+}
+
+}  // namespace
+
+void RunMainProgram() {
+  SetWindowIcon();
+  InstallErrorRoutine(ProgramErrorRoutine);
+  VersionText = "v 5.0.0";
+  SetWindowTitle("Sudoku Qorv");
+  CreateScreen(820, 700, 16);
+  ClearScreen(kBackground);
+  SetUpPaletteAndFonts();
+  FirstMenuPending = 1;
+  SolveLevel = -9;
+
+  for (;;) {
+    try {
+      RunMenuPass();
+    } catch (const ReturnToMainMenu&) {
+      // An abandoned routine may have left the file slot open; every later
+      // open would then fail with "already open".
+      CloseTextFile();
+    }
+  }
+}
+
+}  // namespace qorv

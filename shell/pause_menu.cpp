@@ -1,0 +1,176 @@
+// The pause-interval menu: how much of the solving is shown, changed in the
+// middle of a solve. Drawn over a copy of the screen that is put back after.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace qorv {
+namespace {
+
+constexpr int16_t kText = 0;
+constexpr int16_t kKey = 1;
+constexpr int16_t kPrompt = 2;
+constexpr int16_t kWarning = 4;
+constexpr int16_t kGreyText = 8;
+constexpr int16_t kGreyBackground = 7;
+constexpr int16_t kBackground = 15;
+constexpr int16_t kQuietMode = 10;
+constexpr int16_t kHighestChoice = 5;
+
+// Which values the menu offers, by the current value (index 0..4).
+constexpr std::array<std::array<bool, 6>, 5> kOffered{{
+    {false, true, true, true, true, false},
+    {true, false, true, true, true, false},
+    {true, true, false, true, true, false},
+    {true, true, true, false, true, false},
+    {false, false, false, false, false, true},
+}};
+
+bool IsOffered(int16_t current, int16_t value) {
+  if (current < 0 || current > 4) return false;
+  return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
+}
+
+bool TrialLevelRunning() { return SolveLevel > 9; }
+
+std::string_view OptionText(int16_t value) {
+  static constexpr std::array<std::string_view, 6> kTexts{
+      " to see all changes, including those in iteration of levels up to 8;",
+      " to see the changes made during each new level (default setting);",
+      " to see just the end results of processing each new level;",
+      " to jump to solution (levels up to 8), or to level 9 (Forced Values) if none;",
+      " to jump to solution (incl. level 9) without showing intermediate details;",
+      " to complete the level 10-14 trials without pause between levels.",
+  };
+  if (value == 4 && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
+  return kTexts[static_cast<std::size_t>(value)];
+}
+
+struct PauseWord {
+  std::string_view word;
+  int16_t colour;
+};
+
+PauseWord WordFor(int16_t value) {
+  static constexpr std::array<PauseWord, 6> kWords{{
+      {"In Iteration ", 4},
+      {"Within Level ", 3},
+      {"at Level end ", 3},
+      {"at Level Nine", 3},
+      {"at Solution  ", 3},
+      {"at Finish    ", 3},
+  }};
+  if (value == 4 && TrialLevelRunning()) return {"at Level end ", 3};
+  if (value < 0 || value > kHighestChoice) return {"", 3};
+  return kWords[static_cast<std::size_t>(value)];
+}
+
+void Print(int16_t foreground, int16_t background, std::string_view text) {
+  SetTextColours(foreground, background);
+  PutText(text);
+}
+
+void NewLine() { PutText("", true); }
+
+void DrawMenu(int16_t current) {
+  MoveTextCursor(5, 1);
+  Print(kKey, kBackground, " Select the 'Pause' interval required ");
+  Print(kKey, kBackground, "(current value ");
+  Print(kPrompt, kBackground, TrimLeadingSpaces(FormatInteger(current)));
+  Print(kText, kBackground, ")  ");
+  Print(kPrompt, kBackground, "Press:");
+  NewLine();
+  SetTextColours(kText);
+
+  for (int16_t value = 0; value <= kHighestChoice; ++value) {
+    NewLine();
+    Print(kText, kBackground, "   ");
+    const bool offered = IsOffered(current, value);
+    const int16_t foreground = offered ? kKey : kGreyText;
+    const int16_t background = offered ? kBackground : kGreyBackground;
+    Print(foreground, background, std::string(1, static_cast<char>('0' + value)));
+    Print(offered ? kText : kGreyText, background, OptionText(value));
+    NewLine();
+    SetTextColours(kText, kBackground);
+  }
+
+  NewLine();
+  Print(kWarning, kBackground, " Q");
+  Print(kText, kBackground, " or ");
+  Print(kWarning, kBackground, "Esc");
+  Print(kText, kBackground, " to leave unchanged.");
+  NewLine();
+}
+
+// Gives the chosen value, or -1 when the menu was left with Q or Esc.
+int16_t WaitForChoice(int16_t current) {
+  const std::string leave_escape(1, kKeyEscape);
+  for (;;) {
+    PaceLoop(30);
+    KeyPressed = ToUpperCase(PollKey() + "/").substr(0, 1);
+    if (KeyPressed == "Q" || KeyPressed == leave_escape) return -1;
+    const char key = KeyPressed[0];
+    if (key >= '0' && key <= '5' && IsOffered(current, static_cast<int16_t>(key - '0'))) {
+      return static_cast<int16_t>(key - '0');
+    }
+  }
+}
+
+}  // namespace
+
+void ChoosePauseInterval() {
+  const int16_t current = PauseSetting == kQuietMode ? SavedPause : PauseSetting;
+  int16_t chosen = 0;
+
+  if (current > 4) {
+    // Requests 8 and 9 apply 3 and 4 without the menu; 5 turns into 0.
+    chosen = static_cast<int16_t>(current - 5);
+  } else {
+    const int32_t copy = CopyScreen();
+    ShowTitle();
+    DrawMenu(current);
+    chosen = WaitForChoice(current);
+    PasteScreenCopy(copy);
+    ReleaseScreenCopy(copy);
+    if (chosen < 0) return;
+  }
+
+  FinishPauseChosen = 0;
+  if (chosen > 0) {
+    // The "Iterate Level" field is shown only at value 0.
+    MoveTextCursor(39, 21);
+    PutText(std::string(20, ' '));
+  }
+
+  ClearMessage(21);
+  MoveTextCursor(40, 2);
+  SetTextColours(kKey);
+  PutText("Pause: ");
+  MoveTextCursor(40, 9);
+  SetTextColours(3);
+  const PauseWord word = WordFor(chosen);
+  SetTextColours(word.colour);
+  PutText(word.word);
+  if (chosen == 0) {
+    PauseSetting = -1;
+    SavedPause = -1;
+  }
+  SetTextColours(kText);
+
+  if (PauseSetting == kQuietMode) {
+    SavedPause = chosen;
+    if (chosen == kHighestChoice) FinishPauseChosen = 1;
+  } else {
+    PauseSetting = chosen;
+  }
+  KeyPressed = "";
+}
+
+}  // namespace qorv
