@@ -5,16 +5,6 @@
 
 namespace qorv {
 
-void FixCell(int16_t, int16_t, int16_t, int16_t) {}
-void EliminateCandidate(int16_t, int16_t, int16_t, int16_t) {}
-void FixCellsWithOneDigitLeft(int16_t) {}
-void FixAllPlacedValues() {}
-void EnterGivenDigit(int16_t, int16_t, int16_t) {}
-void CheckSolution() {}
-void CheckCandidateConsistency() {}
-void StoreGridState(int16_t) {}
-void LoadGridState(int16_t, int16_t) {}
-void StoreSolution() {}
 void CopyCellToUnitWork(int16_t, int16_t, int16_t) {}
 void CopyCellToBoxWork(int16_t, int16_t) {}
 void ListDigitPlacesInUnit() {}

@@ -1,0 +1,285 @@
+// Cell operations: placing a digit, removing a candidate, fixing singles,
+// rebuilding the candidates from the placed values, entering givens and
+// checking a full grid. They keep Grid, FilledCount and CandidateTotal in step
+// and raise the change flags the solving methods read.
+//
+// FixCell and EliminateCandidate run millions of times in the trial levels:
+// at a pause setting of 2 or more they touch only the shared numbers, with no
+// drawing and no allocation.
+#include "model/cells.h"
+
+#include <array>
+#include <string>
+
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+// Modes FixCell understands; anything else does nothing.
+constexpr bool IsFixMode(int16_t mode) {
+  return (mode >= 1 && mode <= 3) || (mode >= 7 && mode <= 10);
+}
+
+constexpr bool InGrid(int16_t line) { return line >= 1 && line <= 9; }
+
+// Steps are framed, marked and listed only at these settings (-1 included).
+bool StepsShown() { return PauseSetting <= 1; }
+
+bool InExampleMode() { return ExampleMode == "Y"; }
+
+// Adds (col, row) to the cells of the step being shown, once. The table holds
+// 50 cells; a 51st is not listed (its candidate is still marked on the
+// screen), so nothing is ever written outside the table.
+void ListStepCell(int16_t col, int16_t row) {
+  const int16_t count = StepCells(0, 0);
+  for (int16_t k = 1; k <= count; ++k) {
+    if (StepCells(k, 1) == col && StepCells(k, 2) == row) return;
+  }
+  if (count >= 50) return;
+  const auto next = static_cast<int16_t>(count + 1);
+  StepCells(next, 1) = col;
+  StepCells(next, 2) = row;
+  StepCells(0, 0) = next;
+}
+
+}  // namespace
+
+void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
+  if (!IsFixMode(mode) || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
+
+  StatusCode = 0;
+  EliminationMade = 0;
+  const int16_t peer_mode = mode == 7 ? 0 : 1;
+
+  if (mode != 9) {
+    Grid(col, row, kValueLayer) = digit;
+    ++FilledCount;
+    for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(col, row, k, 1);
+    Grid(col, row, kOriginLayer) = mode <= 4 ? mode : kOriginPlaced;
+  }
+
+  if (mode != 8) {
+    // The row, then the column, then the four box cells in neither line.
+    for (int16_t x = 1; x <= 9; ++x) {
+      if (x != col) EliminateCandidate(x, row, digit, peer_mode);
+    }
+    for (int16_t y = 1; y <= 9; ++y) {
+      if (y != row) EliminateCandidate(col, y, digit, peer_mode);
+    }
+    const int16_t box_col = BoxStart(col);
+    const int16_t box_row = BoxStart(row);
+    for (int16_t y = box_row; y < box_row + 3; ++y) {
+      if (y == row) continue;
+      for (int16_t x = box_col; x < box_col + 3; ++x) {
+        if (x != col) EliminateCandidate(x, y, digit, peer_mode);
+      }
+    }
+  }
+
+  if (mode == 7 && StepsShown()) {
+    DrawFrame(col, row, 1);
+    ShowStep(1);
+  }
+
+  if (InExampleMode() && SolveLevel <= 8) {
+    // A level example stops its method after the first placement.
+    StatusCode = kStatusQuit;
+    StepChanged = 0;
+    return;
+  }
+
+  if (EliminationMade == 1) {
+    if (StepsShown()) {
+      DrawGrid(col, row, 2);
+      ShowStatusLines(0);
+    }
+    PlacementChanged = 1;
+    EliminationMade = 0;
+  }
+}
+
+void EliminateCandidate(int16_t col, int16_t row, int16_t digit, int16_t mode) {
+  if (mode < 0 || mode > 2 || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
+
+  int16_t& flag = Grid(col, row, digit);
+  const bool removed = flag == 1;
+  if (removed) {
+    flag = 0;
+    --Grid(col, row, kCountLayer);
+    --CandidateTotal;
+    EliminationMade = 1;
+  }
+  if (!StepsShown()) return;
+
+  if (((removed && mode == 0) || mode == 2) && Grid(col, row, kValueLayer) == 0) {
+    ListStepCell(col, row);
+  }
+  if (removed && mode != 1) MarkCandidate(col, row, digit, 1);
+}
+
+void FixCellsWithOneDigitLeft(int16_t one_pass) {
+  PlacementChanged = 0;
+  const int16_t fix_mode = one_pass == 1 ? 8 : 2;
+  int16_t changed = 0;
+  bool again = true;
+  while (again) {
+    changed = 0;
+    for (int16_t r = 1; r <= 9; ++r) {
+      for (int16_t c = 1; c <= 9; ++c) {
+        if (Grid(c, r, kValueLayer) != 0) continue;
+        const int16_t count = Grid(c, r, kCountLayer);
+        if (count == 0) {
+          if (StepsShown()) DrawFrame(c, r, 4);
+          StatusCode = kStatusDeadCell;
+          DeadCellCol = c;
+          DeadCellRow = r;
+          return;
+        }
+        if (count != 1) continue;
+        int16_t digit = 1;
+        while (digit < 9 && Grid(c, r, digit) <= 0) ++digit;
+        FixCell(c, r, digit, fix_mode);
+        if (PlacementChanged == 1) {
+          changed = 1;
+          PlacementChanged = 0;
+        }
+      }
+    }
+    again = changed == 1 && one_pass == 0;
+  }
+  if (changed == 1) {
+    FollowUpChanged = 1;
+    PlacementChanged = 0;
+  }
+}
+
+void FixAllPlacedValues() {
+  PlacementChanged = 0;
+  FilledCount = 0;
+  CandidateTotal = 729;
+  const int16_t kept_pause = PauseSetting;
+  if (PauseSetting == 1) PauseSetting = 2;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const int16_t value = Grid(c, r, kValueLayer);
+      if (value > 0) FixCell(c, r, value, 1);
+    }
+  }
+  if (PlacementChanged == 1) {
+    FollowUpChanged = 1;
+    PlacementChanged = 0;
+  }
+  PauseSetting = kept_pause;
+}
+
+void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
+  StatusCode = 0;
+  auto clash = [](int16_t status) {
+    StatusCode = status;
+    PlayAlertTone();
+  };
+  for (int16_t x = 1; x <= 9; ++x) {
+    if (x != col && Grid(x, row, kValueLayer) == digit) return clash(kStatusRowClash);
+  }
+  for (int16_t y = 1; y <= 9; ++y) {
+    if (y != row && Grid(col, y, kValueLayer) == digit) return clash(kStatusColumnClash);
+  }
+  const int16_t box_col = BoxStart(col);
+  const int16_t box_row = BoxStart(row);
+  for (int16_t y = box_row; y < box_row + 3; ++y) {
+    for (int16_t x = box_col; x < box_col + 3; ++x) {
+      if (y != row && x != col && Grid(x, y, kValueLayer) == digit) return clash(kStatusBoxClash);
+    }
+  }
+  Grid(col, row, kValueLayer) = digit;
+  Grid(col, row, kOriginLayer) = kOriginGiven;
+  DrawGrid(col, row, 1);
+}
+
+void CheckSolution() {
+  StatusCode = 0;
+  // Unit u of kind 0 (rows), 1 (columns) or 2 (boxes in reading order): the
+  // column and row of its i-th cell, i = 0..8.
+  auto cell_of = [](int kind, int unit, int i, int16_t& c, int16_t& r) {
+    switch (kind) {
+      case 0: c = static_cast<int16_t>(i + 1); r = static_cast<int16_t>(unit); break;
+      case 1: c = static_cast<int16_t>(unit); r = static_cast<int16_t>(i + 1); break;
+      default:
+        c = static_cast<int16_t>((unit - 1) % 3 * 3 + i % 3 + 1);
+        r = static_cast<int16_t>((unit - 1) / 3 * 3 + i / 3 + 1);
+        break;
+    }
+  };
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int unit = 1; unit <= 9; ++unit) {
+      std::array<char, 9> seen;
+      seen.fill(' ');
+      for (int i = 0; i < 9; ++i) {
+        int16_t c = 0;
+        int16_t r = 0;
+        cell_of(kind, unit, i, c, r);
+        const int16_t value = Grid(c, r, kValueLayer);
+        if (value > 0 && value <= 9) seen[static_cast<std::size_t>(value - 1)] = 'X';
+      }
+      for (char mark : seen) {
+        if (mark != 'X') {
+          StatusCode = kStatusNotASolution;
+          ShowInstruction(1);
+          return;
+        }
+      }
+    }
+  }
+}
+
+void CheckCandidateConsistency() {
+  std::string count_report;
+  std::string placed_report;
+  auto report = [](std::string& text, const std::string& finding) {
+    if (text.empty()) {
+      text = finding;
+    } else if (text.find(" - and more.") == std::string::npos) {
+      text += " - and more.";
+    }
+  };
+  for (int16_t c = 1; c <= 9; ++c) {
+    for (int16_t r = 1; r <= 9; ++r) {
+      if (Grid(c, r, kValueLayer) != 0) continue;
+      int16_t flags = 0;
+      for (int16_t k = 1; k <= 9; ++k) flags = static_cast<int16_t>(flags + (Grid(c, r, k) == 1));
+      if (flags != Grid(c, r, kCountLayer)) {
+        report(count_report, "P-Ctr" + FormatInteger(Grid(c, r, kCountLayer)) + " error for" +
+                                 FormatInteger(c) + " ;" + FormatInteger(r));
+      }
+    }
+  }
+  for (int16_t c = 1; c <= 9; ++c) {
+    for (int16_t r = 1; r <= 9; ++r) {
+      const int16_t v = Grid(c, r, kValueLayer);
+      if (v <= 0 || v > 9) continue;
+      auto found = [&](const char* where) {
+        report(placed_report, "Fixed" + FormatInteger(v) + where + FormatInteger(c) + " ;" + FormatInteger(r));
+      };
+      for (int16_t x = 1; x <= 9; ++x) {
+        if (Grid(x, r, v) != 0) found(" in Poss Row for");
+      }
+      for (int16_t y = 1; y <= 9; ++y) {
+        if (Grid(c, y, v) != 0) found(" in Poss Col for");
+      }
+      for (int16_t y = BoxStart(r); y < BoxStart(r) + 3; ++y) {
+        for (int16_t x = BoxStart(c); x < BoxStart(c) + 3; ++x) {
+          if (Grid(x, y, v) != 0) found(" in Poss Box for");
+        }
+      }
+    }
+  }
+  // Nothing calls this check, and its findings are not shown anywhere.
+  static_cast<void>(count_report);
+  static_cast<void>(placed_report);
+}
+
+}  // namespace qorv

@@ -1,0 +1,215 @@
+// Whole positions: the last puzzle's givens, the snapshot, position keys and
+// stored solutions, and the moves between them and the working grid.
+//
+// A position key is 81 fields in reading order, each followed by ",": a
+// filled cell's digit, or an open cell's candidate digits in ascending order
+// (empty when it has none). A stored solution is the 81 values in reading
+// order followed by the test cell's column and row digits (83 characters).
+#include "model/positions.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/cells.h"
+#include "model/state.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+constexpr int16_t DigitOf(char ch) {
+  return ch >= '0' && ch <= '9' ? static_cast<int16_t>(ch - '0') : int16_t{0};
+}
+
+// The digit of a number 0..9 as one character.
+constexpr char CharOf(int16_t digit) {
+  return digit >= 0 && digit <= 9 ? static_cast<char>('0' + digit) : '0';
+}
+
+// Reads a position key into the grid. Origins are kept except that a filled
+// cell which was not a given becomes "placed" (in example mode every filled
+// cell becomes a given); nothing is removed from the peers.
+void LoadPositionKey(std::string_view key) {
+  FilledCount = 0;
+  CandidateTotal = 0;
+  const bool example = ExampleMode == "Y";
+  std::size_t start = 0;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      for (int layer = 0; layer <= kCountLayer; ++layer) Grid(c, r, layer) = 0;
+      Grid(c, r, kTestedLayer) = 0;
+
+      // A key that has run out of commas leaves the rest open without candidates.
+      std::string_view field;
+      const std::size_t comma = key.find(',', start);
+      if (comma != std::string_view::npos) {
+        field = key.substr(start, comma - start);
+        start = comma + 1;
+      }
+
+      // A one-character field is a filled cell. One that is not a digit 1..9
+      // never comes from the program's own writers; it is read as an open
+      // cell with the candidates it names (none), so the grid stays sound.
+      if (field.size() == 1 && field[0] >= '1' && field[0] <= '9') {
+        Grid(c, r, kValueLayer) = DigitOf(field[0]);
+        Grid(c, r, kCountLayer) = 0;
+        Grid(c, r, kTestedLayer) = 1;
+        if (example) Grid(c, r, kOriginLayer) = kOriginGiven;
+        if (Grid(c, r, kOriginLayer) != kOriginGiven) Grid(c, r, kOriginLayer) = kOriginPlaced;
+        ++FilledCount;
+        continue;
+      }
+      int16_t count = 0;
+      for (int16_t d = 1; d <= 9; ++d) {
+        if (field.find(CharOf(d)) != std::string_view::npos) {
+          Grid(c, r, d) = 1;
+          ++count;
+        }
+      }
+      Grid(c, r, kCountLayer) = count;
+      Grid(c, r, kOriginLayer) = kOriginOpen;
+      Grid(c, r, kTestedLayer) = 0;
+      CandidateTotal = static_cast<int16_t>(CandidateTotal + count);
+    }
+  }
+}
+
+void LoadLastPuzzle() {
+  StatusCode = 0;
+  DrawFrame(1, 1, 20);
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const int16_t value = LastPuzzle(c, r);
+      if (value <= 0) continue;
+      EnterGivenDigit(c, r, value);
+      if (StatusCode > 0) return;
+    }
+  }
+  FixAllPlacedValues();
+  PlacementChanged = 0;
+  PauseSetting = 1;
+  SavedPause = 1;
+}
+
+void LoadSnapshot() {
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      for (int layer = 0; layer <= kCountLayer; ++layer) Grid(c, r, layer) = GridSnapshot(c, r, layer);
+    }
+  }
+  FilledCount = SnapshotFilledCount;
+  CandidateTotal = SnapshotCandidateTotal;
+}
+
+void LoadSolution(const std::string& text) {
+  auto digit_at = [&text](std::size_t n) { return n < text.size() ? DigitOf(text[n]) : int16_t{0}; };
+  std::size_t n = 0;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      Grid(c, r, kValueLayer) = digit_at(n++);
+      Grid(c, r, kCountLayer) = 0;
+    }
+  }
+  TestCol = digit_at(81);
+  TestRow = digit_at(82);
+  FilledCount = 81;
+  CandidateTotal = 0;
+}
+
+}  // namespace
+
+std::string ComposePositionKey() {
+  std::string key;
+  key.reserve(810);
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const int16_t value = Grid(c, r, kValueLayer);
+      if (value > 0) {
+        key += CharOf(value);
+      } else {
+        for (int16_t d = 1; d <= 9; ++d) {
+          if (Grid(c, r, d) == 1) key += CharOf(d);
+        }
+      }
+      key += ',';
+    }
+  }
+  return key;
+}
+
+void StoreGridState(int16_t mode) {
+  if (mode == 0) {
+    int16_t count = 0;
+    for (int16_t r = 1; r <= 9; ++r) {
+      for (int16_t c = 1; c <= 9; ++c) {
+        LastPuzzle(c, r) = Grid(c, r, kValueLayer);
+        if (LastPuzzle(c, r) > 0) ++count;
+      }
+    }
+    if (count > 0) {
+      SolveLevel = -1;
+    } else {
+      LastPuzzle.Erase();
+      SolveLevel = -9;
+      StatusCode = kStatusNoDigits;
+    }
+    return;
+  }
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      for (int layer = 0; layer <= kCountLayer; ++layer) GridSnapshot(c, r, layer) = Grid(c, r, layer);
+      if (Grid(c, r, kValueLayer) > 0) {
+        Grid(c, r, kTestedLayer) = 1;
+      } else if (mode == 2) {
+        Grid(c, r, kTestedLayer) = 0;
+      }
+    }
+  }
+  SnapshotFilledCount = FilledCount;
+  SnapshotCandidateTotal = CandidateTotal;
+}
+
+void LoadGridState(int16_t source, int16_t index) {
+  switch (source) {
+    case -1: LoadLastPuzzle(); break;
+    case 0: LoadSnapshot(); break;
+    case 1: LoadPositionKey(TrialStore1(index)); break;
+    case 2: LoadPositionKey(TrialStore2(index)); break;
+    case 3: LoadPositionKey(TrialStore3(index)); break;
+    case 4: LoadPositionKey(TrialStore4(index)); break;
+    case 8:
+      Grid.Erase();
+      LoadPositionKey(StepMessage);
+      break;
+    case 9: LoadSolution(SolutionStore(index)); break;
+    default: break;
+  }
+}
+
+void StoreSolution() {
+  std::array<char, 81> values{};
+  std::size_t n = 0;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) values[n++] = CharOf(Grid(c, r, kValueLayer));
+  }
+  const std::string_view text(values.data(), values.size());
+  bool known = false;
+  for (int16_t k = 1; k <= SolutionCount; ++k) {
+    if (std::string_view(SolutionStore(k)).substr(0, 81) == text) known = true;
+  }
+  if (known) return;
+
+  DrawGrid(1, 1, 9);
+  if (SolutionCount <= 49) {
+    ++SolutionCount;
+    std::string& entry = SolutionStore(SolutionCount);
+    entry.assign(text);
+    entry += CharOf(TestCol);
+    entry += CharOf(TestRow);
+  }
+  ShowStatusLines(1);
+  if (SolutionCount == 50) StatusCode = kStatusFiftySolutions;
+}
+
+}  // namespace qorv

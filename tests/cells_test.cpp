@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "model/cells.h"
+#include "model/state.h"
+#include "model_support.h"
+#include "platform/headless.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+using model_test::EnterPuzzle;
+using model_test::FillSolvedGrid;
+using model_test::GridIsConsistent;
+using model_test::ReadPuzzles;
+using Cell = std::pair<int16_t, int16_t>;
+
+class CellOperations : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    // Any wait for a key (a shown step, the solution check's prompt) is answered.
+    headless::SetResponder([] { return std::string(" "); });
+    ResetPuzzleState();
+    FixAllPlacedValues();   // an empty grid: every cell open with nine candidates
+  }
+
+  static std::vector<Cell> ListedStepCells() {
+    std::vector<Cell> cells;
+    for (int16_t k = 1; k <= StepCells(0, 0); ++k) cells.emplace_back(StepCells(k, 1), StepCells(k, 2));
+    return cells;
+  }
+};
+
+// ---- The invariants under random sequences ------------------------------
+
+// Random placements, removals and single-fixing on real puzzles keep every
+// invariant, and the counters always equal a recount.
+TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
+  std::vector<std::string> puzzles = ReadPuzzles("clue17_first2000.txt", 150);
+  for (const auto& p : ReadPuzzles("euler50.txt")) puzzles.push_back(p);
+  ASSERT_GE(puzzles.size(), 150u) << "puzzle sets not found under " << QORV_SHARED_DIR;
+
+  std::mt19937 random(20240611);
+  auto pick = [&random](int low, int high) {
+    return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+  };
+  constexpr std::array<int16_t, 7> kFixModes{1, 2, 3, 7, 8, 9, 10};
+  int sequences = 0;
+  for (const auto& puzzle : puzzles) {
+    for (int round = 0; round < 20; ++round, ++sequences) {
+      EnterPuzzle(puzzle);
+      ASSERT_TRUE(GridIsConsistent()) << puzzle;
+      PauseSetting = pick(2, 10);
+      for (int step = 0; step < 40; ++step) {
+        const int16_t col = pick(1, 9);
+        const int16_t row = pick(1, 9);
+        const int16_t digit = pick(1, 9);
+        const int16_t before_total = CandidateTotal;
+        switch (pick(0, 5)) {
+          case 0:
+          case 1: {
+            const int16_t mode = kFixModes[static_cast<std::size_t>(pick(0, 6))];
+            // Callers place into empty cells only; mode 9 clears a placed value's peers.
+            if (mode == 9 ? Grid(col, row, kValueLayer) == 0 : Grid(col, row, kValueLayer) != 0) break;
+            const int16_t value = mode == 9 ? Grid(col, row, kValueLayer) : digit;
+            PlacementChanged = 0;
+            FixCell(col, row, value, mode);
+            ASSERT_EQ(StatusCode, 0);
+            ASSERT_EQ(EliminationMade, 0);
+            ASSERT_EQ(PlacementChanged, CandidateTotal < before_total ? 1 : 0);
+            break;
+          }
+          case 2:
+          case 3:
+          case 4: {
+            EliminationMade = 0;
+            const bool present = Grid(col, row, digit) == 1;
+            EliminateCandidate(col, row, digit, pick(0, 2));
+            ASSERT_EQ(Grid(col, row, digit), 0);
+            ASSERT_EQ(EliminationMade, present ? 1 : 0);
+            ASSERT_EQ(CandidateTotal, before_total - (present ? 1 : 0));
+            break;
+          }
+          default:
+            StatusCode = 0;
+            FixCellsWithOneDigitLeft(pick(0, 1));
+            break;
+        }
+        ASSERT_TRUE(GridIsConsistent()) << "sequence " << sequences << ", step " << step;
+        ASSERT_EQ(StepCells(0, 0), 0) << "nothing is listed at pause " << PauseSetting;
+      }
+    }
+  }
+  EXPECT_GE(sequences, 3000);
+}
+
+// ---- FixCell ------------------------------------------------------------
+
+TEST_F(CellOperations, PlacingIntoAnOpenCellVisitsItsTwentyPeers) {
+  PauseSetting = 2;
+  FixCell(5, 5, 3, 2);
+  EXPECT_EQ(Grid(5, 5, kValueLayer), 3);
+  EXPECT_EQ(Grid(5, 5, kOriginLayer), kOriginPlaced);
+  EXPECT_EQ(FilledCount, 1);
+  EXPECT_EQ(CandidateTotal, 729 - 9 - 20);
+  EXPECT_EQ(PlacementChanged, 1);
+  std::set<Cell> lost;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      if (Grid(c, r, 3) == 0 && !(c == 5 && r == 5)) lost.emplace(c, r);
+    }
+  }
+  EXPECT_EQ(lost.size(), 20u);
+  for (const auto& [c, r] : lost) EXPECT_TRUE(c == 5 || r == 5 || (c >= 4 && c <= 6 && r >= 4 && r <= 6));
+  EXPECT_TRUE(GridIsConsistent());
+}
+
+// The step of a single placed by method 0 lists the peers that lost the digit
+// in visiting order: the row, the column, then the rest of the box.
+TEST_F(CellOperations, ShownPlacementListsPeersInVisitingOrder) {
+  PauseSetting = 1;
+  // Leave digit 3 only in a few peers of (5, 5) so the order is easy to read.
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) Grid(c, r, 3) = 0;
+  }
+  const std::vector<Cell> holders{{6, 4}, {5, 9}, {1, 5}, {5, 1}, {4, 6}, {9, 5}};
+  for (const auto& [c, r] : holders) Grid(c, r, 3) = 1;
+  std::vector<Cell> at_wait;
+  headless::SetResponder([&at_wait] {
+    if (at_wait.empty()) at_wait = ListedStepCells();
+    return std::string(" ");
+  });
+  FixCell(5, 5, 3, 7);
+  // The step display may empty the list once shown; read it at its key wait then.
+  const std::vector<Cell> listed = at_wait.empty() ? ListedStepCells() : at_wait;
+  const std::vector<Cell> expected{{1, 5}, {9, 5}, {5, 1}, {5, 9}, {6, 4}, {4, 6}};
+  EXPECT_EQ(listed, expected);
+}
+
+TEST_F(CellOperations, ModeTableOriginsAndPeers) {
+  struct Case {
+    int16_t mode;
+    int16_t origin;       // -1: the cell is not written
+    bool peers_cleared;
+  };
+  const Case cases[] = {
+      {1, kOriginGiven, true}, {2, kOriginPlaced, true}, {3, kOriginTried, true}, {7, kOriginPlaced, true},
+      {8, kOriginPlaced, false}, {9, -1, true},          {10, kOriginPlaced, true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.mode);
+    ResetPuzzleState();
+    FixAllPlacedValues();
+    PauseSetting = 2;
+    Grid(2, 2, kOriginLayer) = 0;
+    FixCell(2, 2, 6, test.mode);
+    if (test.origin < 0) {
+      EXPECT_EQ(Grid(2, 2, kValueLayer), 0);
+      EXPECT_EQ(Grid(2, 2, kOriginLayer), 0);
+      EXPECT_EQ(Grid(2, 2, kCountLayer), 9);
+      EXPECT_EQ(FilledCount, 0);
+    } else {
+      EXPECT_EQ(Grid(2, 2, kValueLayer), 6);
+      EXPECT_EQ(Grid(2, 2, kOriginLayer), test.origin);
+      EXPECT_EQ(Grid(2, 2, kCountLayer), 0);
+      EXPECT_EQ(FilledCount, 1);
+    }
+    EXPECT_EQ(Grid(9, 2, 6), test.peers_cleared ? 0 : 1);   // row
+    EXPECT_EQ(Grid(2, 9, 6), test.peers_cleared ? 0 : 1);   // column
+    EXPECT_EQ(Grid(3, 3, 6), test.peers_cleared ? 0 : 1);   // box
+    EXPECT_EQ(Grid(9, 9, 6), 1);                            // not a peer
+    EXPECT_EQ(PlacementChanged, 1);
+  }
+}
+
+TEST_F(CellOperations, ModesOutsideTheTablesDoNothing) {
+  PauseSetting = 2;
+  StatusCode = 55;
+  for (int16_t mode : {0, 4, 5, 6, 11, -1}) FixCell(1, 1, 1, mode);
+  for (int16_t mode : {3, -1, 7}) EliminateCandidate(1, 1, 1, mode);
+  // Cells and digits outside 1..9 never reach the value or count layers.
+  EliminateCandidate(1, 1, 0, 1);
+  EliminateCandidate(0, 1, 1, 1);
+  EliminateCandidate(1, 1, 10, 1);
+  FixCell(10, 1, 1, 2);
+  EXPECT_EQ(StatusCode, 55);
+  EXPECT_EQ(CandidateTotal, 729);
+  EXPECT_EQ(FilledCount, 0);
+  EXPECT_TRUE(GridIsConsistent());
+}
+
+TEST_F(CellOperations, ExampleModeStopsAfterTheFirstPlacementBelowLevelNine) {
+  struct Case {
+    int16_t level;
+    int16_t status;
+    int16_t placement_changed;
+  };
+  for (const Case test : {Case{3, kStatusQuit, 0}, Case{8, kStatusQuit, 0}, Case{9, 0, 1}, Case{12, 0, 1}}) {
+    SCOPED_TRACE(test.level);
+    ResetPuzzleState();
+    FixAllPlacedValues();
+    ExampleMode = "Y";
+    SolveLevel = test.level;
+    PauseSetting = 2;
+    StepChanged = 1;
+    PlacementChanged = 0;
+    FixCell(4, 4, 2, 2);
+    EXPECT_EQ(StatusCode, test.status);
+    EXPECT_EQ(StepChanged, test.status == kStatusQuit ? 0 : 1);
+    EXPECT_EQ(PlacementChanged, test.placement_changed);
+    // The placement itself is made either way.
+    EXPECT_EQ(Grid(4, 4, kValueLayer), 2);
+    EXPECT_EQ(EliminationMade, test.status == kStatusQuit ? 1 : 0);
+  }
+}
+
+// ---- EliminateCandidate -------------------------------------------------
+
+TEST_F(CellOperations, RemovalsAndTheStepList) {
+  struct Case {
+    const char* what;
+    int16_t pause;
+    int16_t mode;
+    bool present;
+    bool filled;
+    int16_t listed;
+  };
+  const Case cases[] = {
+      {"mode 0 removal is listed", 1, 0, true, false, 1},
+      {"mode 0 without the candidate", 1, 0, false, false, 0},
+      {"mode 1 is never listed", 0, 1, true, false, 0},
+      {"mode 2 lists even without the candidate", 1, 2, false, false, 1},
+      {"a filled cell is never listed", 0, 2, false, true, 0},
+      {"pause -1 shows like 0", -1, 0, true, false, 1},
+      {"pause 2 lists nothing", 2, 0, true, false, 0},
+      {"pause 2 mode 2 lists nothing", 2, 2, false, false, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    ResetPuzzleState();
+    FixAllPlacedValues();
+    StepCells.Erase();
+    if (test.filled) FixCell(7, 3, 1, 2);
+    Grid(7, 3, 4) = test.present ? 1 : 0;
+    if (!test.filled) Grid(7, 3, kCountLayer) = static_cast<int16_t>(test.present ? 9 : 8);
+    const int16_t total = CandidateTotal = 100;
+    PauseSetting = test.pause;
+    EliminationMade = 0;
+    EliminateCandidate(7, 3, 4, test.mode);
+    EXPECT_EQ(EliminationMade, test.present ? 1 : 0);
+    EXPECT_EQ(CandidateTotal, total - (test.present ? 1 : 0));
+    EXPECT_EQ(StepCells(0, 0), test.listed);
+    if (test.listed == 1) {
+      EXPECT_EQ(StepCells(1, 1), 7);
+      EXPECT_EQ(StepCells(1, 2), 3);
+    }
+  }
+}
+
+TEST_F(CellOperations, StepListHoldsEachCellOnceAndAtMostFifty) {
+  PauseSetting = 1;
+  EliminateCandidate(2, 3, 1, 0);
+  EliminateCandidate(2, 3, 2, 0);
+  EliminateCandidate(2, 3, 2, 2);
+  EXPECT_EQ(ListedStepCells(), (std::vector<Cell>{{2, 3}}));
+
+  StepCells.Erase();
+  std::vector<Cell> first_fifty;
+  for (int16_t r = 1; r <= 9 && first_fifty.size() < 51; ++r) {
+    for (int16_t c = 1; c <= 9 && first_fifty.size() < 51; ++c) {
+      EliminateCandidate(c, r, 5, 0);
+      first_fifty.emplace_back(c, r);
+    }
+  }
+  // The 51st cell loses its candidate but is not listed; the list is untouched.
+  first_fifty.pop_back();
+  EXPECT_EQ(ListedStepCells(), first_fifty);
+  EXPECT_EQ(Grid(6, 6, 5), 0);
+  EXPECT_TRUE(GridIsConsistent());
+}
+
+// ---- FixCellsWithOneDigitLeft -------------------------------------------
+
+// Keeps only `digit` as a candidate of (c, r).
+void LeaveSingle(int16_t c, int16_t r, int16_t digit) {
+  for (int16_t k = 1; k <= 9; ++k) {
+    if (k != digit && Grid(c, r, k) == 1) EliminateCandidate(c, r, k, 1);
+  }
+}
+
+TEST_F(CellOperations, SinglesChainInRepeatModeOnly) {
+  // (1,1) holds only 5; (2,1) holds 5 and 6, so it becomes a single of 6 once
+  // (1,1) is placed with its peers cleared.
+  auto build = [] {
+    ResetPuzzleState();
+    FixAllPlacedValues();
+    PauseSetting = 2;
+    LeaveSingle(1, 1, 5);
+    LeaveSingle(2, 1, 5);
+    Grid(2, 1, 6) = 1;
+    ++Grid(2, 1, kCountLayer);
+    ++CandidateTotal;
+  };
+  build();
+  FollowUpChanged = 0;
+  FixCellsWithOneDigitLeft(0);
+  EXPECT_EQ(Grid(1, 1, kValueLayer), 5);
+  EXPECT_EQ(Grid(2, 1, kValueLayer), 6);
+  EXPECT_EQ(FollowUpChanged, 0) << "repeat mode ends with a pass that places nothing";
+  EXPECT_EQ(PlacementChanged, 0);
+  EXPECT_TRUE(GridIsConsistent());
+
+  build();
+  FollowUpChanged = 0;
+  FixCellsWithOneDigitLeft(1);
+  EXPECT_EQ(Grid(1, 1, kValueLayer), 5);
+  EXPECT_EQ(Grid(2, 1, kValueLayer), 0);
+  EXPECT_EQ(Grid(2, 1, 5), 1) << "one-pass mode leaves the peers alone";
+  EXPECT_EQ(FollowUpChanged, 1);
+  EXPECT_EQ(PlacementChanged, 0);
+  EXPECT_TRUE(GridIsConsistent());
+}
+
+TEST_F(CellOperations, DeadCellStopsTheScanAfterEarlierSingles) {
+  PauseSetting = 2;
+  LeaveSingle(9, 1, 4);   // before the dead cell in reading order
+  LeaveSingle(3, 2, 1);
+  EliminateCandidate(3, 2, 1, 1);   // (3, 2) is dead
+  LeaveSingle(8, 7, 2);   // after it
+  StatusCode = 0;
+  FixCellsWithOneDigitLeft(0);
+  EXPECT_EQ(StatusCode, kStatusDeadCell);
+  EXPECT_EQ(DeadCellCol, 3);
+  EXPECT_EQ(DeadCellRow, 2);
+  EXPECT_EQ(Grid(9, 1, kValueLayer), 4);
+  EXPECT_EQ(Grid(8, 7, kValueLayer), 0);
+  EXPECT_TRUE(GridIsConsistent());
+}
+
+TEST_F(CellOperations, ExampleModePlacesEverySingleOfThePass) {
+  PauseSetting = 2;
+  ExampleMode = "Y";
+  SolveLevel = 0;
+  LeaveSingle(1, 1, 1);
+  LeaveSingle(9, 9, 9);
+  FixCellsWithOneDigitLeft(1);
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(Grid(1, 1, kValueLayer), 1);
+  EXPECT_EQ(Grid(9, 9, kValueLayer), 9);
+}
+
+// ---- FixAllPlacedValues, EnterGivenDigit --------------------------------
+
+TEST_F(CellOperations, FixAllPlacedValuesRebuildsFromGivensAndKeepsThePause) {
+  for (int16_t pause : {0, 1, 2, 10}) {
+    SCOPED_TRACE(pause);
+    ResetPuzzleState();
+    CandidateTotal = 5;   // whatever the last puzzle left
+    Grid(1, 1, kValueLayer) = 8;
+    Grid(5, 6, kValueLayer) = 8;   // also a clash-free second 8
+    Grid(9, 9, kValueLayer) = 2;
+    PauseSetting = pause;
+    FollowUpChanged = 0;
+    FixAllPlacedValues();
+    EXPECT_EQ(PauseSetting, pause);
+    EXPECT_EQ(FilledCount, 3);
+    EXPECT_EQ(Grid(1, 1, kOriginLayer), kOriginGiven);
+    EXPECT_EQ(Grid(9, 9, kOriginLayer), kOriginGiven);
+    EXPECT_EQ(Grid(1, 9, 8), 0);
+    EXPECT_EQ(Grid(5, 1, 8), 0);
+    EXPECT_EQ(FollowUpChanged, 1);
+    EXPECT_EQ(PlacementChanged, 0);
+    EXPECT_TRUE(GridIsConsistent());
+  }
+}
+
+TEST_F(CellOperations, GivensAreCheckedAgainstRowColumnAndBox) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Cell, int16_t>> placed;
+    int16_t status;
+  };
+  const Case cases[] = {
+      {"free cell", {{{9, 9}, 4}}, 0},
+      {"same digit in row and box reports the row first", {{{2, 1}, 4}, {{6, 2}, 4}}, kStatusRowClash},
+      {"same digit in the column", {{{3, 7}, 4}}, kStatusColumnClash},
+      {"same digit in the box only", {{{1, 3}, 4}}, kStatusBoxClash},
+      {"the cell's own digit is no clash", {{{3, 2}, 4}}, 0},
+      {"another digit overwrites the cell", {{{3, 2}, 7}}, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    ResetPuzzleState();
+    for (const auto& [cell, digit] : test.placed) Grid(cell.first, cell.second, kValueLayer) = digit;
+    StatusCode = 5;
+    EnterGivenDigit(3, 2, 4);
+    EXPECT_EQ(StatusCode, test.status);
+    if (test.status == 0) {
+      EXPECT_EQ(Grid(3, 2, kValueLayer), 4);
+      EXPECT_EQ(Grid(3, 2, kOriginLayer), kOriginGiven);
+      EXPECT_EQ(Grid(3, 2, kCountLayer), 9) << "candidates wait for FixAllPlacedValues";
+    } else {
+      EXPECT_EQ(Grid(3, 2, kValueLayer), 0);
+      EXPECT_EQ(Grid(3, 2, kOriginLayer), 0);
+    }
+    EXPECT_EQ(FilledCount, 0);
+  }
+}
+
+// ---- CheckSolution ------------------------------------------------------
+
+TEST_F(CellOperations, CheckSolutionTestsRowsColumnsAndBoxes) {
+  struct Case {
+    const char* what;
+    void (*spoil)();
+    int16_t status;
+  };
+  const Case cases[] = {
+      {"a solution", [] {}, 0},
+      {"one empty cell", [] { Grid(5, 5, kValueLayer) = 0; }, kStatusNotASolution},
+      {"two cells of a row swapped breaks columns",
+       [] { std::swap(Grid(1, 1, kValueLayer), Grid(2, 1, kValueLayer)); }, kStatusNotASolution},
+      {"two rows of a band swapped is still a solution",
+       [] {
+         for (int16_t c = 1; c <= 9; ++c) std::swap(Grid(c, 1, kValueLayer), Grid(c, 2, kValueLayer));
+       },
+       0},
+      {"columns swapped across stacks breaks boxes only",
+       [] {
+         for (int16_t r = 1; r <= 9; ++r) std::swap(Grid(3, r, kValueLayer), Grid(4, r, kValueLayer));
+       },
+       kStatusNotASolution},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    FillSolvedGrid();
+    test.spoil();
+    StatusCode = 7;
+    CheckSolution();
+    EXPECT_EQ(StatusCode, test.status);
+  }
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,93 @@
+// Helpers of the puzzle-model tests: puzzles from the shared sets, a grid
+// entered as a puzzle, and a recount of the grid's invariants.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/cells.h"
+#include "model/state.h"
+
+namespace qorv::model_test {
+
+// Puzzles of one shared set, one 81-character line each ('.' or '0' empty).
+inline std::vector<std::string> ReadPuzzles(const std::string& file, std::size_t limit = 100000) {
+  std::vector<std::string> puzzles;
+  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/" + file);
+  std::string line;
+  while (puzzles.size() < limit && std::getline(in, line)) {
+    if (line.size() >= 81) puzzles.push_back(line.substr(0, 81));
+  }
+  return puzzles;
+}
+
+// A fresh grid holding `puzzle` as givens with its candidates rebuilt, as the
+// entry routines leave it.
+inline void EnterPuzzle(const std::string& puzzle) {
+  ResetPuzzleState();
+  for (int16_t n = 0; n < 81; ++n) {
+    const char ch = puzzle[static_cast<std::size_t>(n)];
+    if (ch >= '1' && ch <= '9') {
+      Grid(static_cast<int16_t>(n % 9 + 1), static_cast<int16_t>(n / 9 + 1), kValueLayer) =
+          static_cast<int16_t>(ch - '0');
+      Grid(static_cast<int16_t>(n % 9 + 1), static_cast<int16_t>(n / 9 + 1), kOriginLayer) = kOriginGiven;
+    }
+  }
+  FixAllPlacedValues();
+}
+
+// A valid full grid: each row is the one above shifted by three (by one more
+// at each band).
+inline int16_t SolvedValue(int c, int r) { return static_cast<int16_t>(((r - 1) * 3 + (r - 1) / 3 + (c - 1)) % 9 + 1); }
+
+inline void FillSolvedGrid() {
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      for (int layer = 0; layer <= 12; ++layer) Grid(c, r, layer) = 0;
+      Grid(c, r, kValueLayer) = SolvedValue(c, r);
+      Grid(c, r, kOriginLayer) = kOriginPlaced;
+    }
+  }
+  FilledCount = 81;
+  CandidateTotal = 0;
+}
+
+// The invariants every cell operation keeps, checked against a recount.
+inline ::testing::AssertionResult GridIsConsistent() {
+  int filled = 0;
+  int total = 0;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      int flags = 0;
+      for (int16_t k = 1; k <= 9; ++k) {
+        const int16_t flag = Grid(c, r, k);
+        if (flag != 0 && flag != 1) {
+          return ::testing::AssertionFailure() << "flag " << k << " of (" << c << "," << r << ") is " << flag;
+        }
+        flags += flag;
+      }
+      if (Grid(c, r, kValueLayer) != 0) {
+        ++filled;
+        if (flags != 0 || Grid(c, r, kCountLayer) != 0) {
+          return ::testing::AssertionFailure() << "filled cell (" << c << "," << r << ") keeps candidates";
+        }
+      } else if (Grid(c, r, kCountLayer) != flags) {
+        return ::testing::AssertionFailure() << "count of (" << c << "," << r << ") is " << Grid(c, r, kCountLayer)
+                                             << ", flags " << flags;
+      }
+      total += Grid(c, r, kCountLayer);
+    }
+  }
+  if (filled != FilledCount) {
+    return ::testing::AssertionFailure() << "FilledCount " << FilledCount << ", recount " << filled;
+  }
+  if (total != CandidateTotal) {
+    return ::testing::AssertionFailure() << "CandidateTotal " << CandidateTotal << ", recount " << total;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace qorv::model_test
