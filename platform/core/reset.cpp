@@ -1,0 +1,15 @@
+// A fresh platform state, as at start-up (each headless test begins here).
+#include "platform/backend.h"
+#include "platform/core/internal.h"
+#include "platform/fonts.h"
+
+namespace qorv::platform {
+
+void ResetPlatformState() {
+  internal::ResetFiles();
+  internal::ResetErrors();
+  ForgetLoadedFonts();
+  internal::ResetScreen();
+}
+
+}  // namespace qorv::platform

@@ -1,0 +1,515 @@
+// The indexed screen: the 820 x 700 image, its palette, the text cursor and
+// the text-cell shadow, and everything that draws into them.
+//
+// The window's display thread reads the image while the logic thread draws,
+// so every operation takes the one screen mutex once (never per pixel) and
+// bumps the version the display thread compares against. Errors are raised
+// only after the mutex has been let go: the error routine draws too.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/core/internal.h"
+#include "platform/fonts.h"
+#include "platform/platform.h"
+
+namespace qorv {
+namespace {
+
+using platform::internal::Rgb;
+using platform::internal::ShadowCell;
+
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
+constexpr int kMaxColumns = kWidth;   // a one-pixel-wide font would have 820
+constexpr int16_t kErrorIllegalCall = 5;
+
+constexpr std::array<Rgb, 16> kDefaultPalette{{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
+
+struct Screen {
+  std::mutex mutex;
+  uint64_t version = 1;
+  std::vector<uint8_t> image = std::vector<uint8_t>(kWidth * kHeight, 0);
+  std::array<Rgb, 16> palette = kDefaultPalette;
+
+  int32_t font = kBuiltInFont;
+  int cell_width = 8;
+  int cell_height = 16;
+  bool monospace = true;
+
+  int row = 1;          // text row 1..43
+  int x = 0;            // pixel x of the next character
+  uint8_t foreground = 15;
+  uint8_t background = 0;
+  int pen_x = 0;
+  int pen_y = 0;
+
+  std::vector<ShadowCell> shadow = std::vector<ShadowCell>((kTextRows + 1) * (kMaxColumns + 1));
+  std::map<int32_t, std::vector<uint8_t>> copies;
+  int32_t next_copy = 1;
+  std::vector<std::pair<int16_t, int16_t>> fill_stack;  // reused by every FloodFill
+};
+
+Screen& S() {
+  static Screen screen;
+  return screen;
+}
+
+bool IsColour(int colour) { return colour >= 0 && colour <= 15; }
+
+// ---- Helpers that expect the mutex held ---------------------------------
+
+void Changed(Screen& s) { ++s.version; }
+
+void FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kWidth - 1);
+  y2 = std::min(y2, kHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; ++y) {
+    std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + x1], colour, static_cast<std::size_t>(x2 - x1 + 1));
+  }
+}
+
+void Plot(Screen& s, int x, int y, uint8_t colour) {
+  if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) s.image[static_cast<std::size_t>(y) * kWidth + x] = colour;
+}
+
+ShadowCell& ShadowRef(Screen& s, int row, int column) {
+  return s.shadow[static_cast<std::size_t>(row) * (kMaxColumns + 1) + column];
+}
+
+int LastColumnOf(const Screen& s) { return kWidth / s.cell_width; }
+
+// The pixel width a row of text may use.
+int RowLimit(const Screen& s) { return s.monospace ? LastColumnOf(s) * s.cell_width : kWidth; }
+
+int Advance(const Screen& s, unsigned char ch) {
+  if (s.monospace) return s.cell_width;
+  return std::max<int>(platform::Glyph(s.font, ch).width, 1);
+}
+
+void BlankShadowRow(Screen& s, int row) {
+  for (int c = 0; c <= kMaxColumns; ++c) ShadowRef(s, row, c) = ShadowCell{' ', s.foreground, s.background};
+}
+
+// Rows 2-42 move up one row; row 42 becomes blank in the background colour.
+void Scroll(Screen& s) {
+  const int h = s.cell_height;
+  const int dest_y = h;             // top of row 2
+  const int src_y = 2 * h;          // top of row 3
+  const int end_y = std::min(42 * h, kHeight);  // below row 42
+  if (src_y < end_y) {
+    std::memmove(&s.image[static_cast<std::size_t>(dest_y) * kWidth], &s.image[static_cast<std::size_t>(src_y) * kWidth],
+                 static_cast<std::size_t>(end_y - src_y) * kWidth);
+  }
+  FillRect(s, 0, 41 * h, kWidth - 1, 42 * h - 1, s.background);
+  for (int row = 2; row < 42; ++row) {
+    std::copy_n(&ShadowRef(s, row + 1, 0), kMaxColumns + 1, &ShadowRef(s, row, 0));
+  }
+  BlankShadowRow(s, 42);
+}
+
+void NewLine(Screen& s) {
+  if (s.row >= 42) {
+    Scroll(s);
+    s.row = 42;
+  } else {
+    ++s.row;
+  }
+  s.x = 0;
+}
+
+// One character cell, opaque: background under the glyph's ink.
+void DrawCharacter(Screen& s, unsigned char ch, int advance) {
+  const int top = (s.row - 1) * s.cell_height;
+  FillRect(s, s.x, top, s.x + advance - 1, top + s.cell_height - 1, s.background);
+  const platform::GlyphCell& glyph = platform::Glyph(s.font, ch);
+  const int w = std::min<int>(glyph.width, advance);
+  const int h = std::min<int>(glyph.height, s.cell_height);
+  for (int gy = 0; gy < h; ++gy) {
+    const int y = top + gy;
+    if (y < 0 || y >= kHeight) continue;
+    const uint8_t* ink = &glyph.ink[static_cast<std::size_t>(gy) * glyph.width];
+    uint8_t* out = &s.image[static_cast<std::size_t>(y) * kWidth];
+    const int limit = std::min(w, kWidth - s.x);
+    for (int gx = 0; gx < limit; ++gx) {
+      if (ink[gx]) out[s.x + gx] = s.foreground;
+    }
+  }
+  const int column = s.x / s.cell_width + 1;
+  if (s.row >= 1 && s.row <= kTextRows && column <= kMaxColumns) {
+    ShadowRef(s, s.row, column) = ShadowCell{static_cast<char>(ch), s.foreground, s.background};
+  }
+}
+
+void UseFont(Screen& s, int32_t handle) {
+  s.font = handle;
+  s.cell_width = std::max<int>(platform::CellWidthOf(handle), 1);
+  s.cell_height = std::max<int>(platform::CellHeightOf(handle), 1);
+  s.monospace = platform::IsMonospace(handle);
+}
+
+}  // namespace
+
+// ---- Screen and text ------------------------------------------------------
+
+void CreateScreen(int16_t width, int16_t height, int16_t colours) {
+  if (width != kScreenWidth || height != kScreenHeight || colours != 16) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  std::fill(s.image.begin(), s.image.end(), s.background);
+  for (int row = 0; row <= kTextRows; ++row) BlankShadowRow(s, row);
+  s.row = 1;
+  s.x = 0;
+  Changed(s);
+}
+
+void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
+  if (!IsColour(index)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  auto level = [](int16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 0, 255)); };
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  s.palette[static_cast<std::size_t>(index)] = Rgb{level(red), level(green), level(blue)};
+  Changed(s);
+}
+
+void ClearScreen() {
+  Screen& s = S();
+  ClearScreen(s.background);
+}
+
+void ClearScreen(int16_t colour) {
+  if (!IsColour(colour)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  std::fill(s.image.begin(), s.image.end(), static_cast<uint8_t>(colour));
+  for (int row = 0; row <= kTextRows; ++row) {
+    for (int c = 0; c <= kMaxColumns; ++c) ShadowRef(s, row, c) = ShadowCell{' ', s.foreground, static_cast<uint8_t>(colour)};
+  }
+  s.row = 1;
+  s.x = 0;
+  Changed(s);
+}
+
+void SetTextColours(std::optional<int16_t> foreground, std::optional<int16_t> background) {
+  if ((foreground && !IsColour(*foreground)) || (background && !IsColour(*background))) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (foreground) s.foreground = static_cast<uint8_t>(*foreground);
+  if (background) s.background = static_cast<uint8_t>(*background);
+}
+
+void MoveTextCursor(int16_t row, int16_t column) {
+  Screen& s = S();
+  {
+    std::lock_guard lock(s.mutex);
+    if (row >= 1 && row <= kTextRows && column >= 1 && column <= LastColumnOf(s)) {
+      s.row = row;
+      s.x = (column - 1) * s.cell_width;
+      return;
+    }
+  }
+  RaiseError(kErrorIllegalCall);
+}
+
+int16_t CursorRow() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int16_t>(s.row);
+}
+
+int16_t CursorColumn() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int16_t>(s.x / s.cell_width + 1);
+}
+
+void PutText(std::string_view text, bool line_end) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  const int limit = RowLimit(s);
+  if (s.x > 0) {
+    int total = 0;
+    for (char ch : text) total += Advance(s, static_cast<unsigned char>(ch));
+    if (s.x + total > limit) NewLine(s);
+  }
+  // From column 1 a text longer than the row wraps character by character.
+  for (char c : text) {
+    const auto ch = static_cast<unsigned char>(c);
+    const int advance = Advance(s, ch);
+    if (s.x > 0 && s.x + advance > limit) NewLine(s);
+    DrawCharacter(s, ch, advance);
+    s.x += advance;
+  }
+  if (line_end) NewLine(s);
+  Changed(s);
+}
+
+void SelectFont(int32_t handle) {
+  if (handle != kBuiltInFont && (handle <= 0 || platform::CellWidthOf(handle) <= 0 ||
+                                 platform::CellHeightOf(handle) <= 0)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  UseFont(s, handle);
+  s.row = 1;
+  s.x = 0;
+}
+
+int16_t FontCellWidth() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int16_t>(s.cell_width);
+}
+
+int16_t FontCellHeight() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int16_t>(s.cell_height);
+}
+
+// ---- Drawing --------------------------------------------------------------
+
+void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  if (!IsColour(colour)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  FillRect(s, x1, y1, x2, y2, static_cast<uint8_t>(colour));
+  Changed(s);
+}
+
+void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  if (!IsColour(colour)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  const auto c = static_cast<uint8_t>(colour);
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  FillRect(s, x1, y1, x2, y1, c);
+  FillRect(s, x1, y2, x2, y2, c);
+  FillRect(s, x1, y1, x1, y2, c);
+  FillRect(s, x2, y1, x2, y2, c);
+  Changed(s);
+}
+
+void PlotPixel(int16_t x, int16_t y) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  Plot(s, x, y, s.foreground);
+  s.pen_x = x;
+  s.pen_y = y;
+  Changed(s);
+}
+
+void DrawLineBy(int16_t dx, int16_t dy, int16_t colour) {
+  if (!IsColour(colour)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  const auto c = static_cast<uint8_t>(colour);
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  int x = s.pen_x;
+  int y = s.pen_y;
+  const int x_end = x + dx;
+  const int y_end = y + dy;
+  const int step_x = dx < 0 ? -1 : 1;
+  const int step_y = dy < 0 ? -1 : 1;
+  const int ax = std::abs(static_cast<int>(dx));
+  const int ay = -std::abs(static_cast<int>(dy));
+  int error = ax + ay;
+  while (true) {
+    Plot(s, x, y, c);
+    if (x == x_end && y == y_end) break;
+    const int twice = 2 * error;
+    if (twice >= ay) {
+      error += ay;
+      x += step_x;
+    }
+    if (twice <= ax) {
+      error += ax;
+      y += step_y;
+    }
+  }
+  s.pen_x = x_end;
+  s.pen_y = y_end;
+  Changed(s);
+}
+
+void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
+  if (!IsColour(colour)) {
+    RaiseError(kErrorIllegalCall);
+    return;
+  }
+  const auto c = static_cast<uint8_t>(colour);
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  const int start_x = s.pen_x + dx;
+  const int start_y = s.pen_y + dy;
+  s.pen_x = start_x;
+  s.pen_y = start_y;
+  if (start_x < 0 || start_x >= kWidth || start_y < 0 || start_y >= kHeight) return;
+  auto at = [&s](int x, int y) -> uint8_t& { return s.image[static_cast<std::size_t>(y) * kWidth + x]; };
+  if (at(start_x, start_y) == c) return;
+
+  // Span fill: each popped seed fills its whole run, then seeds the runs
+  // above and below. Every pixel is painted before it could be pushed twice.
+  auto& stack = s.fill_stack;
+  stack.clear();
+  stack.emplace_back(static_cast<int16_t>(start_x), static_cast<int16_t>(start_y));
+  while (!stack.empty()) {
+    const auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (at(sx, sy) == c) continue;
+    int left = sx;
+    while (left > 0 && at(left - 1, sy) != c) --left;
+    int right = sx;
+    while (right < kWidth - 1 && at(right + 1, sy) != c) ++right;
+    std::memset(&at(left, sy), c, static_cast<std::size_t>(right - left + 1));
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kHeight) continue;
+      bool in_run = false;
+      for (int x = left; x <= right; ++x) {
+        const bool open = at(x, ny) != c;
+        if (open && !in_run) stack.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(ny));
+        in_run = open;
+      }
+    }
+  }
+  Changed(s);
+}
+
+int32_t CopyScreen() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  const int32_t handle = s.next_copy++;
+  s.copies.emplace(handle, s.image);
+  return handle;
+}
+
+void PasteScreenCopy(int32_t handle) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  const auto found = s.copies.find(handle);
+  if (found == s.copies.end()) return;
+  s.image = found->second;
+  Changed(s);
+}
+
+void ReleaseScreenCopy(int32_t handle) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  s.copies.erase(handle);
+}
+
+}  // namespace qorv
+
+namespace qorv::platform {
+
+bool CopyScreenIfChanged(uint64_t& version, std::vector<uint32_t>& rgba) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (version == s.version) return false;
+  std::array<uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb& p = s.palette[i];
+    colours[i] = 0xFF000000u | (uint32_t{p.blue} << 16) | (uint32_t{p.green} << 8) | p.red;
+  }
+  rgba.resize(s.image.size());
+  for (std::size_t i = 0; i < s.image.size(); ++i) rgba[i] = colours[s.image[i] & 15];
+  version = s.version;
+  return true;
+}
+
+}  // namespace qorv::platform
+
+namespace qorv::platform::internal {
+
+uint8_t PixelAt(int x, int y) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+  return s.image[static_cast<std::size_t>(y) * kWidth + x];
+}
+
+ShadowCell ShadowAt(int row, int column) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) return {};
+  return ShadowRef(s, row, column);
+}
+
+int LastColumn() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  return LastColumnOf(s);
+}
+
+void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  pixels = s.image;
+  palette = s.palette;
+}
+
+void EraseEchoedCharacter(unsigned char ch) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  const int advance = Advance(s, ch);
+  if (s.x < advance) return;  // the echo wrapped to this row; its blank stays
+  s.x -= advance;
+  DrawCharacter(s, ' ', advance);
+  Changed(s);
+}
+
+void ResetScreen() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  s.palette = kDefaultPalette;
+  s.foreground = 15;
+  s.background = 0;
+  std::fill(s.image.begin(), s.image.end(), s.background);
+  for (int row = 0; row <= kTextRows; ++row) BlankShadowRow(s, row);
+  UseFont(s, kBuiltInFont);
+  s.row = 1;
+  s.x = 0;
+  s.pen_x = 0;
+  s.pen_y = 0;
+  s.copies.clear();
+  s.next_copy = 1;
+  Changed(s);
+}
+
+}  // namespace qorv::platform::internal

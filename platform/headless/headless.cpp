@@ -1,0 +1,151 @@
+// The headless back end. Keys come from the test's script; when the program
+// waits for a key and the script is empty, the responder is asked, and
+// without an answer the run stops with ScriptExhausted.
+//
+// How a wait is recognised: every key wait of the program is a loop of
+// PaceLoop and PollKey. PollKey never throws (some loops poll between pieces
+// of work without waiting); a PaceLoop that follows a PollKey which found
+// nothing is a wait, and only there the responder is asked or the run stops.
+#include <deque>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/core/internal.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace qorv::headless {
+namespace {
+
+class HeadlessBackend final : public platform::Backend {
+ public:
+  std::deque<std::string> keys;
+  std::function<std::string()> responder;
+  bool polled_empty = false;
+  int tones = 0;
+  int flushes = 0;
+  std::string title;
+  std::vector<std::string> viewer_requests;
+  bool error_box_answer = true;
+  std::vector<std::string> error_box_messages;
+
+  void Reset() {
+    keys.clear();
+    responder = nullptr;
+    polled_empty = false;
+    tones = 0;
+    flushes = 0;
+    title.clear();
+    viewer_requests.clear();
+    error_box_answer = true;
+    error_box_messages.clear();
+  }
+
+  std::string PollKey() override {
+    if (keys.empty()) {
+      polled_empty = true;
+      return "";
+    }
+    polled_empty = false;
+    std::string key = std::move(keys.front());
+    keys.pop_front();
+    return key;
+  }
+
+  // The scripted keys stand for keys typed while the program waits, so a
+  // flush does not drop them; it is only counted.
+  void FlushKeys() override { ++flushes; }
+
+  void PaceLoop(int) override {
+    if (!polled_empty) return;
+    polled_empty = false;
+    if (!keys.empty()) return;
+    std::string key = responder ? responder() : std::string();
+    if (key.empty()) throw ScriptExhausted(WaitReport());
+    keys.push_back(std::move(key));
+  }
+
+  void PlayAlertTone() override { ++tones; }
+  void SetWindowTitle(std::string_view text) override { title = text; }
+  void SetWindowIcon() override {}
+  [[noreturn]] void EndProgram() override { throw ProgramEnded{0}; }
+
+  bool AskToContinue(std::string_view message) override {
+    error_box_messages.emplace_back(message);
+    return error_box_answer;
+  }
+
+  void ShowInViewer(const std::string& path) override { viewer_requests.push_back(path); }
+
+ private:
+  static std::string WaitReport() {
+    std::ostringstream report;
+    report << "The program waits for a key, but the key script is empty and no responder "
+              "supplied one. Cursor at row "
+           << CursorRow() << ", column " << CursorColumn() << ". Text on the screen:";
+    for (int row = 1; row <= kTextRows; ++row) {
+      std::string text = RowText(row);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      if (!text.empty()) report << "\n  " << (row < 10 ? " " : "") << row << ": " << text;
+    }
+    return report.str();
+  }
+};
+
+HeadlessBackend& Backend() {
+  static HeadlessBackend backend;
+  return backend;
+}
+
+}  // namespace
+
+void Start() {
+  Backend().Reset();
+  platform::SetBackend(&Backend());
+  platform::ResetPlatformState();
+}
+
+void Type(std::string_view characters) {
+  for (char ch : characters) Backend().keys.emplace_back(1, ch);
+}
+
+void PushKey(std::string key) { Backend().keys.push_back(std::move(key)); }
+
+std::size_t PendingKeys() { return Backend().keys.size(); }
+
+void SetResponder(std::function<std::string()> responder) { Backend().responder = std::move(responder); }
+
+void SetErrorBoxAnswer(bool answer) { Backend().error_box_answer = answer; }
+
+std::vector<std::string> ErrorBoxMessages() { return Backend().error_box_messages; }
+
+int ToneCount() { return Backend().tones; }
+
+int FlushCount() { return Backend().flushes; }
+
+std::string WindowTitle() { return Backend().title; }
+
+std::vector<std::string> ViewerRequests() { return Backend().viewer_requests; }
+
+TextCell CellAt(int row, int column) {
+  const auto cell = platform::internal::ShadowAt(row, column);
+  return TextCell{cell.ch, cell.foreground, cell.background};
+}
+
+std::string RowText(int row) {
+  const int last = platform::internal::LastColumn();
+  std::string text;
+  text.reserve(static_cast<std::size_t>(last));
+  for (int column = 1; column <= last; ++column) text.push_back(platform::internal::ShadowAt(row, column).ch);
+  return text;
+}
+
+std::string TextAt(int row, int column, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(platform::internal::ShadowAt(row, column + i).ch);
+  return text;
+}
+
+uint8_t PixelAt(int x, int y) { return platform::internal::PixelAt(x, y); }
+
+}  // namespace qorv::headless

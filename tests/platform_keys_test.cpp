@@ -1,0 +1,116 @@
+// Keys on the headless back end: the typed-line editor, and how a wait for a
+// key that nobody supplies ends a test instead of hanging it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+class KeysTest : public HeadlessTest {};
+
+struct TypedCase {
+  const char* name;
+  std::vector<std::string> keys;
+  std::string result;
+  std::string echo;   // row 5 from column 3 afterwards
+};
+
+TEST_F(KeysTest, ReadTypedLineEditsEchoesAndFiltersKeys) {
+  using namespace headless;
+  const TypedCase cases[] = {
+      {"plain", {"a", "B", "1", kEnter}, "aB1", "aB1  "},
+      {"backspace edits the echo", {"a", "b", kBackspace, "c", kEnter}, "ac", "ac   "},
+      {"backspace on nothing", {kBackspace, kBackspace, "x", kEnter}, "x", "x    "},
+      {"comma refused", {"a", ",", "b", kEnter}, "ab", "ab   "},
+      {"comma after a quote", {"\"", "a", ",", "b", kEnter}, "\"a,b", "\"a,b "},
+      {"quote erased, comma refused again", {"\"", kBackspace, ",", "z", kEnter}, "z", "z    "},
+      {"esc and two-byte keys ignored", {kEscape, kUp, "q", kDelete, kLeft, kEnter}, "q", "q    "},
+      {"empty line", {kEnter}, "", "     "},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    MoveTextCursor(5, 3);
+    for (const std::string& key : c.keys) PushKey(key);
+    std::string target = "old";
+    ReadTypedLine(target);
+    EXPECT_EQ(target, c.result);
+    EXPECT_EQ(TextAt(5, 3, 5), c.echo);
+    EXPECT_EQ(CursorRow(), 6);   // Enter ends the screen line
+    EXPECT_EQ(CursorColumn(), 1);
+    EXPECT_EQ(PendingKeys(), 0u);
+  }
+}
+
+TEST_F(KeysTest, AWaitWithoutKeysThrowsScriptExhausted) {
+  headless::Type("ab");
+  PutText("Name? ");
+  std::string target;
+  try {
+    ReadTypedLine(target);
+    FAIL() << "no exception";
+  } catch (const headless::ScriptExhausted& e) {
+    EXPECT_NE(std::string(e.what()).find("Name? ab"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(KeysTest, TheResponderSuppliesKeysOnlyWhenTheProgramWaits) {
+  std::vector<std::string> answers = {"x", "\r"};
+  int asked = 0;
+  headless::SetResponder([&]() -> std::string {
+    return asked < static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(asked++)] : "";
+  });
+  // Polling without pacing is not a wait: nothing is asked.
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(asked, 0);
+  headless::Type("a");
+  std::string target;
+  ReadTypedLine(target);
+  EXPECT_EQ(target, "ax");
+  EXPECT_EQ(asked, 2);
+  // An empty answer is no answer.
+  EXPECT_THROW(ReadTypedLine(target), headless::ScriptExhausted);
+}
+
+TEST_F(KeysTest, FlushKeepsScriptedKeysAndCountsAndStartResetsAll) {
+  headless::Type("ab");
+  headless::PushKey(headless::kDown);
+  FlushKeys();
+  EXPECT_EQ(headless::FlushCount(), 1);
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(PollKey(), "b");
+  EXPECT_EQ(PollKey(), std::string("\0P", 2));
+  PlayAlertTone();
+  PlayAlertTone();
+  EXPECT_EQ(headless::ToneCount(), 2);
+  SetWindowTitle("Sudoku Qorv");
+  EXPECT_EQ(headless::WindowTitle(), "Sudoku Qorv");
+  PaceLoop(30);   // the last poll found a key: not a wait
+
+  headless::Type("zz");
+  headless::Start();
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+  EXPECT_EQ(headless::ToneCount(), 0);
+  EXPECT_EQ(headless::FlushCount(), 0);
+  EXPECT_EQ(headless::WindowTitle(), "");
+}
+
+TEST_F(KeysTest, EndProgramThrowsProgramEnded) {
+  try {
+    EndProgram();
+  } catch (const headless::ProgramEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 0);
+    return;
+  }
+  FAIL();
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,312 @@
+// The screen: text layout with its wrap and scroll rules, opaque cells, the
+// drawing primitives, screen copies and error 5.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/fonts.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+int LastColumn() { return kScreenWidth / FontCellWidth(); }
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class ScreenTest : public HeadlessTest {};
+
+struct LayoutCase {
+  const char* name;
+  int row;
+  int column;       // 0 or less: counted back from the last column
+  int length;       // characters of text ("a", "b", ... repeating)
+  bool line_end;
+  int end_row;
+  int end_column;   // 0 or less: counted back from the last column
+};
+
+std::string Letters(int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  return text;
+}
+
+TEST_F(ScreenTest, TextLayoutFollowsTheWrapRules) {
+  const int last = LastColumn();
+  const LayoutCase cases[] = {
+      {"plain", 1, 1, 5, false, 1, 6},
+      {"line end", 5, 3, 5, true, 6, 1},
+      {"fills the row exactly", 1, -3, 4, false, 1, 1 + 1},  // one past the last column
+      {"does not fit: new row", 1, -2, 4, false, 2, 5},
+      {"column 1: wraps by character", 3, 1, 0 /* set below */, false, 4, 4},
+      {"line end at row 41", 41, 1, 2, true, 42, 1},
+      {"line end at row 42 scrolls", 42, 1, 2, true, 42, 1},
+      {"line end at row 43 scrolls", 43, 1, 2, true, 42, 1},
+      {"empty text, no line end", 7, 9, 0, false, 7, 9},
+  };
+  for (LayoutCase c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Start();
+    if (std::string(c.name).starts_with("column 1")) c.length = last + 3;
+    const int column = c.column > 0 ? c.column : last + c.column;
+    MoveTextCursor(static_cast<int16_t>(c.row), static_cast<int16_t>(column));
+    PutText(Letters(c.length), c.line_end);
+    const int end_column = std::string(c.name) == "fills the row exactly" ? last + 1 : c.end_column;
+    EXPECT_EQ(CursorRow(), c.end_row);
+    EXPECT_EQ(CursorColumn(), end_column);
+  }
+}
+
+TEST_F(ScreenTest, TextThatDoesNotFitMovesWholeToTheNextRow) {
+  const int last = LastColumn();
+  MoveTextCursor(10, static_cast<int16_t>(last - 2));
+  PutText("wxyz");
+  EXPECT_EQ(Trimmed(headless::RowText(10)), "");
+  EXPECT_EQ(Trimmed(headless::RowText(11)), "wxyz");
+}
+
+TEST_F(ScreenTest, TextFromColumnOneWrapsCharacterByCharacter) {
+  const int last = LastColumn();
+  PutText(std::string(static_cast<std::size_t>(last), 'x') + "yz");
+  EXPECT_EQ(headless::RowText(1), std::string(static_cast<std::size_t>(last), 'x'));
+  EXPECT_EQ(Trimmed(headless::RowText(2)), "yz");
+}
+
+TEST_F(ScreenTest, LineEndAtRows42And43ScrollsRows2To42) {
+  const int h = FontCellHeight();
+  for (int row = 1; row <= 43; ++row) {
+    const auto colour = static_cast<int16_t>(row % 16);
+    FillBox(0, static_cast<int16_t>((row - 1) * h), kScreenWidth - 1, static_cast<int16_t>(row * h - 1), colour);
+    SetTextColours(0, colour);
+    MoveTextCursor(static_cast<int16_t>(row), 1);
+    PutText("row " + std::to_string(row));
+  }
+  for (int end_row : {42, 43}) {
+    SCOPED_TRACE(end_row);
+    SetTextColours(0, 15);
+    MoveTextCursor(static_cast<int16_t>(end_row), 20);
+    PutText("", true);
+    EXPECT_EQ(CursorRow(), 42);
+    EXPECT_EQ(CursorColumn(), 1);
+  }
+  // Two scrolls: row 2 now holds what was on row 4.
+  EXPECT_EQ(Trimmed(headless::RowText(1)), "row 1");
+  EXPECT_EQ(Trimmed(headless::RowText(2)), "row 4");
+  EXPECT_EQ(Trimmed(headless::RowText(40)), "row 42");
+  EXPECT_EQ(Trimmed(headless::RowText(41)), "");
+  EXPECT_EQ(Trimmed(headless::RowText(42)), "");
+  EXPECT_EQ(Trimmed(headless::RowText(43)), "row 43");
+  // The pixels moved with the text; the blanked rows take the background.
+  const int right = kScreenWidth - 1;
+  EXPECT_EQ(headless::PixelAt(right, 0), 1);
+  EXPECT_EQ(headless::PixelAt(right, h), 4);
+  EXPECT_EQ(headless::PixelAt(right, 2 * h - 1), 4);
+  EXPECT_EQ(headless::PixelAt(right, 39 * h), 42 % 16);
+  EXPECT_EQ(headless::PixelAt(right, 40 * h), 15);
+  EXPECT_EQ(headless::PixelAt(right, 42 * h - 1), 15);
+  EXPECT_EQ(headless::PixelAt(right, 42 * h), 43 % 16);
+}
+
+TEST_F(ScreenTest, CellsAreOpaqueAndCarryTheirColours) {
+  FillBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 9);
+  SetTextColours(1, 4);
+  MoveTextCursor(3, 5);
+  PutText("A ");
+  const int w = FontCellWidth();
+  const int h = FontCellHeight();
+  const platform::GlyphCell& glyph = platform::Glyph(kBuiltInFont, 'A');
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < 2 * w; ++x) {
+      const bool ink = x < w && x < glyph.width && y < glyph.height && glyph.ink[y * glyph.width + x] != 0;
+      ASSERT_EQ(headless::PixelAt(4 * w + x, 2 * h + y), ink ? 1 : 4) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(headless::PixelAt(4 * w - 1, 2 * h), 9);
+  EXPECT_EQ(headless::PixelAt(6 * w, 2 * h), 9);
+  const headless::TextCell cell = headless::CellAt(3, 5);
+  EXPECT_EQ(cell.ch, 'A');
+  EXPECT_EQ(cell.foreground, 1);
+  EXPECT_EQ(cell.background, 4);
+  EXPECT_EQ(headless::TextAt(3, 5, 2), "A ");
+}
+
+TEST_F(ScreenTest, ClearScreenAndSelectFontPutTheCursorHome) {
+  MoveTextCursor(20, 30);
+  PutText("text");
+  ClearScreen(3);
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(headless::PixelAt(400, 300), 3);
+  EXPECT_EQ(Trimmed(headless::RowText(20)), "");
+  MoveTextCursor(20, 30);
+  SelectFont(kBuiltInFont);
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(CursorColumn(), 1);
+  SetTextColours(std::nullopt, 6);
+  ClearScreen();
+  EXPECT_EQ(headless::PixelAt(819, 699), 6);
+}
+
+// ---- Error 5 ---------------------------------------------------------------
+
+int16_t g_routine_calls = 0;
+void CountingRoutine() { ++g_routine_calls; }
+
+TEST_F(ScreenTest, BadColoursAndCursorPositionsRaiseError5AndChangeNothing) {
+  const std::vector<std::pair<const char*, void (*)()>> cases = {
+      {"foreground 16", [] { SetTextColours(16); }},
+      {"background -1", [] { SetTextColours(std::nullopt, -1); }},
+      {"row 0", [] { MoveTextCursor(0, 1); }},
+      {"row 44", [] { MoveTextCursor(44, 1); }},
+      {"column 0", [] { MoveTextCursor(1, 0); }},
+      {"column past the last", [] { MoveTextCursor(1, static_cast<int16_t>(LastColumn() + 1)); }},
+      {"clear 16", [] { ClearScreen(16); }},
+      {"fill box 16", [] { FillBox(0, 0, 10, 10, 16); }},
+      {"draw box -1", [] { DrawBox(0, 0, 10, 10, -1); }},
+      {"line 99", [] { DrawLineBy(5, 5, 99); }},
+      {"flood fill 16", [] { FloodFill(0, 0, 16); }},
+      {"palette entry 16", [] { SetPaletteEntry(16, 1, 2, 3); }},
+  };
+  for (const auto& [name, operation] : cases) {
+    SCOPED_TRACE(name);
+    headless::Start();
+    g_routine_calls = 0;
+    InstallErrorRoutine(CountingRoutine);
+    SetTextColours(2, 7);
+    MoveTextCursor(5, 6);
+    operation();
+    EXPECT_EQ(g_routine_calls, 1);
+    EXPECT_EQ(LastErrorCode(), 5);
+    EXPECT_EQ(CursorRow(), 5);
+    EXPECT_EQ(CursorColumn(), 6);
+    EXPECT_EQ(headless::PixelAt(5, 5), 0);
+    PutText("x");
+    EXPECT_EQ(headless::CellAt(5, 6).foreground, 2);
+    EXPECT_EQ(headless::CellAt(5, 6).background, 7);
+  }
+  // The last column and row themselves are on the screen.
+  headless::Start();
+  MoveTextCursor(43, static_cast<int16_t>(LastColumn()));
+  EXPECT_EQ(LastErrorCode(), 0);
+}
+
+// ---- Drawing --------------------------------------------------------------
+
+TEST_F(ScreenTest, BoxesIncludeTheirCornersInAnyOrderAndClip) {
+  const int16_t corners[][4] = {{10, 20, 30, 40}, {30, 40, 10, 20}, {30, 20, 10, 40}, {10, 40, 30, 20}};
+  for (const auto& c : corners) {
+    headless::Start();
+    FillBox(c[0], c[1], c[2], c[3], 5);
+    EXPECT_EQ(headless::PixelAt(10, 20), 5);
+    EXPECT_EQ(headless::PixelAt(30, 40), 5);
+    EXPECT_EQ(headless::PixelAt(9, 20), 0);
+    EXPECT_EQ(headless::PixelAt(31, 40), 0);
+    EXPECT_EQ(headless::PixelAt(20, 41), 0);
+    DrawBox(c[0], c[1], c[2], c[3], 2);
+    EXPECT_EQ(headless::PixelAt(10, 20), 2);
+    EXPECT_EQ(headless::PixelAt(30, 40), 2);
+    EXPECT_EQ(headless::PixelAt(10, 40), 2);
+    EXPECT_EQ(headless::PixelAt(20, 30), 5);
+  }
+  FillBox(-100, -100, 2000, 2000, 7);
+  DrawBox(-5, -5, 900, 800, 3);
+  EXPECT_EQ(headless::PixelAt(0, 0), 7);
+  EXPECT_EQ(headless::PixelAt(819, 699), 7);
+  DrawBox(810, 690, 830, 710, 3);
+  EXPECT_EQ(headless::PixelAt(819, 690), 3);
+  EXPECT_EQ(headless::PixelAt(810, 699), 3);
+  EXPECT_EQ(headless::PixelAt(815, 695), 7);
+}
+
+TEST_F(ScreenTest, LinesIncludeBothEndsAndMoveThePen) {
+  SetTextColours(9);
+  PlotPixel(100, 100);
+  EXPECT_EQ(headless::PixelAt(100, 100), 9);
+  DrawLineBy(10, 3, 4);
+  EXPECT_EQ(headless::PixelAt(100, 100), 4);
+  EXPECT_EQ(headless::PixelAt(110, 103), 4);
+  // Every step of a shallow line is connected: one pixel per column.
+  int count = 0;
+  for (int x = 100; x <= 110; ++x) {
+    for (int y = 100; y <= 103; ++y) count += headless::PixelAt(x, y) == 4;
+  }
+  EXPECT_EQ(count, 11);
+  DrawLineBy(0, -6, 6);  // from the new pen
+  EXPECT_EQ(headless::PixelAt(110, 97), 6);
+  DrawLineBy(-3, -3, 6);
+  EXPECT_EQ(headless::PixelAt(107, 94), 6);
+  EXPECT_EQ(headless::PixelAt(108, 95), 6);
+  // Off-screen parts are dropped.
+  PlotPixel(815, 5);
+  DrawLineBy(20, 0, 2);
+  EXPECT_EQ(headless::PixelAt(819, 5), 2);
+}
+
+TEST_F(ScreenTest, FloodFillStopsAtTheBorderColour) {
+  FillBox(0, 0, 819, 699, 15);
+  DrawBox(100, 100, 200, 150, 3);
+  FillBox(140, 110, 160, 120, 7);   // an island of another colour inside
+  PlotPixel(100, 100);
+  FloodFill(50, 25, 3);
+  EXPECT_EQ(headless::PixelAt(101, 101), 3);
+  EXPECT_EQ(headless::PixelAt(199, 149), 3);
+  EXPECT_EQ(headless::PixelAt(150, 115), 3);   // only colour 3 bounds the fill
+  EXPECT_EQ(headless::PixelAt(99, 100), 15);
+  EXPECT_EQ(headless::PixelAt(150, 151), 15);
+  // A diagonal gap does not leak: the fill is 4-way.
+  FillBox(300, 300, 310, 310, 15);
+  DrawBox(300, 300, 310, 310, 4);
+  FillBox(310, 310, 310, 310, 15);   // open corner pixel
+  PlotPixel(305, 305);
+  FloodFill(0, 0, 4);
+  EXPECT_EQ(headless::PixelAt(309, 309), 4);
+  EXPECT_EQ(headless::PixelAt(311, 311), 15);
+  // The whole open screen, from a corner: no recursion, nothing left over.
+  ClearScreen(0);
+  PlotPixel(0, 0);
+  FloodFill(0, 0, 12);
+  EXPECT_EQ(headless::PixelAt(819, 699), 12);
+}
+
+TEST_F(ScreenTest, ScreenCopiesRoundTripPixelsOnly) {
+  FillBox(0, 0, 819, 699, 2);
+  PutText("before");
+  const int32_t copy = CopyScreen();
+  FillBox(0, 0, 819, 699, 5);
+  MoveTextCursor(7, 7);
+  PasteScreenCopy(copy);
+  EXPECT_EQ(headless::PixelAt(500, 500), 2);
+  EXPECT_EQ(CursorRow(), 7);
+  const int32_t other = CopyScreen();
+  EXPECT_NE(other, copy);
+  ReleaseScreenCopy(copy);
+  FillBox(0, 0, 819, 699, 5);
+  PasteScreenCopy(copy);   // released: nothing happens
+  EXPECT_EQ(headless::PixelAt(500, 500), 5);
+  PasteScreenCopy(other);
+  EXPECT_EQ(headless::PixelAt(500, 500), 2);
+}
+
+TEST_F(ScreenTest, DisplayCopiesOnlyAfterAChange) {
+  uint64_t version = 0;
+  std::vector<uint32_t> rgba;
+  SetPaletteEntry(3, 10, 20, 30);
+  FillBox(0, 0, 0, 0, 3);
+  ASSERT_TRUE(platform::CopyScreenIfChanged(version, rgba));
+  ASSERT_EQ(rgba.size(), std::size_t{kScreenWidth} * kScreenHeight);
+  EXPECT_EQ(rgba[0], 0xFF1E140Au);
+  EXPECT_FALSE(platform::CopyScreenIfChanged(version, rgba));
+  PutText("x");
+  EXPECT_TRUE(platform::CopyScreenIfChanged(version, rgba));
+}
+
+}  // namespace
+}  // namespace qorv
