@@ -29,10 +29,18 @@ struct GlyphCell {
 };
 // The cell of byte `ch` in font `handle` (kBuiltInFont or a loaded handle).
 // Cached: the same reference is returned on every call for the same glyph.
+// A monospace font's cells are all CellWidthOf wide; a proportional font's
+// cell is as wide as that glyph's advance. Every cell is CellHeightOf high,
+// the glyphs standing on one baseline. Bytes are code page 437 in the
+// built-in font and Windows-1252 in a TrueType font.
 const GlyphCell& Glyph(int32_t handle, unsigned char ch);
+// A proportional font's cell width is its average advance over ASCII.
 int16_t CellWidthOf(int32_t handle);
 int16_t CellHeightOf(int32_t handle);
 bool IsMonospace(int32_t handle);
+// True for kBuiltInFont and for a handle that LoadFontFile gave and that has
+// not been forgotten; any other handle draws with the built-in font.
+bool IsKnownFont(int32_t handle);
 // Releases every loaded font (a fresh platform state).
 void ForgetLoadedFonts();
 
