@@ -1,7 +1,168 @@
-// Placeholder entry point until the window back end lands.
+// The program in a real window: the GLUT thread shows the screen image and
+// takes the keys, while the program's own logic runs on a thread of its own.
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/window/window_backend.h"
+#include "platform/window/window_icon.h"
 #include "shell/shell.h"
 
-int main() {
+namespace {
+
+using qorv::kScreenHeight;
+using qorv::kScreenWidth;
+
+// About 30 frames a second; the texture is only refreshed when the image changed.
+constexpr unsigned kTickMilliseconds = 33;
+// The texture is a power of two on each side so any GL can hold it.
+constexpr int kTextureSize = 1024;
+
+qorv::window::WindowBackend backend;
+
+struct Display {
+  GLuint texture = 0;
+  uint64_t image_version = 0;
+  uint64_t overlay_version = 0;
+  std::vector<uint32_t> image;     // the screen as the program drew it
+  std::optional<qorv::window::Overlay> overlay;
+  std::vector<uint32_t> composed;  // image with the overlay laid over it
+};
+Display display;
+
+void Upload() {
+  const std::vector<uint32_t>* pixels = &display.image;
+  if (display.overlay) {
+    display.composed = display.image;
+    const qorv::window::Overlay& box = *display.overlay;
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < box.width; ++x) {
+        const int sx = box.x + x;
+        const int sy = box.y + y;
+        if (sx < 0 || sy < 0 || sx >= kScreenWidth || sy >= kScreenHeight) continue;
+        display.composed[static_cast<size_t>(sy) * kScreenWidth + sx] =
+            box.pixels[static_cast<size_t>(y) * box.width + x];
+      }
+    }
+    pixels = &display.composed;
+  }
+  if (pixels->size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) return;
+  glBindTexture(GL_TEXTURE_2D, display.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kScreenWidth, kScreenHeight, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixels->data());
+}
+
+void Draw() {
+  glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, display.texture);
+  const float right = float(kScreenWidth) / kTextureSize;
+  const float bottom = float(kScreenHeight) / kTextureSize;
+  // Image row 0 is the top of the window.
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0F, bottom);
+  glVertex2f(-1.0F, -1.0F);
+  glTexCoord2f(right, bottom);
+  glVertex2f(1.0F, -1.0F);
+  glTexCoord2f(right, 0.0F);
+  glVertex2f(1.0F, 1.0F);
+  glTexCoord2f(0.0F, 0.0F);
+  glVertex2f(-1.0F, 1.0F);
+  glEnd();
+  glutSwapBuffers();
+}
+
+void Reshape(int width, int height) { glViewport(0, 0, width, height); }
+
+void Keyboard(unsigned char key, int, int) { backend.QueueKey(qorv::window::KeyFromCharacter(key)); }
+
+void Special(int key, int, int) { backend.QueueKey(qorv::window::KeyFromSpecial(key)); }
+
+// Pulls the latest image and carries out what the logic thread asked for.
+bool Refresh() {
+  bool changed = qorv::platform::CopyScreenIfChanged(display.image_version, display.image);
+  qorv::window::WindowRequests requests = backend.TakeRequests(display.overlay_version);
+  if (requests.overlay_version != display.overlay_version) {
+    display.overlay_version = requests.overlay_version;
+    display.overlay = std::move(requests.overlay);
+    changed = true;
+  }
+  if (requests.title) glutSetWindowTitle(requests.title->c_str());
+  if (requests.icon) qorv::window::SetIconOfCurrentWindow();
+  if (requests.end) glutLeaveMainLoop();
+  if (changed) Upload();
+  return changed;
+}
+
+void Tick(int) {
+  if (Refresh()) glutPostRedisplay();
+  glutTimerFunc(kTickMilliseconds, Tick, 0);
+}
+
+// Sud_Data and the description file live beside the executable.
+void UseExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) std::filesystem::current_path(executable.parent_path(), error);
+}
+
+void RunLogic() {
   qorv::RunMainProgram();
-  return 0;
+  // The main routine ends the program itself; should it ever come back, the
+  // program still ends normally.
+  backend.RequestEnd();
+}
+
+bool StartWindow(int& argc, char** argv) {
+  glutInit(&argc, argv);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
+  glutInitWindowSize(kScreenWidth, kScreenHeight);
+  // Without a window manager freeglut would otherwise place the window at -1,-1.
+  glutInitWindowPosition(0, 0);
+  glutCreateWindow("");
+  if (glewInit() != GLEW_OK) {
+    std::fprintf(stderr, "sudoku-qorv: OpenGL could not be initialised\n");
+    return false;
+  }
+  glGenTextures(1, &display.texture);
+  glBindTexture(GL_TEXTURE_2D, display.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glutDisplayFunc(Draw);
+  glutReshapeFunc(Reshape);
+  glutKeyboardFunc(Keyboard);
+  glutSpecialFunc(Special);
+  // Closing the window only makes glutMainLoop return; the exit follows it.
+  glutCloseFunc([] {});
+  glutTimerFunc(kTickMilliseconds, Tick, 0);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseExecutableFolder();
+  if (!StartWindow(argc, argv)) return 1;
+  qorv::platform::SetBackend(&backend);
+  Refresh();
+  std::thread(RunLogic).detach();
+  glutMainLoop();
+  // Closed window or EndProgram: the logic thread is dropped where it stands
+  // and nothing is torn down; the program has no shutdown work of its own.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }

@@ -1,0 +1,82 @@
+#include "platform/window/alert_tone.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace qorv::window {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kFrequency = 783.99;
+constexpr auto kToneLength = std::chrono::milliseconds(200);
+constexpr auto kSilenceLength = std::chrono::milliseconds(250);
+
+std::vector<int16_t> ToneSamples() {
+  const int count = kSampleRate * 200 / 1000;
+  // A few milliseconds of fade at both ends keep the tone free of clicks.
+  const int fade = kSampleRate * 5 / 1000;
+  std::vector<int16_t> samples(count);
+  for (int i = 0; i < count; ++i) {
+    const double edge = std::min({1.0, double(i) / fade, double(count - 1 - i) / fade});
+    const double phase = 2.0 * std::numbers::pi * kFrequency * i / kSampleRate;
+    samples[i] = static_cast<int16_t>(std::lround(12000.0 * edge * std::sin(phase)));
+  }
+  return samples;
+}
+
+}  // namespace
+
+AlertTone::~AlertTone() {
+  if (context_ != nullptr) {
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(1, &buffer_);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+  }
+  if (device_ != nullptr) alcCloseDevice(device_);
+}
+
+bool AlertTone::Ready() {
+  if (tried_) return context_ != nullptr;
+  tried_ = true;
+  device_ = alcOpenDevice(nullptr);
+  if (device_ == nullptr) return false;
+  context_ = alcCreateContext(device_, nullptr);
+  if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
+    if (context_ != nullptr) alcDestroyContext(context_);
+    context_ = nullptr;
+    return false;
+  }
+  alGetError();
+  alGenBuffers(1, &buffer_);
+  alGenSources(1, &source_);
+  const std::vector<int16_t> samples = ToneSamples();
+  alBufferData(buffer_, AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kSampleRate);
+  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(1, &buffer_);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    context_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void AlertTone::Play() {
+  const bool audible = Ready();
+  const auto start = std::chrono::steady_clock::now();
+  if (audible) alSourcePlay(source_);
+  std::this_thread::sleep_until(start + kToneLength);
+  if (audible) alSourceStop(source_);
+  std::this_thread::sleep_until(start + kToneLength + kSilenceLength);
+}
+
+}  // namespace qorv::window

@@ -1,0 +1,231 @@
+#include "platform/window/window_backend.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "platform/fonts.h"
+#include "platform/platform.h"
+#include "platform/window/text_viewer.h"
+
+namespace qorv::window {
+namespace {
+
+// Keys typed far ahead of the program are dropped rather than piling up.
+constexpr size_t kKeyQueueLimit = 64;
+
+std::string ScanKey(char scan_code) { return std::string{'\0', scan_code}; }
+
+struct SpecialKey {
+  int glut_key;
+  char scan_code;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {GLUT_KEY_UP, kScanUp},       {GLUT_KEY_DOWN, kScanDown},     {GLUT_KEY_LEFT, kScanLeft},
+    {GLUT_KEY_RIGHT, kScanRight}, {GLUT_KEY_DELETE, kScanDelete},
+};
+
+// The question box: light panel, blue frame, black text in the built-in font.
+constexpr uint32_t kBoxPaper = 0xFFF0F0F0;
+constexpr uint32_t kBoxFrame = 0xFFA80000;
+constexpr uint32_t kBoxInk = 0xFF000000;
+constexpr int kBoxPadding = 16;
+constexpr int kBoxFrameWidth = 2;
+constexpr size_t kBoxColumns = 72;
+
+std::vector<std::string> WrapWords(std::string_view text, size_t columns) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    while (word.size() > columns) {  // a word longer than a line is cut
+      if (!line.empty()) lines.push_back(std::move(line));
+      lines.emplace_back(word.substr(0, columns));
+      line.clear();
+      word.remove_prefix(columns);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The message's own lines, each wrapped to the box, ending in the question
+// with the keys that answer it.
+std::vector<std::string> QuestionLines(std::string_view message) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = message.find('\n', start);
+    if (end == std::string_view::npos) end = message.size();
+    for (std::string& line : WrapWords(message.substr(start, end - start), kBoxColumns)) {
+      lines.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+  if (!lines.empty() && lines.back().starts_with("Continue?")) {
+    lines.back() += " (Y/N)";
+  } else {
+    lines.emplace_back("");
+    lines.emplace_back("Continue? (Y/N)");
+  }
+  return lines;
+}
+
+Overlay DrawQuestionBox(std::string_view message) {
+  const std::vector<std::string> lines = QuestionLines(message);
+  const int cell_width = 8;
+  const int cell_height = 16;
+  size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+
+  Overlay box;
+  box.width = static_cast<int>(widest) * cell_width + 2 * kBoxPadding;
+  box.height = static_cast<int>(lines.size()) * cell_height + 2 * kBoxPadding;
+  box.x = (kScreenWidth - box.width) / 2;
+  box.y = (kScreenHeight - box.height) / 2;
+  box.pixels.assign(static_cast<size_t>(box.width) * box.height, kBoxPaper);
+  auto at = [&](int x, int y) -> uint32_t& { return box.pixels[y * box.width + x]; };
+  for (int y = 0; y < box.height; ++y) {
+    for (int x = 0; x < box.width; ++x) {
+      const bool frame = x < kBoxFrameWidth || y < kBoxFrameWidth ||
+                         x >= box.width - kBoxFrameWidth || y >= box.height - kBoxFrameWidth;
+      if (frame) at(x, y) = kBoxFrame;
+    }
+  }
+  for (size_t row = 0; row < lines.size(); ++row) {
+    for (size_t column = 0; column < lines[row].size(); ++column) {
+      const auto& glyph =
+          platform::Glyph(kBuiltInFont, static_cast<unsigned char>(lines[row][column]));
+      const int left = kBoxPadding + static_cast<int>(column) * cell_width;
+      const int top = kBoxPadding + static_cast<int>(row) * cell_height;
+      const int width = std::min<int>(glyph.width, cell_width);
+      const int height = std::min<int>(glyph.height, cell_height);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (glyph.ink[static_cast<size_t>(y) * glyph.width + x] != 0) at(left + x, top + y) = kBoxInk;
+        }
+      }
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+std::string KeyFromCharacter(unsigned char ch) {
+  // Delete arrives as the DEL character from X; the program knows it by scan code.
+  if (ch == 127) return ScanKey(kScanDelete);
+  return std::string(1, static_cast<char>(ch));
+}
+
+std::string KeyFromSpecial(int glut_key) {
+  for (const SpecialKey& key : kSpecialKeys) {
+    if (key.glut_key == glut_key) return ScanKey(key.scan_code);
+  }
+  return "";  // Shift, Ctrl, Alt, function keys and the rest are not the program's
+}
+
+void WindowBackend::QueueKey(std::string key) {
+  if (key.empty()) return;
+  std::lock_guard lock(mutex_);
+  if (keys_.size() < kKeyQueueLimit) keys_.push_back(std::move(key));
+}
+
+WindowRequests WindowBackend::TakeRequests(uint64_t seen_overlay_version) {
+  std::lock_guard lock(mutex_);
+  WindowRequests requests;
+  requests.title = std::move(title_);
+  title_.reset();
+  requests.icon = std::exchange(icon_, false);
+  requests.end = end_;
+  requests.overlay_version = overlay_version_;
+  if (overlay_version_ != seen_overlay_version) requests.overlay = overlay_;
+  return requests;
+}
+
+std::string WindowBackend::PollKey() {
+  std::lock_guard lock(mutex_);
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void WindowBackend::FlushKeys() {
+  std::lock_guard lock(mutex_);
+  keys_.clear();
+}
+
+void WindowBackend::PaceLoop(int rate) {
+  if (rate <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const int64_t period = 1'000'000'000 / rate;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          Clock::now().time_since_epoch()).count();
+  // The next pass may start one period after the last one; a loop that was
+  // slower than that goes on at once.
+  int64_t next = now;
+  if (last_pace_ns_ && *last_pace_ns_ + period > now) next = *last_pace_ns_ + period;
+  if (next > now) std::this_thread::sleep_for(std::chrono::nanoseconds(next - now));
+  last_pace_ns_ = next;
+}
+
+void WindowBackend::PlayAlertTone() { tone_.Play(); }
+
+void WindowBackend::SetWindowTitle(std::string_view title) {
+  std::lock_guard lock(mutex_);
+  title_ = std::string(title);
+}
+
+void WindowBackend::SetWindowIcon() {
+  std::lock_guard lock(mutex_);
+  icon_ = true;
+}
+
+void WindowBackend::RequestEnd() {
+  std::lock_guard lock(mutex_);
+  end_ = true;
+}
+
+void WindowBackend::EndProgram() {
+  RequestEnd();
+  // The GLUT thread ends the process on its next tick; this thread just waits.
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void WindowBackend::SetOverlay(std::optional<Overlay> overlay) {
+  std::lock_guard lock(mutex_);
+  overlay_ = std::move(overlay);
+  ++overlay_version_;
+}
+
+bool WindowBackend::AskToContinue(std::string_view message) {
+  SetOverlay(DrawQuestionBox(message));
+  std::optional<bool> answer;
+  while (!answer) {
+    const std::string key = PollKey();
+    if (key == "y" || key == "Y") answer = true;
+    if (key == "n" || key == "N") answer = false;
+    if (!answer) PaceLoop(30);
+  }
+  SetOverlay(std::nullopt);
+  return *answer;
+}
+
+void WindowBackend::ShowInViewer(const std::string& path) { ShowTextInViewer(path); }
+
+}  // namespace qorv::window

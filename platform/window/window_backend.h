@@ -1,0 +1,83 @@
+// The window back end: keys from the GLUT thread, window requests to it, the
+// tone and the text viewer for the program's logic thread.
+//
+// Two threads meet here. The GLUT thread owns the window and every GL and X
+// call; the logic thread runs the program and only queues what it wants done
+// (title, icon, end) or takes what the GLUT thread queued (keys). Everything
+// they share sits behind one mutex.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window/alert_tone.h"
+
+namespace qorv::window {
+
+// A rectangle of RGBA pixels (0xAABBGGRR, as the screen copy) laid over the
+// screen image while the platform's own question box is up.
+struct Overlay {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// What the GLUT thread must carry out on its next tick.
+struct WindowRequests {
+  std::optional<std::string> title;
+  bool icon = false;
+  bool end = false;
+  // Changes whenever the overlay appears, changes or goes away.
+  uint64_t overlay_version = 0;
+  std::optional<Overlay> overlay;
+};
+
+class WindowBackend final : public platform::Backend {
+ public:
+  // ---- Called on the GLUT thread ----
+  void QueueKey(std::string key);
+  WindowRequests TakeRequests(uint64_t seen_overlay_version);
+
+  // ---- Called on the logic thread ----
+  std::string PollKey() override;
+  void FlushKeys() override;
+  void PaceLoop(int rate) override;
+  void PlayAlertTone() override;
+  void SetWindowTitle(std::string_view title) override;
+  void SetWindowIcon() override;
+  [[noreturn]] void EndProgram() override;
+  bool AskToContinue(std::string_view message) override;
+  void ShowInViewer(const std::string& path) override;
+
+  // Asks the GLUT thread to leave its loop; the process then ends with 0.
+  void RequestEnd();
+
+ private:
+  void SetOverlay(std::optional<Overlay> overlay);
+
+  std::mutex mutex_;
+  std::deque<std::string> keys_;
+  std::optional<std::string> title_;
+  bool icon_ = false;
+  bool end_ = false;
+  uint64_t overlay_version_ = 0;
+  std::optional<Overlay> overlay_;
+
+  // Logic thread only.
+  std::optional<int64_t> last_pace_ns_;
+  AlertTone tone_;
+};
+
+// Key translation of the GLUT callbacks: "" for a key the program never sees.
+std::string KeyFromCharacter(unsigned char ch);
+std::string KeyFromSpecial(int glut_key);
+
+}  // namespace qorv::window
