@@ -1,0 +1,239 @@
+// The one text-file slot. A file opened for reading is read whole into memory
+// (puzzle and description files are small); a file too big for that is read
+// up to kMaxReadBytes, so a wrong choice of file can never exhaust memory.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "platform/core/internal.h"
+#include "platform/core/paths.h"
+#include "platform/platform.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxReadBytes = std::size_t{32} << 20;
+constexpr char kEndOfFileByte = 26;
+
+constexpr int16_t kBadFileNumber = 52;
+constexpr int16_t kFileNotFound = 53;
+constexpr int16_t kBadFileMode = 54;
+constexpr int16_t kFileAlreadyOpen = 55;
+constexpr int16_t kPastEndOfFile = 62;
+constexpr int16_t kBadFileName = 64;
+constexpr int16_t kDeviceUnavailable = 68;
+constexpr int16_t kPermissionDenied = 70;
+constexpr int16_t kAccessError = 75;
+constexpr int16_t kPathNotFound = 76;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct Slot {
+  bool open = false;
+  FileMode mode = FileMode::Read;
+  std::string data;        // read mode: the file up to its end (byte 26 or the last byte)
+  std::size_t position = 0;
+  bool after_comma = false;  // the last field ended at a comma
+  std::unique_ptr<std::FILE, FileCloser> out;
+};
+
+Slot g_slot;
+
+int16_t ErrorForErrno(int error, const fs::path& path, FileMode mode) {
+  switch (error) {
+    case ENOENT: {
+      std::error_code ignored;
+      const fs::path folder = path.parent_path();
+      const bool folder_there = folder.empty() || fs::is_directory(folder, ignored);
+      if (!folder_there) return kPathNotFound;
+      return mode == FileMode::Read ? kFileNotFound : kAccessError;
+    }
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY: return kPermissionDenied;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return kBadFileName;
+    case ENODEV:
+    case ENXIO:
+    case EIO: return kDeviceUnavailable;
+    default: return kAccessError;
+  }
+}
+
+// 0 when the slot may be read from, else the error to raise.
+int16_t ReadCheck() {
+  if (!g_slot.open) return kBadFileNumber;
+  if (g_slot.mode != FileMode::Read) return kBadFileMode;
+  return 0;
+}
+
+bool AtEnd() { return g_slot.position >= g_slot.data.size(); }
+
+char Peek() { return g_slot.data[g_slot.position]; }
+
+bool AtLineEnd() { return !AtEnd() && (Peek() == '\r' || Peek() == '\n'); }
+
+// CR LF, LF CR, CR and LF each end one line.
+void SkipLineEnd() {
+  if (!AtLineEnd()) return;
+  const char first = Peek();
+  ++g_slot.position;
+  const char pair = first == '\r' ? '\n' : '\r';
+  if (!AtEnd() && Peek() == pair) ++g_slot.position;
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+}  // namespace
+
+void OpenTextFile(std::string_view path_text, FileMode mode) {
+  if (g_slot.open) {
+    RaiseError(kFileAlreadyOpen);
+    return;
+  }
+  if (path_text.empty() || path_text.find('\0') != std::string_view::npos) {
+    RaiseError(kBadFileName);
+    return;
+  }
+  const fs::path path = platform::internal::HostPath(path_text);
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    RaiseError(kAccessError);
+    return;
+  }
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode == FileMode::Read ? "rb" : "wb"));
+  if (!file) {
+    RaiseError(ErrorForErrno(errno, path, mode));
+    return;
+  }
+  if (mode == FileMode::Read) {
+    std::string data;
+    std::array<char, 65536> buffer{};
+    while (data.size() < kMaxReadBytes) {
+      const std::size_t want = std::min(buffer.size(), kMaxReadBytes - data.size());
+      const std::size_t got = std::fread(buffer.data(), 1, want, file.get());
+      data.append(buffer.data(), got);
+      if (got < want) break;
+    }
+    if (std::ferror(file.get())) {
+      RaiseError(kAccessError);
+      return;
+    }
+    const std::size_t stop = data.find(kEndOfFileByte);
+    if (stop != std::string::npos) data.resize(stop);
+    g_slot.data = std::move(data);
+  } else {
+    g_slot.out = std::move(file);
+  }
+  g_slot.open = true;
+  g_slot.mode = mode;
+  g_slot.position = 0;
+  g_slot.after_comma = false;
+}
+
+void ReadTextField(std::string& target) {
+  if (const int16_t error = ReadCheck()) {
+    RaiseError(error);
+    return;
+  }
+  while (!AtEnd() && IsBlank(Peek())) ++g_slot.position;
+  if (AtEnd()) {
+    target.clear();
+    // A line that ended with "," at the very end of the file still has its empty field.
+    if (g_slot.after_comma) {
+      g_slot.after_comma = false;
+      return;
+    }
+    RaiseError(kPastEndOfFile);
+    return;
+  }
+  std::string field;
+  if (Peek() == '"') {
+    ++g_slot.position;
+    while (!AtEnd() && Peek() != '"') field.push_back(g_slot.data[g_slot.position++]);
+    if (!AtEnd()) ++g_slot.position;   // the closing quote
+    while (!AtEnd() && Peek() != ',' && !AtLineEnd()) ++g_slot.position;
+  } else {
+    while (!AtEnd() && Peek() != ',' && !AtLineEnd()) field.push_back(g_slot.data[g_slot.position++]);
+    while (!field.empty() && IsBlank(field.back())) field.pop_back();
+  }
+  g_slot.after_comma = !AtEnd() && Peek() == ',';
+  if (g_slot.after_comma) {
+    ++g_slot.position;
+  } else {
+    SkipLineEnd();
+  }
+  target = std::move(field);
+}
+
+void ReadTextLine(std::string& target) {
+  if (const int16_t error = ReadCheck()) {
+    RaiseError(error);
+    return;
+  }
+  g_slot.after_comma = false;
+  if (AtEnd()) {
+    target.clear();
+    RaiseError(kPastEndOfFile);
+    return;
+  }
+  const std::size_t start = g_slot.position;
+  while (!AtEnd() && !AtLineEnd()) ++g_slot.position;
+  target.assign(g_slot.data, start, g_slot.position - start);
+  SkipLineEnd();
+}
+
+void WriteTextLine(std::string_view text) {
+  if (!g_slot.open) {
+    RaiseError(kBadFileNumber);
+    return;
+  }
+  if (g_slot.mode != FileMode::Write) {
+    RaiseError(kBadFileMode);
+    return;
+  }
+  std::FILE* out = g_slot.out.get();
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                       std::fwrite("\r\n", 1, 2, out) == 2 && std::fflush(out) == 0;
+  if (!written) {
+    const int error = errno;
+    std::clearerr(out);
+    RaiseError(error == EACCES || error == EPERM || error == EROFS ? kPermissionDenied : kAccessError);
+  }
+}
+
+int16_t AtEndOfFile() {
+  if (g_slot.open && g_slot.mode == FileMode::Read && !AtEnd()) return 0;
+  return -1;
+}
+
+void CloseTextFile() {
+  g_slot.out.reset();
+  g_slot.data.clear();
+  g_slot.data.shrink_to_fit();
+  g_slot.position = 0;
+  g_slot.after_comma = false;
+  g_slot.open = false;
+}
+
+}  // namespace qorv
+
+namespace qorv::platform::internal {
+
+void ResetFiles() { CloseTextFile(); }
+
+}  // namespace qorv::platform::internal

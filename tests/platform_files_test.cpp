@@ -1,0 +1,310 @@
+// Text files, the file system and the folder listing, each test in a fresh
+// folder of its own that becomes the working folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<int16_t> g_errors;
+void RecordError() { g_errors.push_back(LastErrorCode()); }
+
+class FilesTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    g_errors.clear();
+    InstallErrorRoutine(RecordError);
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() /
+              ("qorv_files_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    CloseTextFile();
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path previous_;
+  fs::path folder_;
+};
+
+// Reads with `read` until error 62; the values read before it.
+template <typename Read>
+std::vector<std::string> ReadAll(Read read) {
+  std::vector<std::string> values;
+  for (int guard = 0; guard < 100; ++guard) {
+    std::string value = "stale";
+    const std::size_t errors = g_errors.size();
+    read(value);
+    if (g_errors.size() > errors) {
+      EXPECT_EQ(g_errors.back(), 62);
+      EXPECT_EQ(value, "");
+      EXPECT_EQ(AtEndOfFile(), -1);
+      return values;
+    }
+    values.push_back(value);
+  }
+  ADD_FAILURE() << "no end of file";
+  return values;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> values;
+};
+
+TEST_F(FilesTest, FieldsFollowTheReadingRules) {
+  const ReadCase cases[] = {
+      {"plain lines", "1,2,3\r\n4,5\r\n", {"1", "2", "3", "4", "5"}},
+      {"blanks and tabs around", "  a  ,\tb c\t, d \r\n", {"a", "b c", "d"}},
+      {"quoted field", "\"x, y\" junk ,z\n", {"x, y", "z"}},
+      {"quote keeps blanks", "\" q \",r", {" q ", "r"}},
+      {"unclosed quote", "\"open, still", {"open, still"}},
+      {"empty lines are empty fields", "\r\n\r\n1\r\n", {"", "", "1"}},
+      {"trailing comma", "1,2,\r\n3\r\n", {"1", "2", "", "3"}},
+      {"trailing comma at the very end", "1,2,", {"1", "2", ""}},
+      {"blank field between commas", "1, ,3", {"1", "", "3"}},
+      {"the four line ends", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "e"}},
+      {"CR CR is an empty line", "a\r\rb", {"a", "", "b"}},
+      {"byte 26 ends the file", std::string("a,b\x1a,c\r\n"), {"a", "b"}},
+      {"NUL bytes are characters", std::string("a\0b,c", 5), {std::string("a\0b", 3), "c"}},
+      {"empty file", "", {}},
+      {"only blanks", "  \t ", {}},
+      {"blanks after the last line", "7\r\n   ", {"7"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    WriteBytes("case.txt", c.bytes);
+    OpenTextFile("case.txt", FileMode::Read);
+    ASSERT_TRUE(g_errors.empty());
+    EXPECT_EQ(ReadAll(ReadTextField), c.values);
+    CloseTextFile();
+  }
+}
+
+TEST_F(FilesTest, LinesFollowTheReadingRules) {
+  const ReadCase cases[] = {
+      {"the four line ends", "one\r\ntwo\n\rthree\rfour\nfive", {"one", "two", "three", "four", "five"}},
+      {"blanks and commas kept", "  a, \"b\" \r\n", {"  a, \"b\" "}},
+      {"empty lines", "\r\n\n\r\r", {"", "", ""}},
+      {"byte 26", std::string("x\r\n\x1ay\r\n"), {"x"}},
+      {"empty file", "", {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    WriteBytes("case.txt", c.bytes);
+    OpenTextFile("case.txt", FileMode::Read);
+    EXPECT_EQ(ReadAll(ReadTextLine), c.values);
+    CloseTextFile();
+  }
+}
+
+TEST_F(FilesTest, AtEndOfFileTurnsOnWhenNothingIsLeft) {
+  WriteBytes("two.txt", "a\r\nb\r\n");
+  OpenTextFile("two.txt", FileMode::Read);
+  std::string line;
+  EXPECT_EQ(AtEndOfFile(), 0);
+  ReadTextLine(line);
+  EXPECT_EQ(AtEndOfFile(), 0);
+  ReadTextLine(line);
+  EXPECT_EQ(line, "b");
+  EXPECT_EQ(AtEndOfFile(), -1);
+  EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(FilesTest, WrittenLinesEndWithCrLfAndBackslashPathsWork) {
+  fs::create_directory("Sud_Data");
+  OpenTextFile("Sud_Data\\out.txt", FileMode::Write);
+  WriteTextLine("1,2, ,4");
+  WriteTextLine("");
+  CloseTextFile();
+  EXPECT_TRUE(g_errors.empty());
+  EXPECT_EQ(ReadBytes("Sud_Data/out.txt"), "1,2, ,4\r\n\r\n");
+  EXPECT_EQ(PathIsFile("Sud_Data\\out.txt"), -1);
+  EXPECT_EQ(PathIsFolder("Sud_Data"), -1);
+  EXPECT_EQ(PathIsFile("Sud_Data"), 0);
+  EXPECT_EQ(PathIsFolder("Sud_Data\\out.txt"), 0);
+  EXPECT_EQ(PathIsFile("nothing"), 0);
+  EXPECT_EQ(PathIsFolder(""), 0);
+  // Write empties an existing file.
+  OpenTextFile("Sud_Data\\out.txt", FileMode::Write);
+  CloseTextFile();
+  EXPECT_EQ(ReadBytes("Sud_Data/out.txt"), "");
+}
+
+struct ErrorCase {
+  const char* name;
+  void (*steps)();
+  std::vector<int16_t> errors;
+};
+
+TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
+  fs::create_directory("folder");
+  WriteBytes("here.txt", "x\r\n");
+  const ErrorCase cases[] = {
+      {"not found", [] { OpenTextFile("missing.txt", FileMode::Read); }, {53}},
+      {"folder missing (read)", [] { OpenTextFile("nofolder\\a.txt", FileMode::Read); }, {76}},
+      {"folder missing (write)", [] { OpenTextFile("nofolder\\a.txt", FileMode::Write); }, {76}},
+      {"empty name", [] { OpenTextFile("", FileMode::Read); }, {64}},
+      {"a folder is no file", [] { OpenTextFile("folder", FileMode::Read); }, {75}},
+      {"slot in use",
+       [] {
+         OpenTextFile("here.txt", FileMode::Read);
+         OpenTextFile("here.txt", FileMode::Read);
+       },
+       {55}},
+      {"read with no file open",
+       [] {
+         std::string s;
+         ReadTextLine(s);
+         ReadTextField(s);
+       },
+       {52, 52}},
+      {"write with no file open", [] { WriteTextLine("x"); }, {52}},
+      {"write to a file open for reading",
+       [] {
+         OpenTextFile("here.txt", FileMode::Read);
+         WriteTextLine("x");
+       },
+       {54}},
+      {"read from a file open for writing",
+       [] {
+         OpenTextFile("new.txt", FileMode::Write);
+         std::string s;
+         ReadTextField(s);
+         ReadTextLine(s);
+       },
+       {54, 54}},
+      {"folder exists", [] { CreateFolder("folder"); }, {75}},
+      {"folder parent missing", [] { CreateFolder("a\\b"); }, {76}},
+      {"close twice", [] {
+         CloseTextFile();
+         CloseTextFile();
+       }, {}},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    c.steps();
+    EXPECT_EQ(g_errors, c.errors);
+    CloseTextFile();
+  }
+  CreateFolder("Sud_Data");
+  EXPECT_EQ(PathIsFolder("Sud_Data"), -1);
+  if (::geteuid() != 0) {   // root reads everything
+    WriteBytes("locked.txt", "x");
+    fs::permissions("locked.txt", fs::perms::none);
+    g_errors.clear();
+    OpenTextFile("locked.txt", FileMode::Read);
+    EXPECT_EQ(g_errors, std::vector<int16_t>{70});
+  }
+}
+
+TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>((i * 7919) % 256 == 26 ? 0 : (i * 7919) % 256));
+  WriteBytes("noise.bin", bytes);
+  OpenTextFile("noise.bin", FileMode::Read);
+  std::string value;
+  int reads = 0;
+  while (AtEndOfFile() == 0 && reads < 1000000) {
+    ReadTextField(value);
+    ++reads;
+  }
+  EXPECT_EQ(AtEndOfFile(), -1);
+  CloseTextFile();
+}
+
+// ---- The listing and the other commands -----------------------------------
+
+std::vector<std::string> Listed(const std::string& pattern) {
+  fs::remove("templist.txt");
+  RunCommandLine({CommandLine::Action::ListFolder, "Sud_Data", pattern, "templist.txt"});
+  std::vector<std::string> names;
+  std::ifstream in("templist.txt");
+  for (std::string line; std::getline(in, line);) names.push_back(line);
+  return names;
+}
+
+TEST_F(FilesTest, ListingMatchesOnlyNamesInsideTheFolder) {
+  fs::create_directory("Sud_Data");
+  fs::create_directory("Sud_Data/sub.sud");
+  for (const char* name : {"b.SUD", "a.sud", "c.txt", "x&y.sud", "q.sud"}) WriteBytes(std::string("Sud_Data/") + name, "");
+  WriteBytes("outside.sud", "");
+  struct ListCase {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const ListCase cases[] = {
+      {"*.sud", {"a.sud", "b.SUD", "q.sud", "x&y.sud"}},
+      {"*", {"a.sud", "b.SUD", "c.txt", "q.sud", "x&y.sud"}},
+      {"a*", {"a.sud"}},
+      {"*.t*t", {"c.txt"}},
+      {"x&y.sud", {"x&y.sud"}},
+      {"?.sud", {}},
+      {"*.sud & del *", {}},
+      {"*.sud | cat", {}},
+      {"*.sud > out", {}},
+      {"..\\*.sud", {}},
+      {"../*.sud", {}},
+      {"..", {}},
+      {"sub.sud", {}},
+      {"", {}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(Listed(c.pattern), c.names);
+  }
+  EXPECT_FALSE(fs::exists("out"));
+  EXPECT_FALSE(fs::exists("Sud_Data/out"));
+  EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(FilesTest, ViewerAndDeleteCommands) {
+  WriteBytes("templist.txt", "a.sud\n");
+  RunCommandLine({CommandLine::Action::ShowInViewer, "", "", "templist.txt"});
+  EXPECT_EQ(headless::ViewerRequests(), std::vector<std::string>{"templist.txt"});
+  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "templist.txt"});
+  EXPECT_FALSE(fs::exists("templist.txt"));
+  fs::create_directory("keep");
+  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "keep"});
+  EXPECT_TRUE(fs::exists("keep"));
+  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "gone.txt"});
+  EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(FilesTest, EndProgramClosesTheOpenFile) {
+  OpenTextFile("w.txt", FileMode::Write);
+  EXPECT_THROW(EndProgram(), headless::ProgramEnded);
+  OpenTextFile("w.txt", FileMode::Read);
+  EXPECT_TRUE(g_errors.empty());
+}
+
+}  // namespace
+}  // namespace qorv
