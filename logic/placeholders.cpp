@@ -8,16 +8,5 @@ void RunLogicLevels() {}
 void StartLevelZero() {}
 void FindDigitsAppearingOnce() {}
 void FixCellAndFollowUp(int16_t, int16_t, int16_t) {}
-void FindLockedDigits() {}
-void EliminateLockedDigit(int16_t, int16_t, int16_t, char) {}
-void EliminateFromThirdBox(int16_t, int16_t, int16_t, int16_t, char) {}
-void ScanUnitsForGroups(int16_t) {}
-void FindIdenticalGroups() {}
-void FindHiddenGroups() {}
-void FindTrioInUnit(int16_t) {}
-void ScanLinesForPatterns(int16_t) {}
-void FindLinePattern(int16_t, int16_t, char) {}
-void EliminateSeenByBothEnds(char) {}
-void HighlightPattern(int16_t, char) {}
 
 }  // namespace qorv

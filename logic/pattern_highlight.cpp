@@ -1,0 +1,76 @@
+// Frames and captions of the trio and line-pattern steps.
+#include <string>
+
+#include "logic/logic.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+std::string DirectionWord(char letter) {
+  switch (letter) {
+    case 'U':
+      return "Up";
+    case 'D':
+      return "Down";
+    case 'L':
+      return "Left";
+    case 'R':
+      return "Right";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+void HighlightPattern(int16_t mode, char pattern_kind) {
+  int16_t code = mode == 1 ? 1 : 24;
+  auto frame_cell = [&](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
+  for (int item = 4; item <= 6; ++item) frame_cell(item);
+  if (pattern_kind != 'T') {
+    if (IterateLevel == 6 || IterateLevel == 7) frame_cell(7);
+    if (IterateLevel == 8) {
+      for (int item = 7; item <= 9; ++item) frame_cell(item);
+    }
+  }
+  if (mode != 1) return;
+
+  std::string numbers;
+  if (pattern_kind == 'T') {
+    numbers = std::to_string(BoxWork(0, 0, 1)) + "," + std::to_string(BoxWork(0, 0, 2)) + "," +
+              std::to_string(BoxWork(0, 0, 3));
+  } else {
+    numbers = TrimLeadingSpaces(FormatInteger(BoxWork(0, 0, 12))) + (pattern_kind == 'R' ? ",Row" : ",Col.");
+  }
+  std::string line_word = numbers.size() > 2 ? numbers.substr(2) : "";
+  if (line_word == "Col.") line_word = "Column";
+  const std::string digit_and_comma = numbers.substr(0, 2);
+
+  switch (IterateLevel) {
+    case 4:
+      StepMessage = "Exposed Trio - " + numbers + ", in " + UnitName;
+      break;
+    case 5:
+      StepMessage = "Hidden Trio - " + numbers + ", in " + UnitName;
+      break;
+    case 6:
+      StepMessage = "X-Wing - digit " + digit_and_comma + " by " + line_word;
+      break;
+    case 7: {
+      const std::size_t letter = pattern_kind == 'R' ? 0 : 1;
+      const char direction = SkyscraperDirection.size() > letter ? SkyscraperDirection[letter] : ' ';
+      StepMessage = DirectionWord(direction) + " Skyscraper - digit " + digit_and_comma + " by " + line_word;
+      break;
+    }
+    case 8:
+      StepMessage = "Swordfish - digit " + digit_and_comma + " by " + line_word;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qorv
