@@ -5,15 +5,6 @@
 
 namespace qorv {
 
-void ChooseTestCell() {}
-void FixNextTestCandidate() {}
-void RunForcedValuesLevel() {}
-void ApplyChangeList(char) {}
-void RunForcedValuesPhase(char) {}
-void CollectCommonChanges(int16_t) {}
-void RunTrialLevels() {}
-void RunTrialsOnPosition() {}
-void StoreTrialPosition() {}
 void ShowSolveOutcome() {}
 void ShowDebugPanel(int16_t, int16_t, int16_t, int16_t) {}
 

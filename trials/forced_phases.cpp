@@ -1,0 +1,219 @@
+// The three phases of one level-9 cycle: A tries every candidate of the test
+// cell, B places what every surviving try placed, C removes what every
+// surviving try removed (outside the test cell's row and column).
+#include <string>
+
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "trials/trials.h"
+#include "trials/quiet_logic.h"
+
+namespace qorv {
+namespace {
+
+std::string CellName(int16_t col, int16_t row) {
+  return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row);
+}
+
+bool InTestLines(int16_t col, int16_t row) { return col == TestCol || row == TestRow; }
+
+// The list has room for 50 changes. Each listed change is forced on its own
+// and the level takes a new snapshot after applying them, so changes beyond
+// the room are simply found again by a later cycle.
+void ListChange(int16_t col, int16_t row, int16_t code) {
+  const int16_t count = ChangeList(0, 0);
+  if (count >= 50) return;
+  const auto entry = static_cast<int16_t>(count + 1);
+  ChangeList(entry, 0) = code;
+  ChangeList(entry, 1) = col;
+  ChangeList(entry, 2) = row;
+  ChangeList(0, 0) = entry;
+}
+
+void PrintStepMessage() {
+  MoveTextCursor(39, 43);
+  PutText(StepMessage);
+  DrawFrame(0, 0, 1);
+}
+
+// After a shown step: Q quits the level, P opens the pause menu.
+void ActOnStepKey() {
+  if (KeyPressed == "Q") {
+    StatusCode = kStatusQuit;
+    KeyPressed.clear();
+  } else if (KeyPressed == "P") {
+    ChoosePauseInterval();
+  }
+}
+
+void RedrawAfterStep() {
+  DrawFrame(0, 0, 23);
+  DrawFrame(1, 1, 21);
+  DrawGrid(1, 1, 9);
+  ShowStatusLines(1);
+}
+
+void TryEveryCandidate() {
+  int16_t branches = 0;
+  StepChanged = 0;
+  for (;;) {
+    FixNextTestCandidate();
+    if (TestDigit == 0) return;
+    FixCellsWithOneDigitLeft(0);
+    FollowUpChanged = 0;
+    RunLogicLevelsQuietly();
+    StepChanged = 0;
+    if (StatusCode != kStatusDeadCell) {
+      TestCandidates(TestCandidateIndex, 0) = 1;
+      ++branches;
+      CollectCommonChanges(branches);
+      LoadGridState(0, 0);
+      continue;
+    }
+    StatusCode = kStatusCarryOn;
+    StepChanged = 1;
+    TestCandidates(TestCandidateIndex, 0) = 9;
+    if (PauseSetting == 3) {
+      TestCellName = CellName(TestCol, TestRow);
+      DrawFrame(1, 1, 21);
+      DrawGrid(1, 1, 8);
+      DrawGrid(1, 1, 4);
+      StepMessage = std::to_string(TestDigit) + " in cell " + TestCellName + " is impossible";
+      PrintStepMessage();
+      ShowInstruction(1);
+      DrawGrid(1, 1, 5);
+      if (KeyPressed == "Q") {
+        StatusCode = kStatusQuit;
+        KeyPressed.clear();
+        return;
+      }
+      if (KeyPressed == "P") ChoosePauseInterval();
+    }
+    ListChange(TestCol, TestRow, TestDigit);
+    return;
+  }
+}
+
+// Writes the three-line note "All E5 / force a / 7 here" into a cell.
+void NoteForcedValue(int16_t col, int16_t row, int16_t digit) {
+  const auto column = static_cast<int16_t>(8 * col - 2);
+  SetTextColours(1, 14);
+  MoveTextCursor(static_cast<int16_t>(4 * row - 1), column);
+  PutText("All " + TestCellName);
+  MoveTextCursor(static_cast<int16_t>(4 * row), column);
+  PutText("force a");
+  MoveTextCursor(static_cast<int16_t>(4 * row + 1), column);
+  SetTextColours(4);
+  PutText(FormatInteger(digit));
+  SetTextColours(1);
+  PutText(" here");
+  SetTextColours(0);
+}
+
+void PlaceCommonValues() {
+  TestCellName = CellName(TestCol, TestRow);
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      if (InTestLines(col, row)) continue;
+      const int16_t value = ForcedChanges(col, row, 0);
+      if (value <= 0) continue;
+      FixCell(col, row, value, 2);
+      if (PauseSetting == 3) {
+        DrawFrame(col, row, 12);
+        NoteForcedValue(col, row, value);
+      }
+      ListChange(col, row, static_cast<int16_t>(value + 10));
+    }
+  }
+  if (PlacementChanged != 1) return;
+  StepChanged = 1;
+  PlacementChanged = 0;
+  if (PauseSetting != 3) return;
+  DrawFrame(TestCol, TestRow, 1);
+  StepMessage = "Fixes forced by all in cell " + TestCellName;
+  PrintStepMessage();
+  ShowInstruction(1);
+  RedrawAfterStep();
+  ActOnStepKey();
+}
+
+void RemoveCommonCandidates() {
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      if (InTestLines(col, row) || Grid(col, row, kValueLayer) != 0) continue;
+      for (int16_t digit = 1; digit <= 9; ++digit) {
+        if (Grid(col, row, digit) != 1 || ForcedChanges(col, row, digit) != -1) continue;
+        EliminateCandidate(col, row, digit, 1);
+        DrawFrame(col, row, 12);
+        ListChange(col, row, digit);
+      }
+    }
+  }
+  if (EliminationMade != 1) return;
+  StepChanged = 1;
+  EliminationMade = 0;
+  if (PauseSetting != 3) return;
+  DrawFrame(TestCol, TestRow, 1);
+  StepMessage = "Eliminations forced by cell " + CellName(TestCol, TestRow);
+  PrintStepMessage();
+  ApplyChangeList('P');
+  if (ExampleMode == "Y") {
+    StatusCode = kStatusQuit;
+    StepChanged = 0;
+    return;
+  }
+  ShowInstruction(1);
+  RedrawAfterStep();
+  ActOnStepKey();
+}
+
+}  // namespace
+
+void RunForcedValuesPhase(char phase) {
+  StepChanged = 0;
+  PlacementChanged = 0;
+  EliminationMade = 0;
+  switch (phase) {
+    case 'A':
+      TryEveryCandidate();
+      break;
+    case 'B':
+      PlaceCommonValues();
+      break;
+    case 'C':
+      RemoveCommonCandidates();
+      break;
+    default:
+      break;
+  }
+}
+
+void CollectCommonChanges(int16_t branch_no) {
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      if (InTestLines(col, row)) continue;
+      const int16_t value = Grid(col, row, kValueLayer);
+      if (branch_no == 1) {
+        ForcedChanges(col, row, 0) = value > 0 && GridSnapshot(col, row, 0) == 0 ? value : 0;
+      } else if (value != ForcedChanges(col, row, 0)) {
+        ForcedChanges(col, row, 0) = 0;
+      }
+      for (int16_t digit = 1; digit <= 9; ++digit) {
+        const bool removed_here = Grid(col, row, digit) == 0 && digit != value;
+        if (branch_no == 1) {
+          ForcedChanges(col, row, digit) = removed_here && GridSnapshot(col, row, digit) == 1 ? -1 : 0;
+        } else if (!(ForcedChanges(col, row, digit) == -1 && removed_here)) {
+          ForcedChanges(col, row, digit) = 0;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace qorv

@@ -1,0 +1,168 @@
+// Level 9, forced values: each candidate of a test cell is tried on a copy of
+// the position with the logic levels run quietly behind it; what every
+// surviving try agrees on is applied, a candidate that fails is removed.
+#include <string>
+
+#include "entry/entry.h"
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "trials/trials.h"
+#include "trials/quiet_logic.h"
+
+namespace qorv {
+namespace {
+
+char NextPhase(char phase) { return phase == 'A' ? 'B' : 'C'; }
+
+// The final offer when no test cell brought a change: T for the trials, Q to
+// quit, S to save the part-solved grid and be asked again.
+void OfferTrials() {
+  for (;;) {
+    ShowInstruction(22);
+    if (KeyPressed == "Q") {
+      StatusCode = kStatusQuit;
+      return;
+    }
+    if (KeyPressed == "T") {
+      // A save that failed here was reported by its own dialog; the user's T
+      // still takes the solve on to the trials.
+      StatusCode = kStatusCarryOn;
+      return;
+    }
+    SavePuzzleFile(2);
+    ShowInstruction(1);
+  }
+}
+
+}  // namespace
+
+void RunLogicLevelsQuietly() {
+  SavedPause = PauseSetting;
+  PauseSetting = 10;
+  RunLogicLevels();
+  PauseSetting = SavedPause;
+}
+
+void RunForcedValuesLevel() {
+  StoreGridState(1);
+  ClearMessage(21);
+  DrawFrame(1, 1, 21);
+  DrawGrid(1, 1, 9);
+  TrialCount = 0;
+  if (PauseSetting <= 3) {
+    PauseSetting = 8;
+    ChoosePauseInterval();
+  }
+  int16_t level_pause = PauseSetting;
+
+  bool show_status = true;
+  for (;;) {
+    if (show_status) ShowStatusLines(1);
+    char phase = 'A';
+    ChangeList.Erase();
+    ForcedChanges.Erase();
+    TestCandidates.Erase();
+    KeyPressed.clear();
+    PassChanged = 0;
+    StepChanged = 0;
+
+    ChooseTestCell();
+    if (StatusCode == kStatusNoProgress) break;
+    ++TrialCount;
+    ShowStatusLines(1);
+    TestCandidateIndex = 0;
+
+    for (;;) {
+      RunForcedValuesPhase(phase);
+      KeyPressed = ToUpperCase(PollKey());
+      // P before Q: a pause menu closed with Q ends the level too.
+      if (KeyPressed == "P") {
+        ChoosePauseInterval();
+        level_pause = PauseSetting;
+      }
+      if (KeyPressed == "Q") {
+        StatusCode = kStatusQuit;
+        KeyPressed.clear();
+      }
+      if (StatusCode == kStatusQuit) {
+        PauseSetting = level_pause;
+        return;
+      }
+      StatusCode = kStatusCarryOn;
+      if (StepChanged == 1) {
+        ApplyChangeList(phase);
+        PassChanged = 1;
+        StepChanged = 0;
+        if (FilledCount == 81) {
+          CheckSolution();
+          if (StatusCode == kStatusCarryOn) StoreSolution();
+          PauseSetting = level_pause;
+          return;
+        }
+        StoreGridState(2);
+        break;
+      }
+      if (phase == 'C') break;
+      phase = NextPhase(phase);
+    }
+    if (StatusCode >= 1) break;
+    show_status = PassChanged == 1;
+  }
+
+  if (StatusCode == kStatusNoProgress) StatusCode = kStatusCarryOn;
+  if (StatusCode == kStatusCarryOn) {
+    TrialCount = 0;
+    ClearMessage(21);
+    ShowStatusLines(1);
+    OfferTrials();
+    DrawGrid(1, 1, 9);
+  } else {
+    DrawGrid(1, 1, 9);
+    DrawFrame(TestCol, TestRow, 4);
+  }
+  PauseSetting = level_pause;
+}
+
+void ApplyChangeList(char mode) {
+  FollowUpChanged = 0;
+  LoadGridState(0, 0);
+  const int16_t count = ChangeList(0, 0);
+  if (mode == 'P') {
+    for (int16_t k = 1; k <= count; ++k) {
+      const int16_t code = ChangeList(k, 0);
+      if (code < 10) MarkCandidate(ChangeList(k, 1), ChangeList(k, 2), code, 1);
+    }
+    return;
+  }
+  for (int16_t k = 1; k <= count; ++k) {
+    const int16_t code = ChangeList(k, 0);
+    const int16_t col = ChangeList(k, 1);
+    const int16_t row = ChangeList(k, 2);
+    if (code >= 1 && code <= 9) {
+      EliminateCandidate(col, row, code, 1);
+    } else if (code >= 11 && code <= 19 && Grid(col, row, kValueLayer) == 0) {
+      FixCell(col, row, static_cast<int16_t>(code - 10), 10);
+    }
+  }
+  if (EliminationMade == 1 || PlacementChanged == 1) {
+    FollowUpChanged = 1;
+    EliminationMade = 0;
+    PlacementChanged = 0;
+  }
+  ChangeList.Erase();
+  DrawFrame(1, 1, 21);
+  DrawGrid(1, 1, 9);
+  if (FollowUpChanged == 1) {
+    StepChanged = 1;
+    FollowUpChanged = 0;
+    RunLogicLevelsQuietly();
+  }
+}
+
+}  // namespace qorv

@@ -1,0 +1,60 @@
+// The test cell of level 9 and the trials: the open cell with the fewest
+// candidates that has not been tried since the last snapshot, and the step
+// that places its next candidate.
+#include "model/cells.h"
+#include "model/state.h"
+#include "screen/screen.h"
+#include "trials/trials.h"
+
+namespace qorv {
+
+void ChooseTestCell() {
+  StatusCode = kStatusCarryOn;
+  int16_t chosen_col = 0;
+  int16_t chosen_row = 0;
+  for (int16_t count = 2; count <= 9 && chosen_col == 0; ++count) {
+    for (int16_t row = 1; row <= 9 && chosen_col == 0; ++row) {
+      for (int16_t col = 1; col <= 9; ++col) {
+        if (Grid(col, row, kTestedLayer) == 0 && Grid(col, row, kCountLayer) == count) {
+          chosen_col = col;
+          chosen_row = row;
+          break;
+        }
+      }
+    }
+  }
+  if (chosen_col == 0) {
+    StatusCode = kStatusNoProgress;
+    return;
+  }
+  Grid(chosen_col, chosen_row, kTestedLayer) = 1;
+  TestCol = chosen_col;
+  TestRow = chosen_row;
+  TestCandidates.Erase();
+  int16_t listed = 0;
+  for (int16_t digit = 1; digit <= 9; ++digit) {
+    if (Grid(chosen_col, chosen_row, digit) != 1) continue;
+    ++listed;
+    TestCandidates(listed, 1) = digit;
+  }
+  TestCandidates(0, 0) = listed;
+
+  if (PauseSetting < 3) {
+    DrawFrame(chosen_col, chosen_row, 1);
+    ShowInstruction(1);
+    int16_t erase = 24;
+    DrawFrame(chosen_col, chosen_row, erase);
+  }
+}
+
+void FixNextTestCandidate() {
+  TestDigit = 0;
+  if (TestCandidateIndex >= TestCandidates(0, 0)) return;
+  ++TestCandidateIndex;
+  TestDigit = TestCandidates(TestCandidateIndex, 1);
+  FixCell(TestCol, TestRow, TestDigit, 3);
+  // The trial digit itself is never reported as a change.
+  PlacementChanged = 0;
+}
+
+}  // namespace qorv

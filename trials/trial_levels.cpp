@@ -1,0 +1,317 @@
+// Trial levels 10 to 14: a breadth-first search over positions. Each level
+// replays the positions the level before it stored, tries every candidate of
+// one test cell after another, and stores what the tries leave for the next.
+#include <array>
+#include <string>
+
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+#include "trials/trials.h"
+#include "trials/quiet_logic.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::array<int16_t, 5> kStoreCapacity{0, 500, 3000, 2000, 1000};
+
+int16_t& StoreCount(int16_t store) {
+  switch (store) {
+    case 1:
+      return TrialStore1Count;
+    case 2:
+      return TrialStore2Count;
+    case 3:
+      return TrialStore3Count;
+    default:
+      return TrialStore4Count;
+  }
+}
+
+std::string& StoreEntry(int16_t store, int16_t index) {
+  switch (store) {
+    case 1:
+      return TrialStore1(index);
+    case 2:
+      return TrialStore2(index);
+    case 3:
+      return TrialStore3(index);
+    default:
+      return TrialStore4(index);
+  }
+}
+
+void EraseStore(int16_t store) {
+  switch (store) {
+    case 1:
+      TrialStore1.Erase();
+      break;
+    case 2:
+      TrialStore2.Erase();
+      break;
+    case 3:
+      TrialStore3.Erase();
+      break;
+    default:
+      TrialStore4.Erase();
+      break;
+  }
+  StoreCount(store) = 0;
+}
+
+bool StoreHolds(int16_t store, const std::string& key) {
+  const int16_t count = StoreCount(store);
+  for (int16_t index = 1; index <= count; ++index) {
+    if (StoreEntry(store, index) == key) return true;
+  }
+  return false;
+}
+
+void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
+
+void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? 31 : 34); }
+
+void ShowOptionLine() { ShowInstruction(PauseSetting == 5 ? 48 : 49); }
+
+// The question between levels. False when the user quit.
+bool AskToGoOn(int16_t question, int16_t& level_pause) {
+  ShowInstruction(question);
+  ClearMessage(12);
+  if (KeyPressed == "Q") {
+    StatusCode = kStatusQuit;
+    PauseSetting = level_pause;
+    return false;
+  }
+  if (KeyPressed == "P") {
+    ChoosePauseInterval();
+    level_pause = PauseSetting;
+    FinishPauseChosen = 0;
+  }
+  ClearMessage(35);
+  ShowOptionLine();
+  return true;
+}
+
+bool EndsTheSearch(int16_t status) {
+  return status == kStatusFiftySolutions || status == kStatusNotASolution || status == kStatusQuit;
+}
+
+}  // namespace
+
+void RunTrialLevels() {
+  PauseSetting = 9;
+  ChoosePauseInterval();
+  int16_t level_pause = PauseSetting;
+
+  TrialCount = 0;
+  for (int16_t store = 1; store <= 4; ++store) StoreCount(store) = 0;
+  StoreGridState(2);
+
+  SolveLevel = 10;
+  TrialSearchState = 1;
+  MoveTextCursor(40, 9);
+  SetTextColours(3);
+  PutText("at Level end");
+  SetTextColours(0);
+  ShowInstruction(PauseSetting == 4 ? 49 : 48);
+
+  RunTrialsOnPosition();
+  ShowStatusLines(1);
+  if (EndsTheSearch(StatusCode)) {
+    if (StatusCode != kStatusQuit) TrialSearchState = 2;
+    PauseSetting = level_pause;
+    return;
+  }
+  if (TrialStore1Count == 0) {
+    TrialSearchState = 0;
+    PauseSetting = level_pause;
+    return;
+  }
+  ShowSolutionsSoFar();
+  if (StatusCode == kStatusStoreFull) {
+    if (PauseSetting == 4) ShowInstruction(33);
+    StatusCode = kStatusCarryOn;
+  }
+  if (!AskToGoOn(PauseSetting != 4 ? 24 : 23, level_pause)) return;
+
+  for (SolveLevel = 11;; ++SolveLevel) {
+    const auto replayed = static_cast<int16_t>(SolveLevel - 10);
+    const int16_t positions = StoreCount(replayed);
+    for (int16_t index = 1; index <= positions; ++index) {
+      StatusCode = kStatusCarryOn;
+      ++TrialCount;
+      LoadGridState(replayed, index);
+      RunTrialsOnPosition();
+      ShowStatusLines(2);
+      if (EndsTheSearch(StatusCode)) {
+        if (StatusCode != kStatusQuit) TrialSearchState = 2;
+        PauseSetting = level_pause;
+        return;
+      }
+      if (StatusCode == kStatusStoreFull) {
+        // The positions not replayed yet are dropped with this level.
+        if (PauseSetting == 4) ShowInstruction(33);
+        StatusCode = kStatusCarryOn;
+        break;
+      }
+      if (KeyPressed.empty()) PollForKey();
+      if (KeyPressed == "P") {
+        ChoosePauseInterval();
+        level_pause = PauseSetting;
+      }
+      if (FinishPauseChosen == 1) {
+        ClearMessage(35);
+        ShowInstruction(48);
+        FinishPauseChosen = 0;
+      }
+    }
+    ShowStatusLines(1);
+    ShowSolutionsSoFar();
+    EraseStore(replayed);
+
+    const int16_t next_count = SolveLevel <= 13 ? StoreCount(static_cast<int16_t>(SolveLevel - 9)) : 0;
+    if (next_count == 0) {
+      if (TrialSearchState == 1 && SolveLevel <= 13) TrialSearchState = 0;
+      StatusCode = kStatusCarryOn;
+      PauseSetting = level_pause;
+      return;
+    }
+    if (PauseSetting == 4) {
+      ShowSolutionsSoFar();
+      if (!AskToGoOn(23, level_pause)) return;
+    }
+  }
+}
+
+void RunTrialsOnPosition() {
+  UnitWork.Erase();
+  SetTable.Erase();
+  BoxWork.Erase();
+  TestCandidates.Erase();
+  StoreGridState(2);
+
+  for (;;) {
+    ChooseTestCell();
+    if (StatusCode == kStatusNoProgress) {
+      StatusCode = kStatusCarryOn;
+      break;
+    }
+    TestCandidateIndex = 0;
+    for (;;) {
+      FixNextTestCandidate();
+      if (TestDigit == 0) break;
+      ++TrialCount;
+      FixCellsWithOneDigitLeft(0);
+      ShowStatusLines(2);
+      RunLogicLevelsQuietly();
+      Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
+      if (FilledCount == 81) {
+        TestCandidates(TestCandidateIndex, 0) = 2;
+        CheckSolution();
+        if (StatusCode >= 1) return;
+        StoreSolution();
+        if (StatusCode == kStatusFiftySolutions) return;
+        StatusCode = kStatusCarryOn;
+      } else if (StatusCode == kStatusDeadCell) {
+        TestCandidates(TestCandidateIndex, 0) = 9;
+        StatusCode = kStatusCarryOn;
+      } else {
+        TestCandidates(TestCandidateIndex, 0) = 1;
+      }
+      StoreTrialPosition();
+      if (StatusCode == kStatusStoreFull) return;
+      LoadGridState(0, 0);
+    }
+
+    int16_t open = 0;
+    int16_t solved = 0;
+    for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
+      if (TestCandidates(k, 0) == 1) ++open;
+      if (TestCandidates(k, 0) == 2) ++solved;
+    }
+    if (open == 0) {
+      // Every try solved or failed: this position needs no further test cell.
+      StatusCode = solved > 0 ? kStatusCarryOn : kStatusTrialsFailed;
+      break;
+    }
+
+    PassChanged = 0;
+    for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
+      const int16_t digit = TestCandidates(k, 1);
+      if (TestCandidates(k, 0) != 9 || Grid(TestCol, TestRow, digit) != 1) continue;
+      EliminateCandidate(TestCol, TestRow, digit, 0);
+      if (Grid(TestCol, TestRow, digit) == 0) PassChanged = 1;
+    }
+    if (PassChanged == 1) {
+      FixCellsWithOneDigitLeft(0);
+      RunLogicLevelsQuietly();
+      StoreGridState(1);
+      if (FilledCount == 81) {
+        CheckSolution();
+        if (StatusCode == kStatusCarryOn) StoreSolution();
+        return;
+      }
+      if (StatusCode == kStatusDeadCell) {
+        StatusCode = kStatusTrialsFailed;
+        return;
+      }
+    }
+    PollForKey();
+    if (KeyPressed == "Q") {
+      StatusCode = kStatusQuit;
+      return;
+    }
+  }
+  PollForKey();
+  if (KeyPressed == "Q") StatusCode = kStatusQuit;
+}
+
+void StoreTrialPosition() {
+  if (SolveLevel == 14) {
+    TrialSearchState = 2;
+    return;
+  }
+  if (StatusCode == kStatusNotASolution) return;
+
+  // One buffer for the whole search: keys are built for every try.
+  static std::string key;
+  key.clear();
+  int16_t filled = 0;
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      const int16_t value = Grid(col, row, kValueLayer);
+      if (value > 0) {
+        key += static_cast<char>('0' + value);
+        ++filled;
+      } else {
+        for (int16_t digit = 1; digit <= 9; ++digit) {
+          if (Grid(col, row, digit) == 1) key += static_cast<char>('0' + digit);
+        }
+      }
+      key += ',';
+    }
+  }
+  if (filled == 81) return;
+
+  const auto target = static_cast<int16_t>(SolveLevel - 9);
+  // The store being replayed and the store being filled.
+  if (target > 1 && StoreHolds(static_cast<int16_t>(target - 1), key)) return;
+  if (StoreHolds(target, key)) return;
+
+  int16_t& count = StoreCount(target);
+  if (count >= kStoreCapacity[static_cast<std::size_t>(target)]) {
+    TrialSearchState = 2;
+    FullStoreNumber = target;
+    StatusCode = kStatusStoreFull;
+    return;
+  }
+  ++count;
+  StoreEntry(target, count) = key;
+}
+
+}  // namespace qorv
