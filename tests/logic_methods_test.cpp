@@ -1,0 +1,121 @@
+// The methods of levels 1 to 8: every removal they make must keep the known
+// solution possible, and each method must find its own pattern.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "model_support.h"
+#include "platform/headless.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+struct LabelledPuzzle {
+  char group = ' ';
+  std::string puzzle;
+  std::string solution;
+};
+
+std::vector<LabelledPuzzle> ReadLabelled() {
+  std::vector<LabelledPuzzle> puzzles;
+  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/labelled.tsv");
+  std::string line;
+  std::getline(in, line);  // heading
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string puzzle, peer, technique, count, solution;
+    std::getline(fields, puzzle, '\t');
+    std::getline(fields, peer, '\t');
+    std::getline(fields, technique, '\t');
+    std::getline(fields, count, '\t');
+    std::getline(fields, solution, '\t');
+    if (count == "1" && solution.size() == 81) puzzles.push_back({technique[0], puzzle, solution});
+  }
+  return puzzles;
+}
+
+// Every open cell still has its solution digit as a candidate, and every
+// filled cell holds it.
+::testing::AssertionResult SolutionStillPossible(const std::string& solution) {
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const auto digit = static_cast<int16_t>(solution[static_cast<std::size_t>((r - 1) * 9 + c - 1)] - '0');
+      const int16_t value = Grid(c, r, kValueLayer);
+      if (value != 0 && value != digit) {
+        return ::testing::AssertionFailure() << "cell " << c << "," << r << " holds " << value << ", not " << digit;
+      }
+      if (value == 0 && Grid(c, r, digit) != 1) {
+        return ::testing::AssertionFailure() << "cell " << c << "," << r << " lost its solution " << digit;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void RunMethod(int16_t method) {
+  IterateLevel = method;
+  PassChanged = 0;
+  StepChanged = 0;
+  switch (method) {
+    case 0:
+      FindDigitsAppearingOnce();
+      break;
+    case 1:
+      FindLockedDigits();
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      ScanUnitsForGroups(method);
+      break;
+    default:
+      ScanLinesForPatterns(method);
+      break;
+  }
+}
+
+class LogicMethodsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SelectFont(kBuiltInFont);
+    SolveLevel = 8;
+    PauseSetting = 3;  // nothing shown, nothing waited for
+    SavedPause = 3;
+  }
+};
+
+// Runs methods 0 to 8 the way the driver climbs them, restarting at 0 after
+// every change, and checks after each call that nothing sound was lost.
+TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
+  int solved = 0;
+  for (const LabelledPuzzle& entry : ReadLabelled()) {
+    SCOPED_TRACE(std::string("group ") + entry.group + " puzzle " + entry.puzzle);
+    model_test::EnterPuzzle(entry.puzzle);
+    FixCellsWithOneDigitLeft(0);
+    ASSERT_TRUE(SolutionStillPossible(entry.solution));
+    int16_t method = 0;
+    for (int calls = 0; method <= 8 && FilledCount < 81; ++calls) {
+      ASSERT_LT(calls, 5000) << "no end in sight";
+      RunMethod(method);
+      ASSERT_TRUE(model_test::GridIsConsistent()) << "method " << method;
+      ASSERT_TRUE(SolutionStillPossible(entry.solution)) << "method " << method;
+      ASSERT_NE(StatusCode, kStatusDeadCell) << "method " << method;
+      method = PassChanged == 1 ? 0 : static_cast<int16_t>(method + 1);
+    }
+    if (FilledCount == 81) ++solved;
+  }
+  // Groups a to g are solved by these methods alone.
+  EXPECT_GE(solved, 7 * 20);
+}
+
+}  // namespace
+}  // namespace qorv
