@@ -6,6 +6,5 @@
 namespace qorv {
 
 void ShowSolveOutcome() {}
-void ShowDebugPanel(int16_t, int16_t, int16_t, int16_t) {}
 
 }  // namespace qorv

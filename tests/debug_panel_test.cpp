@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+#include "trials/trials.h"
+
+namespace qorv {
+namespace {
+
+class DebugPanel : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    CreateScreen(kScreenWidth, kScreenHeight, 16);
+    ClearScreen(15);
+    SelectFont(kBuiltInFont);
+    ResetPuzzleState();
+  }
+
+  // The panel's text from column 78 on, trailing blanks dropped.
+  static std::string Panel(int row) {
+    std::string text = headless::TextAt(row, 78, 14);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(DebugPanel, GridLayerInThreeRowsPerGridRow) {
+  Grid(1, 1, 10) = 9;
+  Grid(3, 1, 10) = 2;
+  Grid(9, 9, 10) = 7;
+  ShowDebugPanel(0, 10, 4, 0);
+  EXPECT_EQ(Panel(1), " El.4");
+  EXPECT_EQ(Panel(2), " -----");
+  EXPECT_EQ(Panel(3), " 9 9 2") << "after the reset every open cell counts 9";
+  EXPECT_EQ(Panel(4), " 9 9 9");
+  EXPECT_EQ(Panel(6), " -----");
+  EXPECT_EQ(Panel(37), " 9 9 7");
+  EXPECT_EQ(Panel(38), " -----");
+  EXPECT_EQ(headless::CellAt(3, 79).foreground, 8);
+
+  ForcedChanges(2, 1, 3) = -1;
+  ShowDebugPanel(0, 3, 0, 3);
+  EXPECT_EQ(Panel(3), " 0 -1 0") << "negative values make the row longer";
+}
+
+TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
+  SetTable(1, 0) = 2;
+  SetTable(1, 1) = 4;
+  SetTable(1, 2) = 7;
+  SetTable(5, 0) = -2;
+  ShowDebugPanel(2, 0, 6, 4);
+  EXPECT_EQ(Panel(7), " Cols.");
+  EXPECT_EQ(Panel(8), " Dig.6");
+  EXPECT_EQ(Panel(10), " A-B-C");
+  EXPECT_EQ(Panel(11), " 2 0 0");
+  EXPECT_EQ(Panel(12), " 4 0 0");
+  EXPECT_EQ(Panel(13), " 7 0 0");
+  EXPECT_EQ(Panel(15), " -----");
+  EXPECT_EQ(Panel(16), " D-E-F");
+  EXPECT_EQ(Panel(17), " 0 -2 0");
+  EXPECT_EQ(Panel(22), " G-H-I");
+  EXPECT_EQ(Panel(27), " -----");
+  EXPECT_EQ(headless::CellAt(11, 79).foreground, 4);
+  EXPECT_EQ(headless::CellAt(12, 79).foreground, 0);
+  EXPECT_EQ(headless::CellAt(16, 79).foreground, 2);
+
+  ClearScreen(15);
+  UnitWork(4, 1) = 3;
+  ShowDebugPanel(1, 0, 0, 5);
+  EXPECT_EQ(Panel(7), " Rows");
+  EXPECT_EQ(Panel(10), " 1-2-3");
+  EXPECT_EQ(Panel(17), "00 0 0");
+  EXPECT_EQ(Panel(18), "x3 0 0");
+  EXPECT_EQ(Panel(20), "d0 0 0");
+  EXPECT_EQ(Panel(22), " 7-8-9");
+  EXPECT_EQ(headless::CellAt(18, 78).foreground, 5);
+}
+
+TEST_F(DebugPanel, TrialListsFromTheirEntries) {
+  TestCandidates(0, 0) = 3;
+  TestCandidates(0, 1) = 1;
+  TestCandidates(9, 0) = 8;
+  ShowDebugPanel(0, 0, 0, 6);
+  EXPECT_EQ(Panel(6), " tries");
+  EXPECT_EQ(Panel(7), " (0/1)");
+  EXPECT_EQ(Panel(8), "  3,1");
+  EXPECT_EQ(Panel(17), "  8,0");
+
+  ClearScreen(15);
+  ChangeList(10, 0) = 4;
+  ChangeList(10, 1) = 6;
+  ChangeList(10, 2) = 13;
+  ChangeList(35, 0) = 1;
+  ChangeList(36, 0) = 1;
+  ShowDebugPanel(0, 0, 10, 7);
+  EXPECT_EQ(Panel(6), " FxLst");
+  EXPECT_EQ(Panel(7), " 0/1/2");
+  EXPECT_EQ(Panel(18), " 4,6,13");
+  EXPECT_EQ(Panel(43), " 1,0,0") << "entry Item + 25 is the last one shown";
+}
+
+// Modes 1, 2 and 9 wait for a key, then erase what they showed.
+TEST_F(DebugPanel, CellViewsWaitAndErase) {
+  Grid(4, 6, 0) = 5;
+  Grid(4, 6, 11) = 1;
+  std::vector<std::string> seen;
+  headless::SetResponder([&seen] {
+    for (int row = 7; row <= 21; ++row) seen.push_back(Panel(row));
+    return std::string(" ");
+  });
+  ShowDebugPanel(4, 6, 0, 1);
+  if (!seen.empty()) {
+    EXPECT_EQ(seen[0], " Cell");
+    EXPECT_EQ(seen[1], " 4, 6");
+    EXPECT_EQ(seen[2], " 0, 5");
+    EXPECT_EQ(seen[3], " 1, 1");
+    EXPECT_EQ(seen[13], " 11,1");
+    EXPECT_EQ(seen[14], " 12,0");
+  }
+  for (int row = 6; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
+
+  seen.clear();
+  TestCol = 2;
+  TestRow = 8;
+  ForcedChanges(4, 6, 9) = -1;
+  ShowDebugPanel(4, 6, 0, 2);
+  if (!seen.empty()) {
+    EXPECT_EQ(seen[11], " 9, -1");
+    EXPECT_EQ(seen[12], " Trial");
+    EXPECT_EQ(seen[13], " 2, 8");
+  }
+  for (int row = 6; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
+
+  ShowDebugPanel(0, 0, 0, 0);
+  ShowDebugPanel(0, 0, 0, 9);
+  for (int row = 1; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
+}
+
+TEST_F(DebugPanel, OtherModesShowNothing) {
+  for (int16_t mode : {-1, 8, 10}) ShowDebugPanel(1, 1, 1, mode);
+  for (int row = 1; row <= 43; ++row) EXPECT_EQ(Panel(row), "") << row;
+}
+
+}  // namespace
+}  // namespace qorv
