@@ -1,0 +1,149 @@
+// The status rows 39 and 40 (level, method, candidates left, tests, trials
+// and solutions), one solving step shown with its frames and message, and the
+// title block of a fresh screen.
+#include <string>
+
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+constexpr int16_t kStatusGround = 15;
+constexpr int16_t kCountColour = 8;
+
+void At(int row, int column) { MoveTextCursor(static_cast<int16_t>(row), static_cast<int16_t>(column)); }
+
+// Five characters of LevelNames for -1..10, eight of TrialLevelNames for
+// 11..14; nothing for a level that has no name.
+std::string LevelName(int level) {
+  auto slice = [](const std::string& names, int start, int length) {
+    if (start < 1 || static_cast<std::size_t>(start) > names.size()) return std::string();
+    return names.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
+  };
+  if (level >= -1 && level <= 10) return slice(LevelNames, 5 * level + 6, 5);
+  if (level >= 11 && level <= 14) return slice(TrialLevelNames, 8 * level - 87, 8);
+  return {};
+}
+
+// "12,345": one comma before the last three digits.
+std::string TrialCountText() {
+  std::string text = TrimTrailingSpaces(TrimLeadingSpaces(FormatInteger(TrialCount)));
+  if (text.size() > 3) text.insert(text.size() - 3, ",");
+  return text;
+}
+
+void ShowCandidateTotal() {
+  if (PauseSetting >= 4) return;
+  if (FilledCount == 81 || SolutionCount == 1) {
+    ClearMessage(25);
+  } else if (SolveLevel < 9) {
+    ClearMessage(25);
+    At(40, 25);
+    SetTextColours(kCountColour, kStatusGround);
+    PutText("Possibles:" + FormatInteger(CandidateTotal) + " ");
+  }
+}
+
+void ShowLevelLine() {
+  At(39, 2);
+  SetTextColours(1, kStatusGround);
+  PutText("Solve Level: ");
+  SetTextColours(SolveLevel < 0 ? 3 : 4);
+  PutText(LevelName(SolveLevel));
+  if (PauseSetting == 0) {
+    At(39, 21);
+    SetTextColours(1);
+    PutText("Iterate Level: ");
+    if (IterateLevel < SolveLevel) {
+      SetTextColours(4);
+      PutText(LevelName(IterateLevel));
+    } else if (SolveLevel < 9) {
+      PutText("     ");
+    }
+  }
+  SetTextColours(0);
+}
+
+// The options, the cell tests, and at the trial levels the solutions and trials.
+void ShowFullStatus() {
+  if (PauseSetting < 2) {
+    ClearMessage(35);
+    ShowInstruction(16);
+  }
+  if (SolveLevel == -1) return;
+  if (SolveLevel == 9 && TrialCount > 0) {
+    At(40, 25);
+    SetTextColours(kCountColour);
+    PutText("Cell test" + FormatInteger(TrialCount) + " ");
+    SetTextColours(0);
+  }
+  if (SolveLevel > 9) {
+    At(40, 42);
+    SetTextColours(4);
+    std::string solutions = SolutionCount == 0 ? " No " : FormatInteger(SolutionCount) + " ";
+    solutions += "solution";
+    if (SolutionCount == 1) solutions += ".";
+    if (SolutionCount > 1) solutions += "s.";
+    PutText(solutions);
+    ClearMessage(24);
+    if (TrialCount > 0) {
+      At(40, 25);
+      SetTextColours(kCountColour);
+      PutText("Trial: " + TrialCountText());
+    } else {
+      ClearMessage(13);
+    }
+  }
+}
+
+}  // namespace
+
+void ShowStatusLines(int16_t& mode) {
+  if (mode == 2 && TrialCount % 10 == 0) mode = 1;
+  ShowCandidateTotal();
+  if (mode > 0) ShowLevelLine();
+  if (mode == 1) ShowFullStatus();
+  SetTextColours(0);
+}
+
+void ShowStep(int16_t mode) {
+  if (mode == 1 || mode == 2 || mode == 5) {
+    const int16_t colour = mode == 2 ? 1 : 12;
+    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, 1), StepCells(k, 2), colour);
+    if (!StepMessage.empty()) {
+      At(39, 43);
+      PutText(StepMessage);
+      DrawFrame(0, 0, 1);
+    }
+    if (ExampleMode == "Y") return;
+    if (SolveLevel < 10) ShowStatusLines(1);
+    ShowInstruction(1);
+  }
+  if (mode == 1 || mode == 2 || mode == 9) {
+    DrawFrame(1, 1, 22);
+    if (!StepMessage.empty()) {
+      StepMessage.clear();
+      DrawFrame(0, 0, 23);
+    }
+    StepCells.Erase();
+  }
+}
+
+void ShowTitle() {
+  SelectFont(MainFont > 0 ? MainFont : kBuiltInFont);
+  if (FirstMenuPending == 0) ClearScreen(15);
+  At(2, 74);
+  SetTextColours(8, 15);
+  PutText(VersionText, true);
+  SetTextColours(1);
+  At(2, 35);
+  PutText("SUDOKU QORV");
+  At(3, 35);
+  PutText("~~~~~~~~~~~");
+  SetTextColours(0);
+}
+
+}  // namespace qorv
