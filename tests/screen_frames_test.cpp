@@ -1,0 +1,344 @@
+// The grid painter, cell drawing and candidate marks, checked on the pixels
+// and text cells of the headless screen with the built-in 8 x 16 font.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+using headless::PixelAt;
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+
+std::vector<uint8_t> Capture(Rect r) {
+  std::vector<uint8_t> pixels;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) pixels.push_back(PixelAt(x, y));
+  }
+  return pixels;
+}
+
+int CountColour(Rect r, uint8_t colour) {
+  int count = 0;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) count += PixelAt(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+constexpr Rect kWholeGrid{30, 18, 620, 640};
+constexpr Rect kScreen{0, 0, 819, 699};
+
+class ScreenFramesTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ResetPuzzleState();   // the built-in font: grid at (36, 22), cells 64 x 64
+    ClearScreen(15);
+  }
+};
+
+TEST_F(ScreenFramesTest, GeometryFollowsTheBuiltInFont) {
+  EXPECT_EQ(GridLeft, 36);
+  EXPECT_EQ(GridTop, 22);
+  EXPECT_EQ(CellWidth, 64);
+  EXPECT_EQ(CellHeight, 64);
+}
+
+TEST_F(ScreenFramesTest, EmptyGridHasItsGroundLinesLabelsAndPromptBar) {
+  DrawFrame(1, 1, 20);
+  // Ground 36..612 x 22..598; the outer box lines reach 613 and 599.
+  EXPECT_EQ(PixelAt(50, 50), 14);
+  EXPECT_EQ(PixelAt(611, 597), 14);
+  EXPECT_EQ(PixelAt(36, 300), 0);
+  EXPECT_EQ(PixelAt(613, 300), 0);
+  EXPECT_EQ(PixelAt(614, 300), 15);
+  EXPECT_EQ(PixelAt(300, 22), 0);
+  EXPECT_EQ(PixelAt(300, 599), 0);
+  EXPECT_EQ(PixelAt(300, 600), 15);
+  EXPECT_EQ(PixelAt(35, 300), 15);
+  EXPECT_EQ(PixelAt(300, 21), 15);
+  // Thin lines two pixels wide between cells, thick ones between boxes.
+  EXPECT_EQ(PixelAt(100, 300), 7);
+  EXPECT_EQ(PixelAt(101, 300), 7);
+  EXPECT_EQ(PixelAt(102, 300), 14);
+  EXPECT_EQ(PixelAt(99, 300), 14);
+  EXPECT_EQ(PixelAt(300, 86), 7);
+  EXPECT_EQ(PixelAt(300, 87), 7);
+  EXPECT_EQ(PixelAt(228, 300), 0);
+  EXPECT_EQ(PixelAt(229, 300), 0);
+  EXPECT_EQ(PixelAt(300, 214), 0);
+  EXPECT_EQ(PixelAt(300, 215), 0);
+  EXPECT_EQ(PixelAt(420, 406), 0);
+  // The bar behind rows 42 and 43, outlined in grey.
+  EXPECT_EQ(PixelAt(4, 648), 8);
+  EXPECT_EQ(PixelAt(653, 694), 8);
+  EXPECT_EQ(PixelAt(300, 670), 14);
+  EXPECT_EQ(PixelAt(654, 670), 15);
+  // Column letters on row 1 at columns 9, 17, ... 73; row numbers in column 4.
+  for (int o = 0; o <= 8; ++o) {
+    const auto cell = headless::CellAt(1, 8 * o + 9);
+    EXPECT_EQ(cell.ch, 'A' + o);
+    EXPECT_EQ(cell.foreground, 8);
+    EXPECT_EQ(headless::TextAt(4 * (o + 1), 3, 3), " " + std::to_string(o + 1) + " ");
+    EXPECT_EQ(headless::CellAt(4 * (o + 1), 4).foreground, 8);
+  }
+}
+
+TEST_F(ScreenFramesTest, CellFrameIsFourBarsInsideTheCell) {
+  DrawFrame(1, 1, 21);
+  DrawFrame(1, 1, 1);
+  // Cell A1's frame covers x 39..98 and y 25..84, bars four pixels thick.
+  EXPECT_EQ(PixelAt(39, 25), 1);
+  EXPECT_EQ(PixelAt(42, 60), 1);
+  EXPECT_EQ(PixelAt(43, 60), 14);
+  EXPECT_EQ(PixelAt(95, 60), 1);
+  EXPECT_EQ(PixelAt(98, 60), 1);
+  EXPECT_EQ(PixelAt(94, 60), 14);
+  EXPECT_EQ(PixelAt(60, 28), 1);
+  EXPECT_EQ(PixelAt(60, 29), 14);
+  EXPECT_EQ(PixelAt(60, 81), 1);
+  EXPECT_EQ(PixelAt(60, 84), 1);
+  EXPECT_EQ(PixelAt(60, 80), 14);
+  EXPECT_EQ(PixelAt(37, 60), 0);    // the box lines stay
+  EXPECT_EQ(PixelAt(38, 60), 14);
+  EXPECT_EQ(PixelAt(60, 23), 0);
+  EXPECT_EQ(PixelAt(60, 24), 14);
+  EXPECT_EQ(PixelAt(99, 60), 14);
+  EXPECT_EQ(PixelAt(60, 85), 14);
+  EXPECT_EQ(CountColour({36, 22, 101, 87}, 1), 894);
+}
+
+TEST_F(ScreenFramesTest, PanelFrameAndPanelClearing) {
+  DrawFrame(0, 0, 4);
+  EXPECT_EQ(PixelAt(329, 601), 4);
+  EXPECT_EQ(PixelAt(629, 610), 4);
+  EXPECT_EQ(PixelAt(500, 629), 4);
+  EXPECT_EQ(PixelAt(328, 610), 15);
+  EXPECT_EQ(PixelAt(630, 610), 15);
+  EXPECT_EQ(PixelAt(500, 600), 15);
+  EXPECT_EQ(PixelAt(500, 630), 15);
+  EXPECT_EQ(PixelAt(500, 615), 15);
+  EXPECT_EQ(CountColour({320, 590, 640, 640}, 4), CountColour({329, 601, 629, 629}, 4));
+
+  FillBox(340, 610, 400, 620, 3);   // stands for the message text
+  DrawFrame(0, 0, 23);
+  EXPECT_EQ(CountColour({320, 590, 640, 640}, 15), 321 * 51);
+}
+
+TEST_F(ScreenFramesTest, ErasingFramesRestoresTheEmptyGrid) {
+  DrawFrame(1, 1, 21);
+  const auto empty = Capture(kWholeGrid);
+
+  DrawFrame(1, 1, 12);
+  int16_t code = 24;
+  DrawFrame(1, 1, code);
+  EXPECT_EQ(code, 14);
+  EXPECT_EQ(Capture(kWholeGrid), empty);
+
+  DrawFrame(2, 3, 1);
+  DrawFrame(9, 9, 4);
+  DrawFrame(5, 5, 12);
+  DrawFrame(5, 5, 1);   // the last colour wins
+  EXPECT_EQ(PixelAt(36 + 4 * 64 + 3, 22 + 4 * 64 + 10), 1);
+  DrawFrame(1, 1, 22);
+  EXPECT_EQ(Capture(kWholeGrid), empty);
+}
+
+TEST_F(ScreenFramesTest, ClearingACellKeepsTheFramesTopAndBottomBars) {
+  DrawFrame(1, 1, 21);
+  DrawFrame(3, 5, 1);
+  FillBox(190, 300, 200, 320, 3);   // stands for a large digit
+  DrawFrame(3, 5, 23);
+  // C5's box is (166, 280) to (225, 339); cleared x 169..224, y 285..336.
+  EXPECT_EQ(PixelAt(195, 310), 14);
+  EXPECT_EQ(PixelAt(167, 310), 1);
+  EXPECT_EQ(PixelAt(168, 310), 1);
+  EXPECT_EQ(PixelAt(169, 310), 14);
+  EXPECT_EQ(PixelAt(224, 310), 14);
+  EXPECT_EQ(PixelAt(225, 310), 1);
+  EXPECT_EQ(PixelAt(200, 284), 1);
+  EXPECT_EQ(PixelAt(200, 285), 14);
+  EXPECT_EQ(PixelAt(200, 337), 1);
+  EXPECT_EQ(CountColour({166, 280, 229, 343}, 3), 0);
+}
+
+TEST_F(ScreenFramesTest, CodesOutsideTheTableDrawNothingAndLeaveForegroundBlack) {
+  DrawFrame(1, 1, 21);
+  const auto before = Capture(kScreen);
+  for (int code : {16, 17, 18, 19, 25, 30, 99, -1}) {
+    SetTextColours(5, 15);
+    DrawFrame(1, 1, code);
+    DrawFrame(0, 0, code);
+    MoveTextCursor(30, 90);
+    PutText("z");
+    EXPECT_EQ(headless::CellAt(30, 90).foreground, 0) << code;
+  }
+  MoveTextCursor(30, 90);
+  SetTextColours(15, 15);
+  PutText(" ");
+  EXPECT_EQ(Capture(kScreen), before);
+}
+
+// ---- DrawGrid and MarkCandidate ------------------------------------------
+
+void SetCell(int16_t c, int16_t r, int16_t value, int16_t origin) {
+  for (int d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
+  Grid(c, r, kValueLayer) = value;
+  Grid(c, r, kCountLayer) = 0;
+  Grid(c, r, kOriginLayer) = origin;
+}
+
+void SetCandidates(int16_t c, int16_t r, std::initializer_list<int> digits) {
+  for (int d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
+  for (int d : digits) Grid(c, r, d) = 1;
+  Grid(c, r, kValueLayer) = 0;
+  Grid(c, r, kCountLayer) = static_cast<int16_t>(digits.size());
+}
+
+// A pixel inside the stem of a large 1 in cell (c, r).
+int StemX(int c) { return 36 + (c - 1) * 64 + 23 + 12; }
+int StemY(int r) { return 22 + (r - 1) * 64 + 11 + 20; }
+// A pixel of a cell's frame (its left bar).
+int FrameX(int c) { return 36 + (c - 1) * 64 + 2 + 2; }
+int FrameY(int r) { return 22 + (r - 1) * 64 + 30; }
+
+class ScreenCellsTest : public ScreenFramesTest {
+ protected:
+  void SetUp() override {
+    ScreenFramesTest::SetUp();
+    LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+    DrawFrame(1, 1, 20);
+    SetCell(1, 1, 1, kOriginGiven);
+    SetCell(2, 1, 1, kOriginPlaced);
+    SetCell(3, 1, 1, kOriginTried);
+    SetCandidates(4, 1, {1, 5, 9});
+    SetCell(5, 1, 0, kOriginOpen);   // no value and no candidates
+    CandidateTotal = 321;
+  }
+};
+
+TEST_F(ScreenCellsTest, ModeNineDrawsValuesCandidatesAndDeadCells) {
+  DrawGrid(1, 1, 9);
+  EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);   // given
+  EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);   // placed by the solver
+  EXPECT_EQ(PixelAt(StemX(3), StemY(1)), 4);   // being tried
+  // Candidates 1, 5 and 9 in D1: text rows 3..5 from column 30.
+  EXPECT_EQ(headless::TextAt(3, 30, 7), " 1     ");
+  EXPECT_EQ(headless::TextAt(4, 30, 7), "   5   ");
+  EXPECT_EQ(headless::TextAt(5, 30, 7), "     9 ");
+  EXPECT_EQ(headless::CellAt(4, 33).foreground, 0);
+  EXPECT_EQ(headless::CellAt(4, 33).background, 14);
+  EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);   // dead cell framed red
+  // Every other cell shows nine candidates.
+  EXPECT_EQ(headless::TextAt(37, 62, 7), " 7 8 9 ");
+  // The candidate total is refreshed.
+  EXPECT_EQ(headless::TextAt(40, 25, 15), "Possibles: 321 ");
+}
+
+TEST_F(ScreenCellsTest, ModeEightShowsValuesOnlyAndLeavesTheStatusLines) {
+  DrawGrid(1, 1, 9);
+  ClearMessage(23);
+  DrawGrid(1, 1, 8);
+  EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
+  EXPECT_EQ(headless::TextAt(4, 30, 7), "       ");
+  EXPECT_EQ(CountColour({36 + 3 * 64 + 5, 22 + 5, 36 + 4 * 64 - 5, 22 + 64 - 5}, 0), 0);  // D1 blank
+  EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
+  EXPECT_EQ(headless::TextAt(40, 25, 15), std::string(15, ' '));
+}
+
+TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
+  TestDigit = 5;
+  TestCellName = "E5";
+  DrawGrid(5, 1, 2);
+  EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
+  EXPECT_EQ(headless::TextAt(3, 38, 7), "       ");
+
+  DrawGrid(1, 1, 4);
+  EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 1);
+  EXPECT_EQ(headless::TextAt(3, 38, 7), "No soln");
+  EXPECT_EQ(headless::TextAt(4, 38, 7), "if 5 is");
+  EXPECT_EQ(headless::TextAt(5, 38, 7), " in E5 ");
+  EXPECT_EQ(headless::CellAt(3, 38).foreground, 1);
+  EXPECT_EQ(headless::CellAt(4, 38).foreground, 1);
+  EXPECT_EQ(headless::CellAt(4, 40).foreground, 4);
+  EXPECT_EQ(headless::CellAt(4, 42).foreground, 4);
+  EXPECT_EQ(headless::CellAt(4, 43).foreground, 1);
+  // Mode 4 leaves the large digits as they were: not drawn here.
+  EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 14);
+}
+
+TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem) {
+  DrawGrid(1, 1, 9);
+  DrawFrame(7, 7, 12);
+  StepMessage = "Hidden single";
+  MoveTextCursor(39, 43);
+  PutText(StepMessage);
+  DrawFrame(0, 0, 1);
+
+  DrawGrid(1, 1, 7);
+  EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 12);
+  EXPECT_EQ(StepMessage, "Hidden single");
+  EXPECT_EQ(PixelAt(330, 610), 1);
+
+  DrawGrid(1, 1, 5);
+  EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 14);
+  EXPECT_EQ(StepMessage, "");
+  EXPECT_EQ(PixelAt(330, 610), 15);
+  EXPECT_EQ(CountColour({36, 22, 613, 599}, 12), 0);
+  EXPECT_EQ(CountColour({36, 22, 613, 599}, 1), 0);   // the dead cell is not framed in style 6
+}
+
+TEST_F(ScreenCellsTest, ModesOutsideTheTableDrawValuesOnly) {
+  DrawGrid(1, 1, 0);     // one cell, values
+  EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
+  EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 14);
+  DrawGrid(1, 1, 12);    // all cells, values; open cells with candidates untouched
+  EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);
+  EXPECT_EQ(headless::TextAt(4, 30, 7), "       ");
+}
+
+TEST_F(ScreenCellsTest, MarkCandidateBoxesSurroundTheDigit) {
+  DrawGrid(1, 1, 9);
+  SetCandidates(1, 1, {5});
+  DrawGrid(1, 1, 1);
+  const Rect digit{64, 48, 71, 61};   // the boxes' bottom lines cross rows 62 and 63
+  const auto digit_pixels = Capture(digit);
+  const auto before = Capture({40, 30, 95, 80});
+
+  MarkCandidate(1, 1, 5, 1);
+  // Inner box (62, 47)-(75, 62), outer box (61, 46)-(76, 63), amber.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{62, 47}, {75, 62}, {62, 55}, {70, 47}, {61, 46}, {76, 63}, {61, 55}, {76, 50}}) {
+    EXPECT_EQ(PixelAt(x, y), 6) << x << "," << y;
+  }
+  EXPECT_EQ(PixelAt(60, 55), 14);
+  EXPECT_EQ(PixelAt(77, 55), 14);
+  EXPECT_EQ(CountColour({40, 30, 95, 80}, 6), 2 * (14 + 16) - 4 + 2 * (16 + 18) - 4);
+  EXPECT_EQ(Capture(digit), digit_pixels);
+
+  MarkCandidate(1, 1, 5, 2);
+  EXPECT_EQ(PixelAt(61, 46), 1);
+  MarkCandidate(1, 1, 5, 0);
+  EXPECT_EQ(Capture({40, 30, 95, 80}), before);
+
+  // Digit 9 of I9: the bottom right corner of the block.
+  MarkCandidate(9, 9, 9, 1);
+  const int x1 = 36 + 8 + 8 * 64 + 2 + 32;
+  const int y1 = 22 + 16 + 8 * 64 - 7 + 32;
+  EXPECT_EQ(PixelAt(x1, y1), 6);
+  EXPECT_EQ(PixelAt(x1 + 13, y1 + 15), 6);
+  EXPECT_EQ(PixelAt(x1 + 14, y1 + 16), 6);
+}
+
+}  // namespace
+}  // namespace qorv
