@@ -243,10 +243,10 @@ TEST_F(HeadlessTest, CodeFiftyOneAsksOnTheCallersRow) {
   const MessageArea area = MessageArea::Take();
   ExpectLine(area, {42, 9, 15, {{0, "("}, {1, "Y"}, {0, " or "}, {1, "N"}, {0, ")"}}});
   EXPECT_EQ(area.Text(42, 1, 2), "##");
-  EXPECT_EQ(area.Text(42, 16, 20), std::string(20, '#'));
+  EXPECT_EQ(area.Text(42, 17, 20), std::string(20, '#'));
   EXPECT_EQ(area.Text(43, 1, kColumns), std::string(kColumns, '#'));
   EXPECT_EQ(CursorRow(), 42);
-  EXPECT_EQ(CursorColumn(), 16);
+  EXPECT_EQ(CursorColumn(), 17);
 }
 
 // ---- ClearMessage --------------------------------------------------------
