@@ -48,6 +48,21 @@ TEST_F(KeysTest, ReadTypedLineEditsEchoesAndFiltersKeys) {
   }
 }
 
+TEST_F(KeysTest, BackspaceFollowsAnEchoThatWrapped) {
+  const int last = kScreenWidth / FontCellWidth();
+  MoveTextCursor(7, static_cast<int16_t>(last - 1));
+  headless::Type("ab");   // fills the row
+  headless::Type("c");    // wraps to row 8
+  headless::PushKey(headless::kBackspace);
+  headless::PushKey(headless::kBackspace);
+  headless::Type("x\r");
+  std::string target;
+  ReadTypedLine(target);
+  EXPECT_EQ(target, "ax");
+  EXPECT_EQ(headless::TextAt(7, last - 1, 2), "ax");
+  EXPECT_EQ(headless::TextAt(8, 1, 1), " ");
+}
+
 TEST_F(KeysTest, AWaitWithoutKeysThrowsScriptExhausted) {
   headless::Type("ab");
   PutText("Name? ");

@@ -310,3 +310,42 @@ TEST_F(ScreenTest, DisplayCopiesOnlyAfterAChange) {
 
 }  // namespace
 }  // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A proportional font advances by each glyph's own width; the column the
+// program sees is the pixel position in whole cells.
+TEST_F(ScreenTest, ProportionalTextAdvancesByGlyphWidth) {
+  const int32_t font = LoadFontFile("C:\\Windows\\Fonts\\timesbd.ttf", 16, "");
+  if (font <= 0 || platform::IsMonospace(font)) GTEST_SKIP() << "no proportional font here";
+  SelectFont(font);
+  const int w = FontCellWidth();
+  const int narrow = platform::Glyph(font, 'i').width;
+  const int wide = platform::Glyph(font, 'W').width;
+  ASSERT_LT(narrow, wide);
+  PutText("iiiiiiii");
+  EXPECT_EQ(CursorColumn(), 8 * narrow / w + 1);
+  MoveTextCursor(3, 1);
+  PutText("WWWW");
+  EXPECT_EQ(CursorColumn(), 4 * wide / w + 1);
+  // From column 1 a long text wraps where the next glyph no longer fits.
+  MoveTextCursor(5, 1);
+  const int per_row = kScreenWidth / wide;
+  PutText(std::string(static_cast<std::size_t>(per_row + 2), 'W'));
+  EXPECT_EQ(CursorRow(), 6);
+  EXPECT_EQ(CursorColumn(), 2 * wide / w + 1);
+  SelectFont(kBuiltInFont);
+  EXPECT_EQ(FontCellWidth(), 8);
+}
+
+TEST_F(ScreenTest, SelectingAnUnknownFontIsError5) {
+  MoveTextCursor(4, 4);
+  SelectFont(12345);
+  EXPECT_EQ(LastErrorCode(), 5);
+  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(FontCellWidth(), 8);
+}
+
+}  // namespace
+}  // namespace qorv

@@ -195,7 +195,12 @@ void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
 
 void ClearScreen() {
   Screen& s = S();
-  ClearScreen(s.background);
+  uint8_t background = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    background = s.background;
+  }
+  ClearScreen(background);
 }
 
 void ClearScreen(int16_t colour) {
@@ -272,8 +277,7 @@ void PutText(std::string_view text, bool line_end) {
 }
 
 void SelectFont(int32_t handle) {
-  if (handle != kBuiltInFont && (handle <= 0 || platform::CellWidthOf(handle) <= 0 ||
-                                 platform::CellHeightOf(handle) <= 0)) {
+  if (!platform::IsKnownFont(handle)) {
     RaiseError(kErrorIllegalCall);
     return;
   }
@@ -488,8 +492,15 @@ void EraseEchoedCharacter(unsigned char ch) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   const int advance = Advance(s, ch);
-  if (s.x < advance) return;  // the echo wrapped to this row; its blank stays
-  s.x -= advance;
+  if (s.x >= advance) {
+    s.x -= advance;
+  } else if (s.x == 0 && s.row > 1 && s.monospace) {
+    // The echo had wrapped: the character is the last of the row above.
+    --s.row;
+    s.x = RowLimit(s) - advance;
+  } else {
+    return;
+  }
   DrawCharacter(s, ' ', advance);
   Changed(s);
 }
