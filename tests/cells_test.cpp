@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <set>
 #include <utility>
@@ -10,6 +12,20 @@
 #include "model_support.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
+
+// Every allocation of this test program is counted, so that a test can show
+// that the quiet path of the cell operations allocates nothing.
+namespace {
+long allocation_count = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocation_count;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace qorv {
 namespace {
@@ -98,6 +114,50 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
     }
   }
   EXPECT_GE(sequences, 3000);
+}
+
+// At pause 2 or more the operations only change numbers: no drawing, no
+// allocation, nothing listed, no key waited for.
+TEST_F(CellOperations, QuietPathAllocatesNothing) {
+  const auto puzzles = ReadPuzzles("euler50.txt", 10);
+  ASSERT_FALSE(puzzles.empty());
+  {
+    const long start = allocation_count;
+    const std::string probe(100, 'x');
+    ASSERT_GT(allocation_count, start) << "the allocation counter is not in use";
+  }
+  for (int16_t pause : {2, 3, 10}) {
+    for (const auto& puzzle : puzzles) {
+      EnterPuzzle(puzzle);
+      PauseSetting = pause;
+      headless::SetResponder([] { return std::string(); });   // a wait would fail the test
+      const long before = allocation_count;
+      for (int16_t r = 1; r <= 9; ++r) {
+        for (int16_t c = 1; c <= 9; ++c) {
+          if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 3) continue;
+          int16_t digit = 9;
+          while (Grid(c, r, digit) == 0) --digit;
+          EliminateCandidate(c, r, digit, static_cast<int16_t>(c % 3));
+        }
+      }
+      FixCellsWithOneDigitLeft(1);
+      FixCellsWithOneDigitLeft(0);
+      for (int16_t mode : {2, 7, 10}) {
+        for (int16_t n = 0; n < 81; ++n) {
+          const auto c = static_cast<int16_t>(n % 9 + 1);
+          const auto r = static_cast<int16_t>(n / 9 + 1);
+          if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) == 0) continue;
+          int16_t digit = 1;
+          while (Grid(c, r, digit) == 0) ++digit;
+          FixCell(c, r, digit, mode);
+          break;
+        }
+      }
+      EXPECT_EQ(allocation_count, before) << "pause " << pause;
+      EXPECT_EQ(StepCells(0, 0), 0);
+      EXPECT_TRUE(GridIsConsistent());
+    }
+  }
 }
 
 // ---- FixCell ------------------------------------------------------------
