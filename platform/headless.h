@@ -39,7 +39,9 @@ inline const std::string kRight = std::string("\0M", 2);
 inline const std::string kDelete = std::string("\0S", 2);
 std::size_t PendingKeys();
 // Supplies the next key when the program waits and the script is empty.
-// Returning "" counts as no answer (ScriptExhausted).
+// Returning "" counts as no answer (ScriptExhausted). A wait is a PaceLoop
+// right after a PollKey that found no key; PollKey alone never asks or
+// throws, so loops that only look for a key between pieces of work go on.
 void SetResponder(std::function<std::string()> responder);
 
 // Answer of the platform's own "Continue?" box (default: true).

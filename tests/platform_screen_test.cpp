@@ -23,14 +23,19 @@ std::string Trimmed(std::string text) {
 
 class ScreenTest : public HeadlessTest {};
 
+// Columns and lengths near the end of a row are written L - k: k before the
+// last column of the current font.
+constexpr int L = 1000;
+int Resolve(int value) { return value > L / 2 ? LastColumn() + (value - L) : value; }
+
 struct LayoutCase {
   const char* name;
   int row;
-  int column;       // 0 or less: counted back from the last column
+  int column;
   int length;       // characters of text ("a", "b", ... repeating)
   bool line_end;
   int end_row;
-  int end_column;   // 0 or less: counted back from the last column
+  int end_column;
 };
 
 std::string Letters(int length) {
@@ -40,28 +45,25 @@ std::string Letters(int length) {
 }
 
 TEST_F(ScreenTest, TextLayoutFollowsTheWrapRules) {
-  const int last = LastColumn();
   const LayoutCase cases[] = {
       {"plain", 1, 1, 5, false, 1, 6},
       {"line end", 5, 3, 5, true, 6, 1},
-      {"fills the row exactly", 1, -3, 4, false, 1, 1 + 1},  // one past the last column
-      {"does not fit: new row", 1, -2, 4, false, 2, 5},
-      {"column 1: wraps by character", 3, 1, 0 /* set below */, false, 4, 4},
+      {"fills the row exactly", 1, L - 3, 4, false, 1, L + 1},
+      {"does not fit: new row", 1, L - 2, 4, false, 2, 5},
+      {"column 1: wraps by character", 3, 1, L + 3, false, 4, 4},
       {"line end at row 41", 41, 1, 2, true, 42, 1},
       {"line end at row 42 scrolls", 42, 1, 2, true, 42, 1},
       {"line end at row 43 scrolls", 43, 1, 2, true, 42, 1},
+      {"new row from row 43 scrolls", 43, L - 1, 4, false, 42, 5},
       {"empty text, no line end", 7, 9, 0, false, 7, 9},
   };
-  for (LayoutCase c : cases) {
+  for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     headless::Start();
-    if (std::string(c.name).starts_with("column 1")) c.length = last + 3;
-    const int column = c.column > 0 ? c.column : last + c.column;
-    MoveTextCursor(static_cast<int16_t>(c.row), static_cast<int16_t>(column));
-    PutText(Letters(c.length), c.line_end);
-    const int end_column = std::string(c.name) == "fills the row exactly" ? last + 1 : c.end_column;
+    MoveTextCursor(static_cast<int16_t>(c.row), static_cast<int16_t>(Resolve(c.column)));
+    PutText(Letters(Resolve(c.length)), c.line_end);
     EXPECT_EQ(CursorRow(), c.end_row);
-    EXPECT_EQ(CursorColumn(), end_column);
+    EXPECT_EQ(CursorColumn(), Resolve(c.end_column));
   }
 }
 
