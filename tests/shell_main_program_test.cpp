@@ -1,0 +1,252 @@
+// The whole program on the headless back end: start-up, the main menu loop,
+// the puzzle prompt and the error routine, driven by key plans that end in X.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "platform/fonts.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLiberation = "/usr/share/fonts/truetype/liberation/";
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class MainProgramTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("qorv_shell_main_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    UseFonts(true);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  static void UseFonts(bool description_fonts) {
+    const std::string missing = "/nonexistent/font.ttf";
+    platform::SetFontLocations({
+        {"LTYPEB.TTF", {kLiberation + "LiberationMono-Bold.ttf"}},
+        {"cour.ttf", {kLiberation + "LiberationMono-Regular.ttf"}},
+        {"consolab.ttf", {kLiberation + "LiberationMono-Bold.ttf"}},
+        {"timesbd.ttf", {description_fonts ? kLiberation + "LiberationSerif-Bold.ttf" : missing}},
+        {"arialbd.ttf", {description_fonts ? kLiberation + "LiberationSans-Bold.ttf" : missing}},
+    });
+  }
+
+  // Each wait for a key runs the next step of the plan; a step may look at the
+  // screen or act, and gives the key. Runs the program until it ends.
+  using Step = std::function<std::string()>;
+  void RunPlan(std::vector<Step> plan) {
+    plan_ = std::move(plan);
+    next_ = 0;
+    headless::SetResponder([this] {
+      if (next_ >= plan_.size()) return std::string();
+      const std::size_t step = next_++;
+      return plan_[step]();
+    });
+    try {
+      RunMainProgram();
+      ADD_FAILURE() << "RunMainProgram returned";
+    } catch (const headless::ProgramEnded& ended) {
+      EXPECT_EQ(ended.exit_code, 0);
+    }
+    EXPECT_EQ(next_, plan_.size()) << "not every planned key was asked for";
+  }
+  static Step Key(std::string key) {
+    return [key] { return key; };
+  }
+  static std::string Screen(int first, int last) {
+    std::string text;
+    for (int row = first; row <= last; ++row) text += headless::RowText(row) + "\n";
+    return text;
+  }
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+  std::vector<Step> plan_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(MainProgramTest, XAtTheFirstMenuEndsAtOnce) {
+  headless::Type("X");
+  try {
+    RunMainProgram();
+    FAIL() << "RunMainProgram returned";
+  } catch (const headless::ProgramEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 0);
+  }
+  EXPECT_EQ(headless::WindowTitle(), "Sudoku Qorv");
+  EXPECT_EQ(VersionText, "v 5.0.0");
+  EXPECT_EQ(headless::TextAt(2, 74, 7), "v 5.0.0");
+  EXPECT_EQ(headless::TextAt(3, 35, 11), "SUDOKU QORV");
+  EXPECT_EQ(headless::TextAt(12, 1, 19), " Main Menu.  Press:");
+  EXPECT_EQ(headless::PixelAt(5, 300), 15);
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(FirstMenuPending, 0);
+  EXPECT_EQ(DescriptionFontState, 1);
+  EXPECT_EQ(FontWidth, 0) << "the puzzle state was reset before X";
+  EXPECT_TRUE(headless::ErrorBoxMessages().empty());
+}
+
+TEST_F(MainProgramTest, DWithoutDescriptionFontShowsTheMenuAgain) {
+  UseFonts(false);
+  std::string first_menu;
+  std::string second_menu;
+  RunPlan({
+      Key(" "),  // the start-up report about the description fonts
+      [&] {
+        first_menu = Screen(12, 20);
+        return std::string("D");
+      },
+      [&] {
+        second_menu = Screen(5, 12);
+        return std::string("X");
+      },
+  });
+  EXPECT_EQ(DescriptionFontState, 0);
+  EXPECT_FALSE(Has(first_menu, "Description of the solving logic"));
+  EXPECT_TRUE(Has(first_menu, " or  X to eXit the program"));
+  EXPECT_EQ(headless::RowText(5).substr(0, 19), " Main Menu.  Press:");
+  EXPECT_TRUE(Has(second_menu, "     K to Key in a new puzzle"));
+  EXPECT_EQ(KeyPressed, "X");
+}
+
+// A general error shows its number and brings the menu back, abandoning the
+// routine that raised it; a second one is handled the same way. A file error
+// with a message of its own lets the failing routine go on.
+TEST_F(MainProgramTest, ErrorRoutineHandlesGeneralAndFileErrors) {
+  { std::ofstream("kept.txt") << "1\n"; }
+  std::vector<std::string> error_lines;
+  std::vector<int16_t> status_after_open;
+  bool abandoned_routine_resumed = false;
+  std::string menu_after_error;
+  std::string file_message;
+  bool failing_routine_went_on = false;
+  int16_t status_seen_by_failing_routine = 0;
+
+  RunPlan({
+      [&] {
+        OpenTextFile("kept.txt", FileMode::Read);  // the slot is in use when the error strikes
+        MoveTextCursor(0, 1);                      // error 5
+        abandoned_routine_resumed = true;
+        return std::string("K");
+      },
+      [&] {
+        error_lines.push_back(headless::RowText(39));
+        return std::string(" ");
+      },
+      [&] {
+        menu_after_error = Screen(5, 7);
+        OpenTextFile("kept.txt", FileMode::Read);
+        status_after_open.push_back(StatusCode);
+        CloseTextFile();
+        MoveTextCursor(1, 999);  // error 5 again
+        abandoned_routine_resumed = true;
+        return std::string("K");
+      },
+      [&] {
+        error_lines.push_back(headless::RowText(39));
+        return std::string(" ");
+      },
+      [&] {
+        OpenTextFile("missing.txt", FileMode::Read);  // error 53
+        failing_routine_went_on = true;
+        status_seen_by_failing_routine = StatusCode;
+        return std::string("X");
+      },
+      [&] {
+        file_message = headless::RowText(39);
+        return std::string(" ");
+      },
+  });
+
+  ASSERT_EQ(error_lines.size(), 2u);
+  for (const std::string& line : error_lines) {
+    EXPECT_EQ(line.substr(0, 24), " General error - code  5") << line;
+  }
+  EXPECT_FALSE(abandoned_routine_resumed);
+  EXPECT_TRUE(Has(menu_after_error, " Main Menu.  Press:"));
+  ASSERT_EQ(status_after_open.size(), 1u);
+  EXPECT_EQ(status_after_open[0], 0) << "the file slot stayed open after the abandoned routine";
+  EXPECT_TRUE(Has(file_message, " File name not found in this folder."));
+  EXPECT_TRUE(failing_routine_went_on);
+  EXPECT_EQ(status_seen_by_failing_routine, 53);
+  EXPECT_TRUE(headless::ErrorBoxMessages().empty());
+}
+
+TEST_F(MainProgramTest, KeyInWithoutDigitsReturnsToTheMenuSilently) {
+  std::string menu_again;
+  RunPlan({
+      Key("K"),
+      Key("F"),
+      [&] {
+        menu_again = Screen(5, 43);
+        return std::string("X");
+      },
+  });
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
+  EXPECT_FALSE(Has(menu_again, "Retrieve"));
+  EXPECT_FALSE(Has(menu_again, "No numbers were entered."));
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) EXPECT_EQ(LastPuzzle(col, row), 0);
+  }
+}
+
+TEST_F(MainProgramTest, FAtThePuzzlePromptAsksAgain) {
+  int prompts = 0;
+  std::string hint;
+  std::string menu_again;
+  auto prompt = [&](std::string key) -> Step {
+    return [&, key] {
+      if (Has(headless::RowText(42), "M to Modify the puzzle")) ++prompts;
+      return key;
+    };
+  };
+  RunPlan({
+      Key("K"),
+      Key("5"),
+      Key("F"),
+      [&] {  // the save question, with the hint above it
+        hint = headless::RowText(42) + headless::RowText(43);
+        return std::string("N");
+      },
+      prompt("F"),
+      prompt("Q"),
+      [&] {
+        menu_again = Screen(5, 20);
+        return std::string("X");
+      },
+  });
+  EXPECT_TRUE(Has(hint, "[if the above entry is incorrect")) << hint;
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(LastPuzzle(1, 1), 5);
+  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_TRUE(Has(menu_again, "     R to Retrieve the last puzzle  (unnamed)"));
+  EXPECT_TRUE(Has(menu_again, "Turn it through +90 degrees"));
+}
+
+}  // namespace
+}  // namespace qorv

@@ -1,0 +1,342 @@
+// The main menu and the pause-interval menu, read back through the text-cell
+// shadow.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "model/state.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Runs in a fresh working folder, so whether "Sud_Data" exists is the test's choice.
+class InTempFolder : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("qorv_shell_menu_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    VersionText = "v 5.0.0";
+    FilesFolder = "Sud_Data";
+    LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+    TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  static void MakeFilesFolder() { fs::create_directory("Sud_Data"); }
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+// ---- Main menu -------------------------------------------------------------
+
+using MainMenuTest = InTempFolder;
+
+TEST_F(MainMenuTest, FirstMenuShowsTheIntroductionNoteAndFooter) {
+  FirstMenuPending = 1;
+  SolveLevel = -9;
+  headless::Type("x");
+  ShowMainMenu();
+  EXPECT_EQ(KeyPressed, "X");
+  EXPECT_EQ(FirstMenuPending, 0);
+
+  EXPECT_EQ(headless::TextAt(5, 1, 30), " This program examines in deta");
+  EXPECT_EQ(headless::TextAt(9, 1, 27), " New Sudoku puzzles can be ");
+  EXPECT_EQ(headless::TextAt(39, 6, 13), "Please note: ");
+  EXPECT_EQ(headless::CellAt(39, 6).foreground, 4);
+  EXPECT_EQ(headless::CellAt(39, 19).foreground, 8);
+  EXPECT_EQ(headless::PixelAt(41, 615), 1);   // left bar of the note's frame
+  EXPECT_EQ(headless::PixelAt(400, 629), 1);  // bottom bar
+
+  // The menu starts on row 12 after the introduction; X leaves it standing.
+  EXPECT_EQ(headless::TextAt(12, 1, 19), " Main Menu.  Press:");
+  EXPECT_EQ(headless::CellAt(12, 2).foreground, 1);
+  EXPECT_EQ(headless::CellAt(12, 14).foreground, 2);
+  EXPECT_EQ(headless::TextAt(14, 1, 28), "     K to Key in a new puzzle");
+  EXPECT_EQ(headless::CellAt(14, 6).foreground, 1);
+  EXPECT_EQ(headless::TextAt(16, 1, 42), "      (No saved puzzles available to load)");
+  EXPECT_EQ(headless::CellAt(16, 8).foreground, 8);
+
+  // Footer: 31 and 28 characters at row 43, columns 4 and 71, in the built-in font.
+  const std::string made_with = headless::TextAt(43, 4, 31);
+  const std::string rights = headless::TextAt(43, 71, 28);
+  EXPECT_NE(made_with[0], ' ');
+  EXPECT_NE(made_with[30], ' ');
+  EXPECT_NE(rights[0], ' ');
+  EXPECT_NE(rights[27], ' ');
+}
+
+TEST_F(MainMenuTest, LaterMenuOffersEverythingThatApplies) {
+  MakeFilesFolder();
+  FirstMenuPending = 0;
+  SolveLevel = -1;
+  PuzzleFileName = "hard1.txt";
+  DescriptionFont = 1;
+  headless::Type("X");
+  ShowMainMenu();
+
+  EXPECT_EQ(headless::TextAt(5, 1, 19), " Main Menu.  Press:");
+  EXPECT_EQ(headless::TextAt(7, 1, 28), "     K to Key in a new puzzle");
+  EXPECT_EQ(headless::TextAt(9, 1, 33), "     L to Load a puzzle from file");
+  EXPECT_EQ(headless::TextAt(11, 1, 45), "     R to Retrieve the last puzzle  hard1.txt");
+  EXPECT_EQ(headless::CellAt(11, 37).foreground, 3);
+  EXPECT_EQ(headless::TextAt(13, 1, 66),
+            "     T to retrieve the last puzzle and Turn it through +90 degrees");
+  EXPECT_EQ(headless::TextAt(15, 1, 51), "     D for a brief Description of the solving logic");
+  EXPECT_EQ(headless::TextAt(17, 1, 26), " or  X to eXit the program");
+  EXPECT_EQ(headless::CellAt(17, 6).foreground, 4);
+  EXPECT_TRUE(IsBlank(headless::RowText(43)));  // no footer once a puzzle is stored
+}
+
+TEST_F(MainMenuTest, UnnamedPuzzleAndNoDescriptionFont) {
+  FirstMenuPending = 0;
+  SolveLevel = -1;
+  PuzzleFileName = "";
+  DescriptionFont = 0;
+  headless::Type("X");
+  ShowMainMenu();
+  EXPECT_EQ(headless::TextAt(9, 1, 42), "      (No saved puzzles available to load)");
+  EXPECT_EQ(headless::TextAt(11, 36, 9), "(unnamed)");
+  EXPECT_EQ(headless::TextAt(15, 1, 26), " or  X to eXit the program");
+}
+
+struct KeyCase {
+  const char* name;
+  bool files_folder;
+  int16_t solve_level;
+  std::string keys;
+  std::string expected;
+};
+
+class MainMenuKeys : public InTempFolder, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MainMenuKeys, OnlyOfferedKeysAreTaken) {
+  const KeyCase& c = GetParam();
+  if (c.files_folder) MakeFilesFolder();
+  SolveLevel = c.solve_level;
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    if (c.keys[i] == '^') {
+      headless::PushKey(headless::kUp);
+    } else {
+      headless::Type(std::string(1, c.keys[i]));
+    }
+  }
+  ShowMainMenu();
+  EXPECT_EQ(KeyPressed, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainMenuKeys,
+    ::testing::Values(
+        KeyCase{"NoPuzzleNoFolderIgnoresLRT", false, -9, "lrtqk", "K"},
+        KeyCase{"DAcceptedWithoutItsLine", false, -9, "zd", "D"},
+        KeyCase{"FolderOffersL", true, -9, "rl", "L"},
+        KeyCase{"StoredPuzzleOffersR", false, -1, "lr", "R"},
+        KeyCase{"StoredPuzzleOffersT", false, 12, "Ht", "T"},
+        KeyCase{"ArrowKeysIgnored", false, -9, "^^x", "X"},
+        KeyCase{"SlashIgnored", false, -9, "/x", "X"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, ChoiceBlanksTheMenu) {
+  FirstMenuPending = 0;
+  SolveLevel = -1;
+  headless::Type("K");
+  ShowMainMenu();
+  for (int row = 4; row <= 25; ++row) {
+    EXPECT_TRUE(IsBlank(headless::TextAt(row, 1, 82))) << "row " << row;
+  }
+  EXPECT_EQ(headless::TextAt(3, 35, 11), "~~~~~~~~~~~");
+}
+
+// ---- Pause-interval menu --------------------------------------------------
+
+class PauseMenuTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    VersionText = "v 5.0.0";
+    LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+    SolveLevel = 3;
+    ClearScreen(15);
+  }
+  // Runs the menu, looking at the screen while it waits for its first key.
+  std::string RunMenu(const std::string& keys) {
+    std::string seen;
+    std::size_t next = 0;
+    headless::SetResponder([&] {
+      if (next == 0) {
+        for (int row = 1; row <= 20; ++row) seen += headless::RowText(row) + "\n";
+      }
+      return next < keys.size() ? std::string(1, keys[next++]) : std::string();
+    });
+    ChoosePauseInterval();
+    return seen;
+  }
+  static std::string Row40Word() { return headless::TextAt(40, 2, 20); }
+};
+
+TEST_F(PauseMenuTest, MenuOffersEveryOtherValueAndAppliesTheChoice) {
+  PauseSetting = 1;
+  FillBox(300, 300, 320, 320, 4);  // something of the caller's on the screen
+  MoveTextCursor(39, 21);
+  PutText("Iterate Level: Zero ");
+  const std::string seen = RunMenu("3");
+
+  EXPECT_NE(seen.find(" Select the 'Pause' interval required (current value 1)  Press:"), std::string::npos);
+  EXPECT_NE(seen.find("   0 to see all changes, including those in iteration of levels up to 8;"),
+            std::string::npos);
+  EXPECT_NE(seen.find("   4 to jump to solution (incl. level 9) without showing intermediate details;"),
+            std::string::npos);
+  EXPECT_NE(seen.find(" Q or Esc to leave unchanged."), std::string::npos);
+
+  EXPECT_EQ(PauseSetting, 3);
+  EXPECT_EQ(KeyPressed, "");
+  EXPECT_EQ(FinishPauseChosen, 0);
+  EXPECT_EQ(headless::PixelAt(310, 310), 4);  // the screen is put back
+  EXPECT_TRUE(IsBlank(headless::TextAt(39, 21, 20)));
+  EXPECT_EQ(Row40Word(), "Pause: at Level Nine");
+  EXPECT_EQ(headless::CellAt(40, 2).foreground, 1);
+  EXPECT_EQ(headless::CellAt(40, 9).foreground, 3);
+}
+
+TEST_F(PauseMenuTest, OptionsNotOfferedAreGreyAndIgnored) {
+  PauseSetting = 4;
+  std::string grey_digit;
+  int16_t grey_fg = 0;
+  int16_t grey_bg = 0;
+  int16_t offered_fg = 0;
+  const std::string later_keys = "145";
+  std::size_t next = 0;
+  headless::SetResponder([&] {
+    if (grey_digit.empty()) {
+      grey_digit = headless::TextAt(7, 4, 1);
+      grey_fg = headless::CellAt(7, 4).foreground;
+      grey_bg = headless::CellAt(7, 4).background;
+      offered_fg = headless::CellAt(17, 4).foreground;
+      return std::string("0");
+    }
+    return next < later_keys.size() ? std::string(1, later_keys[next++]) : std::string();
+  });
+  ChoosePauseInterval();
+  EXPECT_EQ(grey_digit, "0");
+  EXPECT_EQ(grey_fg, 8);
+  EXPECT_EQ(grey_bg, 7);
+  EXPECT_EQ(offered_fg, 1);
+  EXPECT_EQ(PauseSetting, 5);
+  EXPECT_EQ(FinishPauseChosen, 0);  // 5 outside quiet mode
+  EXPECT_EQ(Row40Word(), "Pause: at Finish    ");
+}
+
+TEST_F(PauseMenuTest, TrialLevelsWordValueFourDifferently) {
+  PauseSetting = 2;
+  SolveLevel = 11;
+  const std::string seen = RunMenu("4");
+  EXPECT_NE(seen.find("   4 to pause between each Trial level (10 - 13)."), std::string::npos);
+  EXPECT_EQ(PauseSetting, 4);
+  EXPECT_EQ(Row40Word(), "Pause: at Level end ");
+}
+
+struct RequestCase {
+  const char* name;
+  int16_t pause;
+  int16_t saved;
+  int16_t solve_level;
+  int16_t expected_pause;
+  int16_t expected_saved;
+  std::string word;
+  int16_t word_colour;
+};
+
+class PauseRequests : public PauseMenuTest, public ::testing::WithParamInterface<RequestCase> {};
+
+// No menu and no key: the value is applied at once.
+TEST_P(PauseRequests, ApplyWithoutTheMenu) {
+  const RequestCase& c = GetParam();
+  PauseSetting = c.pause;
+  SavedPause = c.saved;
+  SolveLevel = c.solve_level;
+  ChoosePauseInterval();
+  EXPECT_EQ(PauseSetting, c.expected_pause);
+  EXPECT_EQ(SavedPause, c.expected_saved);
+  EXPECT_EQ(headless::TextAt(40, 2, 7), "Pause: ");
+  EXPECT_EQ(headless::TextAt(40, 9, 13), c.word);
+  EXPECT_EQ(headless::CellAt(40, 9).foreground, c.word_colour);
+  EXPECT_EQ(KeyPressed, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseRequests,
+    ::testing::Values(
+        RequestCase{"EightFromForcedValues", 8, 1, 9, 3, 1, "at Level Nine", 3},
+        RequestCase{"NineAtTrialStart", 9, 1, 9, 4, 1, "at Solution  ", 3},
+        RequestCase{"FiveTurnsIntoZero", 5, 1, 12, 0, -1, "In Iteration ", 4},
+        RequestCase{"QuietModeRequestGoesToSaved", 10, 8, 9, 10, 3, "at Level Nine", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PauseMenuTest, ZeroInQuietModeEndsQuietModeAtOnce) {
+  PauseSetting = 10;
+  SavedPause = 1;
+  const std::string seen = RunMenu("0");
+  EXPECT_NE(seen.find("(current value 1)"), std::string::npos);
+  EXPECT_EQ(PauseSetting, 0);
+  EXPECT_EQ(SavedPause, -1);
+  EXPECT_EQ(Row40Word(), "Pause: In Iteration ");
+  EXPECT_EQ(headless::CellAt(40, 9).foreground, 4);
+}
+
+TEST_F(PauseMenuTest, FiveInQuietModeIsRemembered) {
+  PauseSetting = 10;
+  SavedPause = 4;
+  RunMenu("5");
+  EXPECT_EQ(PauseSetting, 10);
+  EXPECT_EQ(SavedPause, 5);
+  EXPECT_EQ(FinishPauseChosen, 1);
+}
+
+struct LeaveCase {
+  const char* name;
+  std::string key;
+};
+
+class PauseLeave : public PauseMenuTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A menu with nothing offered (current value -1) can only be left; leaving
+// changes nothing, not even the status rows.
+TEST_P(PauseLeave, LeavesEverythingAsItWas) {
+  PauseSetting = -1;
+  SavedPause = 1;
+  FinishPauseChosen = 1;
+  MoveTextCursor(40, 2);
+  PutText("Pause: Within Level ");
+  const std::string seen = RunMenu("0123" + GetParam().key);
+  EXPECT_NE(seen.find("(current value -1)"), std::string::npos);
+  EXPECT_EQ(PauseSetting, -1);
+  EXPECT_EQ(SavedPause, 1);
+  EXPECT_EQ(FinishPauseChosen, 1);
+  EXPECT_EQ(KeyPressed, GetParam().key == "q" ? "Q" : GetParam().key);
+  EXPECT_EQ(Row40Word(), "Pause: Within Level ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseLeave,
+                         ::testing::Values(LeaveCase{"Q", "q"}, LeaveCase{"Escape", "\x1b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qorv
