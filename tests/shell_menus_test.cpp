@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, FirstMenuShowsTheIntroductionNoteAndFooter) {
   EXPECT_EQ(headless::TextAt(12, 1, 19), " Main Menu.  Press:");
   EXPECT_EQ(headless::CellAt(12, 2).foreground, 1);
   EXPECT_EQ(headless::CellAt(12, 14).foreground, 2);
-  EXPECT_EQ(headless::TextAt(14, 1, 28), "     K to Key in a new puzzle");
+  EXPECT_EQ(headless::TextAt(14, 1, 29), "     K to Key in a new puzzle");
   EXPECT_EQ(headless::CellAt(14, 6).foreground, 1);
   EXPECT_EQ(headless::TextAt(16, 1, 42), "      (No saved puzzles available to load)");
   EXPECT_EQ(headless::CellAt(16, 8).foreground, 8);
@@ -93,7 +93,7 @@ TEST_F(MainMenuTest, LaterMenuOffersEverythingThatApplies) {
   ShowMainMenu();
 
   EXPECT_EQ(headless::TextAt(5, 1, 19), " Main Menu.  Press:");
-  EXPECT_EQ(headless::TextAt(7, 1, 28), "     K to Key in a new puzzle");
+  EXPECT_EQ(headless::TextAt(7, 1, 29), "     K to Key in a new puzzle");
   EXPECT_EQ(headless::TextAt(9, 1, 33), "     L to Load a puzzle from file");
   EXPECT_EQ(headless::TextAt(11, 1, 45), "     R to Retrieve the last puzzle  hard1.txt");
   EXPECT_EQ(headless::CellAt(11, 37).foreground, 3);
@@ -113,7 +113,7 @@ TEST_F(MainMenuTest, UnnamedPuzzleAndNoDescriptionFont) {
   headless::Type("X");
   ShowMainMenu();
   EXPECT_EQ(headless::TextAt(9, 1, 42), "      (No saved puzzles available to load)");
-  EXPECT_EQ(headless::TextAt(11, 36, 9), "(unnamed)");
+  EXPECT_EQ(headless::TextAt(11, 37, 9), "(unnamed)");
   EXPECT_EQ(headless::TextAt(15, 1, 26), " or  X to eXit the program");
 }
 
