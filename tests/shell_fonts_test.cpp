@@ -79,7 +79,7 @@ TEST_F(PaletteAndFontsTest, FirstAlternativeMainFontIsReportedWithOneWait) {
   Run("a");
   EXPECT_GT(MainFont, 0);
   EXPECT_EQ(DescriptionFontState, 1);
-  EXPECT_TRUE(RowHas(3, "SUDOKU QORV"));
+  EXPECT_TRUE(RowHas(2, "SUDOKU QORV"));
   EXPECT_EQ(headless::TextAt(4, 1, 85),
             " The preferred font file for the program  C:\\Windows\\Fonts\\LTYPEB.TTF  was not found.");
   EXPECT_EQ(headless::CellAt(4, 43).foreground, 3);
@@ -122,7 +122,7 @@ TEST_F(PaletteAndFontsTest, DescriptionAlternativeGivesStateTwo) {
   EXPECT_GT(MainFont, 0);
   EXPECT_GT(DescriptionFont, 0);
   EXPECT_EQ(DescriptionFontState, 2);
-  EXPECT_TRUE(RowHas(3, "SUDOKU QORV"));
+  EXPECT_TRUE(RowHas(2, "SUDOKU QORV"));
   std::string report;
   for (int row = 4; row <= 12; ++row) report += headless::RowText(row) + "|";
   EXPECT_NE(report.find("C:\\Windows\\Fonts\\timesbd.ttf"), std::string::npos);

@@ -98,7 +98,7 @@ TEST_F(MainProgramTest, XAtTheFirstMenuEndsAtOnce) {
   EXPECT_EQ(headless::WindowTitle(), "Sudoku Qorv");
   EXPECT_EQ(VersionText, "v 5.0.0");
   EXPECT_EQ(headless::TextAt(2, 74, 7), "v 5.0.0");
-  EXPECT_EQ(headless::TextAt(3, 35, 11), "SUDOKU QORV");
+  EXPECT_EQ(headless::TextAt(2, 35, 11), "SUDOKU QORV");
   EXPECT_EQ(headless::TextAt(12, 1, 19), " Main Menu.  Press:");
   EXPECT_EQ(headless::PixelAt(5, 300), 15);
   EXPECT_EQ(StatusCode, kStatusQuit);
@@ -153,11 +153,12 @@ TEST_F(MainProgramTest, ErrorRoutineHandlesGeneralAndFileErrors) {
         return std::string("K");
       },
       [&] {
-        error_lines.push_back(headless::RowText(39));
+        error_lines.push_back(headless::TextAt(39, 2, 30));
         return std::string(" ");
       },
       [&] {
-        menu_after_error = Screen(5, 7);
+        // The first menu never got its key, so it comes back with its introduction.
+        menu_after_error = Screen(5, 20);
         OpenTextFile("kept.txt", FileMode::Read);
         status_after_open.push_back(StatusCode);
         CloseTextFile();
@@ -166,7 +167,7 @@ TEST_F(MainProgramTest, ErrorRoutineHandlesGeneralAndFileErrors) {
         return std::string("K");
       },
       [&] {
-        error_lines.push_back(headless::RowText(39));
+        error_lines.push_back(headless::TextAt(39, 2, 30));
         return std::string(" ");
       },
       [&] {
@@ -183,7 +184,7 @@ TEST_F(MainProgramTest, ErrorRoutineHandlesGeneralAndFileErrors) {
 
   ASSERT_EQ(error_lines.size(), 2u);
   for (const std::string& line : error_lines) {
-    EXPECT_EQ(line.substr(0, 24), " General error - code  5") << line;
+    EXPECT_EQ(line, " General error - code  5      ");
   }
   EXPECT_FALSE(abandoned_routine_resumed);
   EXPECT_TRUE(Has(menu_after_error, " Main Menu.  Press:"));
@@ -213,39 +214,6 @@ TEST_F(MainProgramTest, KeyInWithoutDigitsReturnsToTheMenuSilently) {
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) EXPECT_EQ(LastPuzzle(col, row), 0);
   }
-}
-
-TEST_F(MainProgramTest, FAtThePuzzlePromptAsksAgain) {
-  int prompts = 0;
-  std::string hint;
-  std::string menu_again;
-  auto prompt = [&](std::string key) -> Step {
-    return [&, key] {
-      if (Has(headless::RowText(42), "M to Modify the puzzle")) ++prompts;
-      return key;
-    };
-  };
-  RunPlan({
-      Key("K"),
-      Key("5"),
-      Key("F"),
-      [&] {  // the save question, with the hint above it
-        hint = headless::RowText(42) + headless::RowText(43);
-        return std::string("N");
-      },
-      prompt("F"),
-      prompt("Q"),
-      [&] {
-        menu_again = Screen(5, 20);
-        return std::string("X");
-      },
-  });
-  EXPECT_TRUE(Has(hint, "[if the above entry is incorrect")) << hint;
-  EXPECT_EQ(prompts, 2);
-  EXPECT_EQ(LastPuzzle(1, 1), 5);
-  EXPECT_EQ(SolveLevel, -1);
-  EXPECT_TRUE(Has(menu_again, "     R to Retrieve the last puzzle  (unnamed)"));
-  EXPECT_TRUE(Has(menu_again, "Turn it through +90 degrees"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/platform.h"
@@ -190,6 +191,15 @@ class PauseMenuTest : public HeadlessTest {
     return seen;
   }
   static std::string Row40Word() { return headless::TextAt(40, 2, 20); }
+  // Status rows 39 and 40 as pixels: the menu draws over the whole screen and
+  // puts the caller's image back.
+  static std::vector<uint8_t> StatusRowPixels() {
+    std::vector<uint8_t> pixels;
+    for (int y = 38 * 16; y < 40 * 16; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) pixels.push_back(headless::PixelAt(x, y));
+    }
+    return pixels;
+  }
 };
 
 TEST_F(PauseMenuTest, MenuOffersEveryOtherValueAndAppliesTheChoice) {
@@ -325,13 +335,14 @@ TEST_P(PauseLeave, LeavesEverythingAsItWas) {
   FinishPauseChosen = 1;
   MoveTextCursor(40, 2);
   PutText("Pause: Within Level ");
+  const std::vector<uint8_t> status_rows_before = StatusRowPixels();
   const std::string seen = RunMenu("0123" + GetParam().key);
   EXPECT_NE(seen.find("(current value -1)"), std::string::npos);
   EXPECT_EQ(PauseSetting, -1);
   EXPECT_EQ(SavedPause, 1);
   EXPECT_EQ(FinishPauseChosen, 1);
   EXPECT_EQ(KeyPressed, GetParam().key == "q" ? "Q" : GetParam().key);
-  EXPECT_EQ(Row40Word(), "Pause: Within Level ");
+  EXPECT_EQ(StatusRowPixels(), status_rows_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseLeave,
