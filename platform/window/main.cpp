@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,23 @@ void RunLogic() {
   backend.RequestEnd();
 }
 
+// Ends the process without running destructors: the logic thread may still
+// be using the program's state.
+[[noreturn]] void QuitAtOnce(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+// freeglut's fatal errors (no display, no GLX) would otherwise call exit().
+void FatalGlutError(const char* format, va_list arguments) {
+  std::fputs("sudoku-qorv: ", stderr);
+  std::vfprintf(stderr, format, arguments);
+  std::fputc('\n', stderr);
+  QuitAtOnce(1);
+}
+
 bool StartWindow(int& argc, char** argv) {
+  glutInitErrorFunc(FatalGlutError);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
@@ -156,13 +173,14 @@ bool StartWindow(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   UseExecutableFolder();
-  if (!StartWindow(argc, argv)) return 1;
+  // The program's start-up (fonts, first screen) runs while GL starts, which
+  // under software GL is most of the time to the first frame.
   qorv::platform::SetBackend(&backend);
-  Refresh();
   std::thread(RunLogic).detach();
+  if (!StartWindow(argc, argv)) QuitAtOnce(1);
+  Refresh();
   glutMainLoop();
   // Closed window or EndProgram: the logic thread is dropped where it stands
   // and nothing is torn down; the program has no shutdown work of its own.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  QuitAtOnce(0);
 }

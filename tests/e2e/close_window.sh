@@ -1,0 +1,18 @@
+# Closing the window ends the program at once with exit code 0, even while
+# its logic waits for a key at the main menu.
+source "$(dirname "$0")/common.bash"
+
+PROBE=$BUILD_DIR/e2e-xprobe
+[ -x "$PROBE" ] || fail "$PROBE is not built"
+
+start_program
+wait_for_window
+wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+
+# A window manager asks with WM_DELETE_WINDOW; there is none under Xvfb, so
+# the helper sends that message itself.
+"$PROBE" close "$WINDOW_ID" || fail "could not send WM_DELETE_WINDOW"
+wait_for_exit 5
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after closing the window, expected 0"
+xdotool search --name '^Sudoku Qorv$' >/dev/null 2>&1 && fail "the window is still there"
+echo "PASS: $E2E_NAME"

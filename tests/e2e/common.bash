@@ -1,0 +1,136 @@
+# Shared by the end-to-end scripts (sourced, so not a test of its own).
+#
+#   bash tests/e2e/NAME.sh PATH/TO/sudoku-qorv SOURCE_DIR
+#
+# The script runs itself again inside a private Xvfb server (xvfb-run) under
+# an overall time limit, starts the real program there, and checks what the
+# screen shows. Screenshots go to e2e-output/ beside the executable. Every
+# process the script starts is ended when it finishes, pass or fail.
+
+set -u
+
+E2E_NAME=$(basename "$0" .sh)
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+  echo "usage: bash $0 PATH/TO/sudoku-qorv [SOURCE_DIR]" >&2
+  exit 2
+fi
+EXE=$(readlink -f "$1")
+BUILD_DIR=$(dirname "$EXE")
+OUT_DIR=$BUILD_DIR/e2e-output
+mkdir -p "$OUT_DIR"
+
+# Screen of the private server; the window sits at its top left corner.
+SCREEN_WIDTH=1024
+SCREEN_HEIGHT=768
+
+if [ -z "${QORV_E2E_INSIDE_XVFB:-}" ]; then
+  if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: $E2E_NAME needs Xvfb (xvfb-run), which is not installed"
+    exit 0
+  fi
+  export QORV_E2E_INSIDE_XVFB=1
+  # timeout signals its whole process group: xvfb-run, Xvfb and the program.
+  exec timeout -k 5 100 xvfb-run -a -e "$OUT_DIR/$E2E_NAME-xvfb.log" \
+    -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" bash "$0" "$@"
+fi
+
+PROGRAM_PID=""
+WINDOW_ID=""
+EXIT_CODE=""
+SHOT=""
+
+cleanup() {
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    kill "$PROGRAM_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $E2E_NAME: $*"
+  [ -n "$SHOT" ] && echo "  last screenshot: $SHOT.png"
+  if [ -s "$OUT_DIR/$E2E_NAME.log" ]; then
+    echo "  program output:"
+    sed 's/^/    /' "$OUT_DIR/$E2E_NAME.log" | tail -20
+  fi
+  exit 1
+}
+
+# Starts the program with its output in e2e-output/NAME.log.
+start_program() {
+  "$EXE" >"$OUT_DIR/$E2E_NAME.log" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# Waits for the program's window by its title.
+wait_for_window() {
+  WINDOW_ID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sudoku Qorv$' 2>/dev/null | head -1)
+  [ -n "$WINDOW_ID" ] || fail "no window titled \"Sudoku Qorv\" within 20 s"
+}
+
+# Waits up to $1 seconds for the program to end; its exit code goes to EXIT_CODE.
+wait_for_exit() {
+  local tenths=$(($1 * 10)) i
+  for ((i = 0; i < tenths; i++)); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program was still running $1 s later"
+  wait "$PROGRAM_PID"
+  EXIT_CODE=$?
+  PROGRAM_PID=""
+}
+
+# Screenshot of the whole screen as e2e-output/NAME-$1.png, plus raw RGB bytes
+# for the pixel checks.
+take_screenshot() {
+  SHOT=$OUT_DIR/$E2E_NAME-$1
+  import -window root "$SHOT.png" 2>/dev/null || fail "import could not take a screenshot"
+  convert "$SHOT.png" -depth 8 "rgb:$SHOT.rgb" || fail "convert could not read $SHOT.png"
+}
+
+# "R G B" of the pixel at x y of the last screenshot.
+pixel_at() {
+  od -An -tu1 -j $(((${2} * SCREEN_WIDTH + ${1}) * 3)) -N3 "$SHOT.rgb" | awk '{print $1, $2, $3}'
+}
+
+# How many pixels of colour "R G B" lie in the box x y width height.
+count_colour() {
+  convert "$SHOT.png" -crop "${3}x${4}+${1}+${2}" +repage -depth 8 rgb:- |
+    od -An -tu1 -v -w3 | awk -v c="$5" '$1 " " $2 " " $3 == c { n++ } END { print n + 0 }'
+}
+
+expect_pixel() {
+  local actual
+  actual=$(pixel_at "$1" "$2")
+  [ "$actual" = "$3" ] || fail "pixel ($1, $2) is ($actual), expected ($3) ($4)"
+}
+
+expect_colour_in() {
+  local found
+  found=$(count_colour "$1" "$2" "$3" "$4" "$5")
+  [ "$found" -gt 0 ] || fail "no pixel of colour ($5) in the box at ($1, $2) size $3 x $4 ($6)"
+}
+
+# Screenshots NAME until the command $2 succeeds, for up to $3 seconds; the
+# last one stays as NAME.
+wait_for_screen() {
+  local tenths=$(($3 * 10)) i
+  for ((i = 0; i < tenths; i += 2)); do
+    take_screenshot "$1"
+    eval "$2" && return 0
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while its screen was awaited"
+    sleep 0.2
+  done
+  fail "the screen did not show what was expected within $3 s"
+}
+
+# Palette colours as the program sets them.
+COLOUR_BLUE="0 0 210"       # 1: key letters, titles, frames
+COLOUR_GREEN="0 110 0"      # 2: prompts
+COLOUR_RED="200 0 0"        # 4: warnings, the X of the menu
+COLOUR_GREY="120 120 120"   # 8: notes
+COLOUR_SCREEN="240 240 240" # 15: the cleared screen

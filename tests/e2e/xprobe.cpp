@@ -1,0 +1,139 @@
+// X11 helper of the end-to-end tests and the window benchmarks.
+//
+//   e2e-xprobe close WINDOW_ID
+//       Asks the window to close the way a window manager does, with a
+//       WM_DELETE_WINDOW message (the tests run without a window manager, and
+//       xdotool's windowclose destroys the window instead of asking).
+//   e2e-xprobe startup PROGRAM
+//       Starts PROGRAM and reports, in milliseconds from the start, when its
+//       window "Sudoku Qorv" appeared, when it showed the cleared screen and
+//       when it showed the main menu; then closes it and exits with its exit
+//       code. Polls every 2 ms, far finer than screenshots from a script.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rgb {
+  int red, green, blue;
+  bool operator==(const Rgb&) const = default;
+};
+// An empty spot of the cleared screen, and the frame round the introduction's
+// note, which the first menu draws.
+constexpr int kEmptyX = 600, kEmptyY = 450;
+constexpr Rgb kScreenColour{240, 240, 240};
+constexpr int kFrameX = 41, kFrameY = 615;
+constexpr Rgb kFrameColour{0, 0, 210};
+
+bool SendDelete(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  return sent != 0;
+}
+
+std::optional<Window> FindWindow(Display* display, const char* title) {
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+      if (std::strcmp(name, title) == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+Rgb PixelOfRoot(Display* display, int x, int y) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return {-1, -1, -1};
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return {int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+}
+
+int Startup(Display* display, char* program) {
+  char* argv[] = {program, nullptr};
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "e2e-xprobe: cannot start %s\n", program);
+    return 2;
+  }
+  auto elapsed = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  std::optional<Window> window;
+  std::optional<double> window_ms, cleared_ms, menu_ms;
+  while (!menu_ms && elapsed() < 20000) {
+    if (!window) {
+      window = FindWindow(display, "Sudoku Qorv");
+      if (window) window_ms = elapsed();
+    }
+    if (window && !cleared_ms && PixelOfRoot(display, kEmptyX, kEmptyY) == kScreenColour) {
+      cleared_ms = elapsed();
+    }
+    if (cleared_ms && PixelOfRoot(display, kFrameX, kFrameY) == kFrameColour) menu_ms = elapsed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  auto report = [](const char* what, const std::optional<double>& ms) {
+    if (ms) std::printf("%s_ms=%.0f\n", what, *ms);
+    else std::printf("%s_ms=never\n", what);
+  };
+  report("window", window_ms);
+  report("cleared", cleared_ms);
+  report("menu", menu_ms);
+  if (window) SendDelete(display, *window);
+  else kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return (menu_ms && WIFEXITED(status)) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: e2e-xprobe close WINDOW_ID | e2e-xprobe startup PROGRAM\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "e2e-xprobe: no display\n");
+    return 2;
+  }
+  const std::string command = argv[1];
+  int result = 2;
+  if (command == "close") {
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    result = (window != 0 && SendDelete(display, window)) ? 0 : 1;
+  } else if (command == "startup") {
+    result = Startup(display, argv[2]);
+  }
+  XCloseDisplay(display);
+  return result;
+}
