@@ -101,6 +101,11 @@ void CloseTextFile();
 int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
 int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
 void CreateFolder(std::string_view name);
+// Puts the complete file `from` in the place of `to` in one step: `to` is
+// afterwards either as it was or the whole new file, never a part of it.
+// Raises 70 (denied), 76 (folder missing) or 75 (other) when it cannot; `from`
+// is then removed.
+void ReplaceFile(std::string_view from, std::string_view to);
 
 // What the program asks of the command interpreter, as data rather than as a
 // command string: nothing typed by the user is ever run or parsed as a command.

@@ -1,0 +1,45 @@
+#include "entry/file_dialog.h"
+
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+
+namespace qorv::entry {
+
+void PutColoured(std::string_view text, int16_t colour) {
+  SetTextColours(colour);
+  PutText(text);
+}
+
+void EndLine() { PutText("", true); }
+
+std::string TrimBlanks(std::string_view text) {
+  return TrimLeadingSpaces(TrimTrailingSpaces(text));
+}
+
+std::string WithExtension(std::string name, std::string_view extension) {
+  if (name.find('.') == std::string::npos) {
+    name += '.';
+    name += extension;
+  }
+  return name;
+}
+
+bool NameStaysInFilesFolder(std::string_view name) {
+  // A drive letter ("C:") and the stream syntax of some file systems both
+  // need a colon; no name in the files folder does.
+  if (name.find_first_of("/\\:") != std::string_view::npos) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  // A NUL would cut the name short below the platform.
+  if (name.find('\0') != std::string_view::npos) return false;
+  return true;
+}
+
+std::string PathInFilesFolder(std::string_view name) {
+  std::string path = FilesFolder;
+  path += '\\';
+  path += name;
+  return path;
+}
+
+}  // namespace qorv::entry

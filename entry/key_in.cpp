@@ -1,0 +1,106 @@
+// Keying a puzzle in cell by cell, and entering the last puzzle turned.
+#include <string_view>
+
+#include "entry/entry.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int16_t kFrameCursor = 12;
+constexpr int16_t kFrameErase = 24;
+constexpr int16_t kFrameClearCell = 23;
+constexpr int16_t kFrameEmptyGrid = 20;
+
+// Waits for one of the keys the key-in offers; Backspace counts as X.
+void ReadKeyInKey() {
+  constexpr std::string_view kOffered = " 0123456789FQX";
+  for (;;) {
+    PaceLoop(30);
+    KeyPressed = ToUpperCase(PollKey());
+    if (KeyPressed.empty()) continue;
+    if (KeyPressed[0] == kKeyBackspace) KeyPressed = "X";
+    if (KeyPressed.size() == 1 && kOffered.find(KeyPressed[0]) != std::string_view::npos) return;
+  }
+}
+
+}  // namespace
+
+void KeyInPuzzle() {
+  ClearScreen();
+  DrawFrame(1, 1, kFrameEmptyGrid);
+
+  int16_t col = 1;
+  int16_t row = 1;
+  while (row <= 9) {
+    StatusCode = 0;
+    DrawFrame(col, row, kFrameCursor);
+    ShowInstruction(42);
+    ReadKeyInKey();
+    const char key = KeyPressed[0];
+
+    if (key == 'Q') {
+      StatusCode = kStatusQuit;
+      return;
+    }
+    if (key == 'F') {
+      DrawFrame(col, row, kFrameErase);
+      break;
+    }
+    if (key == 'X') {
+      DrawFrame(col, row, kFrameErase);
+      StatusCode = kStatusGeneralError;  // the step repeats at the cell stepped back to
+      if (col == 1 && row == 1) continue;
+      if (col > 1) {
+        --col;
+      } else {
+        col = 9;
+        --row;
+      }
+      DrawFrame(col, row, kFrameClearCell);
+      if (Grid(col, row, kValueLayer) > 0) Grid(col, row, kValueLayer) = 0;
+      continue;
+    }
+    if (key >= '1' && key <= '9') {
+      EnterGivenDigit(col, row, static_cast<int16_t>(key - '0'));
+      const bool refused = StatusCode >= kStatusRowClash && StatusCode <= kStatusBoxClash;
+      if (refused) ShowStatusMessage();
+      DrawFrame(col, row, kFrameErase);
+      if (refused) continue;
+    } else {
+      // "0" or blank: the cell stays empty.
+      DrawFrame(col, row, kFrameErase);
+    }
+    if (++col > 9) {
+      col = 1;
+      ++row;
+    }
+  }
+
+  FixAllPlacedValues();
+  FollowUpChanged = 0;
+  ClearMessage(23);
+}
+
+void EnterTurnedPuzzle() {
+  ClearScreen();
+  DrawFrame(1, 1, kFrameEmptyGrid);
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      // Clockwise: the old column A, read upwards, becomes the new row 1.
+      const int16_t digit = LastPuzzle(row, 10 - col);
+      if (digit <= 0) continue;
+      EnterGivenDigit(col, row, digit);
+      if (StatusCode > 0) return;
+    }
+  }
+  FixAllPlacedValues();
+  FollowUpChanged = 0;
+}
+
+}  // namespace qorv

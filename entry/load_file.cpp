@@ -1,0 +1,186 @@
+// Loading a puzzle file from the files folder, with a listing of the folder.
+#include <string>
+
+#include "entry/entry.h"
+#include "entry/file_dialog.h"
+#include "model/cells.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+
+namespace {
+
+using entry::EndLine;
+using entry::PutColoured;
+
+constexpr const char* kListingFile = "templist.txt";
+
+// The star that stands on the first blank before "[ENTER]", at text cell
+// (row, column) of the current font.
+void DrawStarAt(int16_t row, int16_t column) {
+  const auto x = static_cast<int16_t>(RoundToInteger(column * FontWidth - FloorValue(FontWidth / 2.0)));
+  const auto y = static_cast<int16_t>(RoundToInteger(row * FontHeight - FloorValue(FontHeight / 1.3)));
+  DrawAsterisk(x, y, 1);
+}
+
+void ShowLoadDialog() {
+  PutColoured(" Name of the .SUD file to load?   ( ", 0);
+  PutColoured(".sud", 1);
+  PutColoured(" will be added automatically if omitted)", 0);
+  EndLine();
+  EndLine();
+
+  PutColoured("   - Key in           ", 0);
+  int16_t row = CursorRow();
+  int16_t column = CursorColumn();
+  PutColoured("  [ENTER]", 1);
+  DrawStarAt(row, column);
+  PutColoured("  to see a list of all .SUD files,", 0);
+  EndLine();
+
+  PutColoured("         or ", 0);
+  PutColoured("(partname)", 1);
+  row = CursorRow();
+  column = CursorColumn();
+  PutColoured("  [ENTER]", 1);
+  DrawStarAt(row, column);
+  PutColoured("  to see a list of .SUD files with names", 0);
+  EndLine();
+  PutColoured("                                 beginning with (partname).", 0);
+  EndLine();
+  EndLine();
+
+  PutColoured("         or  just press ", 0);
+  PutColoured("[ENTER]", 1);
+  PutColoured("  to abandon loading and return to the Menu.", 0);
+  EndLine();
+}
+
+// The names in the files folder that match `pattern` go into the listing file,
+// which a viewer shows. The pattern is handed over as data: it is only ever
+// matched against the names of files inside the files folder.
+void ShowFolderListing(const std::string& pattern) {
+  const std::string rule = " " + std::string(79, '-');
+  PutColoured(rule, 0);
+  EndLine();
+  PutColoured("    Sending file 'templist.txt' to Notepad (file will then be deleted).", 2);
+  EndLine();
+
+  RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
+  RunCommandLine(CommandLine{CommandLine::Action::ShowInViewer, "", "", kListingFile});
+  RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", kListingFile});
+
+  MoveTextCursor(CursorRow(), 24);
+  PutColoured("      Mouse-click the Title bar of this program to 'refocus' here.", 4);
+  EndLine();
+  PutColoured(rule, 0);
+  EndLine();
+}
+
+// Asks for a name until a file of the folder is open, or the user leaves.
+// True when the file is open for reading.
+bool ChooseAndOpenFile() {
+  for (;;) {
+    EndLine();
+    PutColoured(" ===>", 2);
+    std::string typed;
+    ReadTypedLine(typed);
+    SetTextColours(0);
+    typed = entry::TrimBlanks(typed);
+    if (typed.empty()) {
+      StatusCode = kStatusQuit;
+      return false;
+    }
+    if (typed.find('*') != std::string::npos) {
+      ShowFolderListing(entry::WithExtension(typed, "sud"));
+      continue;
+    }
+    const std::string kept_name = PuzzleFileName;
+    PuzzleFileName = entry::WithExtension(typed, "sud");
+    CheckFileAccess(3);
+    if (StatusCode != 0) {
+      PuzzleFileName = kept_name;
+      StatusCode = 0;
+      continue;
+    }
+    OpenTextFile(entry::PathInFilesFolder(PuzzleFileName), FileMode::Read);
+    // The error routine has reported an open that failed although the file
+    // is there; nothing can be read then.
+    return StatusCode == 0;
+  }
+}
+
+// Reads the next field that can stand for a cell: at most one character.
+// False at the end of the file or on a read that failed.
+bool ReadCellField(std::string& field) {
+  do {
+    ReadTextField(field);
+    if (StatusCode != 0) return false;
+  } while (field.size() >= 2);
+  return true;
+}
+
+// The 81 cells of the open file into the grid. False when the file ended
+// early or a digit clashed (the file is closed either way).
+bool ReadPuzzleCells() {
+  ClearScreen();
+  DrawFrame(1, 1, 20);
+  std::string field;
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      if (!ReadCellField(field)) {
+        CloseTextFile();
+        return false;
+      }
+      if (field.size() != 1 || field[0] < '1' || field[0] > '9') continue;
+      const auto digit = static_cast<int16_t>(field[0] - '0');
+      EnterGivenDigit(col, row, digit);
+      if (StatusCode == 0) continue;
+      // Show the clash where it stands: the digit drawn in a red frame.
+      CloseTextFile();
+      Grid(col, row, kValueLayer) = digit;
+      DrawGrid(col, row, 1);
+      DrawFrame(col, row, 4);
+      KeyPressed = field;
+      ShowStatusMessage();
+      return false;
+    }
+  }
+  CloseTextFile();
+  return true;
+}
+
+}  // namespace
+
+void LoadPuzzleFile() {
+  const std::string name_before = PuzzleFileName;
+
+  ShowTitle();
+  MoveTextCursor(5, 1);
+  PutColoured(" Load Data File:", 1);
+  SetTextColours(0);
+  EndLine();
+
+  CheckFileAccess(1);
+  if (StatusCode == kStatusDialogStopped) return;
+
+  EndLine();
+  ShowLoadDialog();
+
+  if (!ChooseAndOpenFile()) {
+    if (StatusCode != kStatusQuit) PuzzleFileName = name_before;
+    return;
+  }
+  if (ReadPuzzleCells()) {
+    StoreGridState(0);
+    FixAllPlacedValues();
+    FollowUpChanged = 0;
+  }
+  if (StatusCode > 0) PuzzleFileName = name_before;
+}
+
+}  // namespace qorv

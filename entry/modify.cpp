@@ -1,0 +1,136 @@
+// The cursor editor that changes the givens of the puzzle on the screen.
+#include <string>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "model/cells.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int16_t kFrameCursor = 12;
+constexpr int16_t kFrameErase = 24;
+constexpr int16_t kFrameClearCell = 23;
+
+// Reads keys until the editor knows one: a character of "FQ0123456789 "
+// (Delete counts as "0"), or "U", "D", "L", "R" for the arrow keys.
+void ReadEditorKey() {
+  constexpr std::string_view kOffered = "FQ0123456789 ";
+  struct Arrow {
+    char scan;
+    const char* key;
+  };
+  constexpr Arrow kArrows[] = {{kScanUp, "U"}, {kScanLeft, "L"}, {kScanRight, "R"}, {kScanDown, "D"}};
+  for (;;) {
+    PaceLoop(30);
+    std::string polled = PollKey();
+    if (polled.empty()) continue;
+    // A one-byte key is followed by "/", which is no scan code in use.
+    polled += "//";
+    std::string key = ToUpperCase(polled.substr(0, 1));
+    const char scan = polled[1];
+    if (scan == kScanDelete) key = "0";
+    if (kOffered.find(key[0]) != std::string_view::npos) {
+      KeyPressed = key;
+      return;
+    }
+    KeyPressed.clear();
+    for (const Arrow& arrow : kArrows) {
+      if (scan == arrow.scan) KeyPressed = arrow.key;
+    }
+    if (!KeyPressed.empty()) return;
+  }
+}
+
+void ShowEditorInstructions() {
+  ShowInstruction(12);
+  ShowInstruction(41);
+}
+
+}  // namespace
+
+void ModifyPuzzle() {
+  int16_t col = 5;
+  int16_t row = 5;
+  PuzzleModified = 0;
+  DrawFrame(col, row, kFrameCursor);
+  ShowEditorInstructions();
+
+  for (;;) {
+    ReadEditorKey();
+    const char key = KeyPressed[0];
+    if (key == 'F') break;
+    if (key == 'Q') {
+      StatusCode = kStatusQuit;
+      PuzzleModified = 0;
+      return;
+    }
+    if (key == '0' || key == ' ') {
+      DrawFrame(col, row, kFrameClearCell);
+      if (Grid(col, row, kValueLayer) > 0) {
+        Grid(col, row, kValueLayer) = 0;
+        PuzzleModified = 1;
+      }
+      continue;
+    }
+    if (key >= '1' && key <= '9') {
+      EnterGivenDigit(col, row, static_cast<int16_t>(key - '0'));
+      if (StatusCode == 0) {
+        PuzzleModified = 1;
+      } else {
+        ShowStatusMessage();
+        StatusCode = 0;
+        ClearMessage(35);
+        ShowEditorInstructions();
+      }
+      continue;
+    }
+    // An arrow key: the cursor stops at the grid's edges.
+    int16_t new_col = col;
+    int16_t new_row = row;
+    if (key == 'U' && row > 1) --new_row;
+    if (key == 'D' && row < 9) ++new_row;
+    if (key == 'L' && col > 1) --new_col;
+    if (key == 'R' && col < 9) ++new_col;
+    if (new_col != col || new_row != row) {
+      DrawFrame(col, row, kFrameErase);
+      col = new_col;
+      row = new_row;
+      DrawFrame(col, row, kFrameCursor);
+    }
+  }
+
+  DrawFrame(col, row, kFrameErase);
+  ClearMessage(95);
+  ClearMessage(96);
+  if (PuzzleModified == 1) {
+    StoreGridState(0);
+    if (StatusCode == kStatusNoDigits) {
+      PuzzleModified = 0;
+      return;
+    }
+    // The candidates are rebuilt from the values alone.
+    for (int16_t r = 1; r <= 9; ++r) {
+      for (int16_t c = 1; c <= 9; ++c) {
+        for (int16_t digit = 1; digit <= 9; ++digit) Grid(c, r, digit) = 1;
+        Grid(c, r, kCountLayer) = 9;
+      }
+    }
+    FixAllPlacedValues();
+    FollowUpChanged = 0;
+    if (!PuzzleFileName.empty() && PuzzleFileName.back() != ')') PuzzleFileName += " (modified)";
+    ShowInstruction(43);
+    SavePuzzleFile(0);
+  }
+  PuzzleModified = 0;
+  ClearMessage(35);
+  KeyPressed = "F";
+}
+
+}  // namespace qorv

@@ -1,0 +1,293 @@
+// Saving puzzles, part-solved puzzles and solutions into the files folder,
+// and the checks on the folder and on the named file.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "entry/entry.h"
+#include "entry/file_dialog.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+
+namespace {
+
+using entry::EndLine;
+using entry::PutColoured;
+
+struct SaveKindInfo {
+  const char* extension;
+  const char* heading;
+};
+// Indexed by SaveKind 0..3.
+constexpr std::array<SaveKindInfo, 4> kSaveKinds = {{
+    {"sud", " puzzle as a new file."},
+    {"txt", " solution(s) as a text file."},
+    {"sud", " part completed puzzle as a new file."},
+    {"txt", " as an example."},
+}};
+
+constexpr int16_t kKindPuzzle = 0;
+constexpr int16_t kKindSolutions = 1;
+constexpr int16_t kKindPartSolved = 2;
+constexpr int16_t kKindExample = 3;
+
+// One row of a puzzle as the files hold it: nine cells joined by ",", an
+// empty cell written as `empty`.
+template <typename CellValue>
+std::string RowLine(int16_t row, CellValue value, char empty) {
+  std::string line;
+  for (int16_t col = 1; col <= 9; ++col) {
+    if (col > 1) line += ',';
+    const int16_t v = value(col, row);
+    line += v > 0 ? TrimLeadingSpaces(FormatInteger(v)) : std::string(1, empty);
+  }
+  return line;
+}
+
+// Writes the lines of one file; stops at the first line that fails. The
+// error routine has then reported the failure and StatusCode holds it.
+class FileWriter {
+ public:
+  bool Write(std::string_view line) {
+    if (failed_) return false;
+    WriteTextLine(line);
+    if (StatusCode != 0) failed_ = true;
+    return !failed_;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool failed_ = false;
+};
+
+void WritePuzzleLines(FileWriter& file, int16_t kind) {
+  for (int16_t row = 1; row <= 9; ++row) {
+    if (kind == kKindPartSolved) {
+      file.Write(RowLine(row, [](int16_t c, int16_t r) { return Grid(c, r, kValueLayer); }, ' '));
+    } else {
+      file.Write(RowLine(row, [](int16_t c, int16_t r) { return LastPuzzle(c, r); }, ' '));
+    }
+  }
+}
+
+void WriteSolutionBlocks(FileWriter& file) {
+  const int16_t blocks = SolutionCount > 0 ? SolutionCount : 1;
+  for (int16_t n = 1; n <= blocks && !file.Failed(); ++n) {
+    file.Write("Solution" + FormatInteger(n) + ":");
+    // With no stored solution the one block shows the grid as it stands.
+    if (SolutionCount > 0) LoadGridState(9, n);
+    for (int16_t row = 1; row <= 9; ++row) {
+      file.Write(RowLine(row, [](int16_t c, int16_t r) { return Grid(c, r, kValueLayer); }, '0'));
+    }
+  }
+}
+
+// Writes the file of `kind` as `path`. The new content goes to a file beside
+// it first and takes the old file's place only once it is complete, so a
+// save that fails part way leaves the old file as it was. True when saved.
+bool WriteSaveFile(int16_t kind, const std::string& path) {
+  const std::string new_path = path + ".tmp";
+  OpenTextFile(new_path, FileMode::Write);
+  if (StatusCode != 0) return false;
+
+  FileWriter file;
+  if (kind == kKindExample) {
+    file.Write(StepMessage);
+  } else {
+    if (kind == kKindSolutions) file.Write("Original Puzzle:");
+    WritePuzzleLines(file, kind);
+    if (kind == kKindSolutions) WriteSolutionBlocks(file);
+  }
+  CloseTextFile();
+  if (file.Failed()) {
+    RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", new_path});
+    return false;
+  }
+  ReplaceFile(new_path, path);
+  return StatusCode == 0;
+}
+
+// Asks for names until one can be used (StatusCode 0), the user leaves with
+// an empty line (99) or declines the missing folder (1). Returns the name
+// that `PuzzleFileName` held before the dialog changed it, or "".
+std::string AskForSaveName(const std::string& extension) {
+  std::string kept_name;
+  do {
+    StatusCode = 0;
+    CheckFileAccess(2);
+    if (StatusCode == kStatusDialogStopped) break;
+
+    PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", 0);
+    PutColoured(extension, 2);
+    PutColoured(" will be added automatically)", 0);
+    EndLine();
+    PutColoured("   - ", 0);
+    PutColoured("Press [ENTER]", 4);
+    PutColoured(" to abandon the save.", 0);
+    EndLine();
+    SetTextColours(2);
+    EndLine();
+    PutText("=> ");
+    std::string typed;
+    ReadTypedLine(typed);
+    SetTextColours(0);
+
+    typed = entry::TrimBlanks(typed);
+    if (typed.empty()) {
+      StatusCode = kStatusQuit;
+      break;
+    }
+    kept_name = PuzzleFileName;
+    PuzzleFileName = entry::WithExtension(typed, extension);
+    CheckFileAccess(4);
+    if (StatusCode == kStatusDialogStopped) PuzzleFileName = kept_name;
+    EndLine();
+  } while (StatusCode != 0);
+  return kept_name;
+}
+
+void RedrawAfterSave(int16_t kind) {
+  ClearScreen();
+  DrawFrame(1, 1, 20);
+  if (PuzzleModified == 0) {
+    DrawGrid(1, 1, 9);
+    ShowStatusLines(kind == kKindPuzzle ? 0 : 1);
+  } else {
+    DrawGrid(1, 1, 8);
+  }
+}
+
+}  // namespace
+
+void SavePuzzleFile(int16_t kind) {
+  if (kind < 0 || kind >= static_cast<int16_t>(kSaveKinds.size())) return;
+  const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(kind)];
+  StatusCode = 0;
+
+  if (kind == kKindPuzzle) ShowInstruction(6);
+  if (KeyPressed == "S") KeyPressed = "Y";
+  if (KeyPressed != "Y") return;
+  const std::string extension = info.extension;
+
+  ShowTitle();
+  MoveTextCursor(5, 1);
+  PutColoured("Save the ", 0);
+  PutColoured(PuzzleFileName.empty() ? std::string("unnamed") : PuzzleFileName, 1);
+  PutColoured(info.heading, 0);
+  EndLine();
+  EndLine();
+
+  const std::string kept_name = AskForSaveName(extension);
+
+  if (StatusCode != 0) {
+    // The folder was not wanted, or the user left with an empty name.
+    StatusCode = 0;
+  } else if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
+    if (kind == kKindExample) return;
+    PutColoured("File has been saved...", 3);
+    EndLine();
+    SetTextColours(0);
+    ShowInstruction(55);
+  }
+
+  if (!kept_name.empty()) PuzzleFileName = kept_name;
+  if (kind != kKindSolutions) RedrawAfterSave(kind);
+}
+
+void CheckFileAccess(int16_t mode) {
+  StatusCode = 0;
+  if (mode == 1 || mode == 2) {
+    if (PathIsFolder(FilesFolder) == -1) return;
+    SetTextColours(4);
+    EndLine();
+    PutText("Files folder ");
+    PutColoured(FilesFolder, 1);
+    PutColoured(" does not exist.", 4);
+    SetTextColours(0);
+    if (mode == 1) {
+      PutText("  Key in and Save a new puzzle to create it.");
+      StatusCode = kStatusDialogStopped;
+      ShowInstruction(1);
+      return;
+    }
+    PutText("  Create it? ");
+    ShowInstruction(51);
+    if (KeyPressed == "N") {
+      StatusCode = kStatusDialogStopped;
+      return;
+    }
+    CreateFolder(FilesFolder);
+    if (StatusCode < 1) {
+      EndLine();
+      PutText("Files folder has been created.");
+      EndLine();
+      EndLine();
+    }
+    return;
+  }
+  if (mode != 3 && mode != 4) return;
+
+  const std::string path = entry::PathInFilesFolder(PuzzleFileName);
+  if (!entry::NameStaysInFilesFolder(PuzzleFileName)) {
+    // Such a name could reach outside the files folder: it names no file of
+    // the folder, so loading treats it as not found and saving asks again.
+    SetTextColours(4);
+    EndLine();
+    PutText(entry::kNameLeavesFolderText);
+    SetTextColours(0);
+    if (mode == 4) {
+      PutText("  Try another name.");
+      EndLine();
+      StatusCode = kStatusDialogStopped;
+      return;
+    }
+  }
+  const bool exists = entry::NameStaysInFilesFolder(PuzzleFileName) && PathIsFile(path) == -1;
+  if (exists && mode == 4) {
+    EndLine();
+    PutText("File already exists.  Overwrite it? ");
+    ShowInstruction(51);
+    EndLine();
+    if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
+  } else if (!exists && mode == 3) {
+    SetTextColours(4);
+    EndLine();
+    PutText(" File ");
+    PutColoured(path, 1);
+    PutColoured(" not found", 4);
+    PutColoured(".  Try another name, or ", 0);
+    PutColoured("[ENTER]", 1);
+    PutColoured(" to return.", 0);
+    EndLine();
+    StatusCode = kStatusDialogStopped;
+  }
+}
+
+void SavePositionAsExample() {
+  std::string key;
+  for (int16_t row = 1; row <= 9; ++row) {
+    for (int16_t col = 1; col <= 9; ++col) {
+      const int16_t value = Grid(col, row, kValueLayer);
+      if (value > 0) {
+        key += static_cast<char>('0' + value);
+      } else {
+        for (int16_t digit = 1; digit <= 9; ++digit) {
+          if (Grid(col, row, digit) == 1) key += static_cast<char>('0' + digit);
+        }
+      }
+      key += ',';
+    }
+  }
+  StepMessage = key;
+  KeyPressed = "S";
+  SavePuzzleFile(3);
+  StepMessage.clear();
+  KeyPressed.clear();
+}
+
+}  // namespace qorv

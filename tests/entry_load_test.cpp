@@ -1,0 +1,288 @@
+// Loading puzzle files: the dialog, the listing and the reader's tolerance.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/entry_sandbox.h"
+#include "model/positions.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+using entry_test::ReadBytes;
+using entry_test::WriteBytes;
+
+// A puzzle in reading order, "." for an empty cell.
+const std::string kPuzzle =
+    "53..7...."
+    "6..195..."
+    ".98....6."
+    "8...6...3"
+    "4..8.3..1"
+    "7...2...6"
+    ".6....28."
+    "...419..5"
+    "....8..79";
+
+// Nine different digits: shifting the cells never makes them clash.
+const std::string kSparse =
+    "1........"
+    "....2...."
+    "........3"
+    "...4....."
+    "......5.."
+    ".6......."
+    ".......7."
+    "..8......"
+    ".....9...";
+
+// The cells of `givens` as fields: a digit, or one blank for an empty cell.
+std::vector<std::string> Fields(const std::string& givens) {
+  std::vector<std::string> fields;
+  for (char ch : givens) fields.emplace_back(1, ch == '.' ? ' ' : ch);
+  return fields;
+}
+
+// Nine lines of nine fields joined by ",", each line ended by `line_end`.
+std::string PuzzleText(const std::string& givens, const std::string& line_end = "\r\n") {
+  const auto fields = Fields(givens);
+  std::string text;
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      if (c > 0) text += ',';
+      text += fields[static_cast<std::size_t>(r * 9 + c)];
+    }
+    text += line_end;
+  }
+  return text;
+}
+
+std::string LastPuzzleText() {
+  std::string text;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const int v = LastPuzzle(c, r);
+      text += v > 0 ? static_cast<char>('0' + v) : '.';
+    }
+  }
+  return text;
+}
+
+std::string ScreenText() {
+  std::string text;
+  for (int row = 1; row <= kTextRows; ++row) text += headless::RowText(row) + "\n";
+  return text;
+}
+
+class LoadTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    entry_test::StartProgramForEntry();
+    fs::create_directory("Sud_Data");
+  }
+
+  // Runs the load dialog with the typed lines; Enter answers every wait
+  // for a key after them.
+  void Load(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) headless::Type(line + "\r");
+    headless::SetResponder([] { return std::string("\r"); });
+    LoadPuzzleFile();
+  }
+
+  entry_test::TempWorkingFolder folder_;
+};
+
+struct ToleranceCase {
+  const char* name;
+  std::string content;
+  std::string expected;  // LastPuzzle afterwards; "" when nothing is stored
+  int16_t status;
+};
+
+TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
+  const std::string shifted = "." + kSparse.substr(0, 80);
+  std::string one_line;
+  std::string field_per_line;
+  for (const std::string& f : Fields(kPuzzle)) {
+    one_line += f + ",";
+    field_per_line += f + "\n";
+  }
+  const std::vector<ToleranceCase> cases = {
+      {"the saved layout", PuzzleText(kPuzzle), kPuzzle, 0},
+      {"LF line ends", PuzzleText(kPuzzle, "\n"), kPuzzle, 0},
+      {"CR line ends", PuzzleText(kPuzzle, "\r"), kPuzzle, 0},
+      {"LF CR line ends", PuzzleText(kPuzzle, "\n\r"), kPuzzle, 0},
+      {"no line end at the end", PuzzleText(kPuzzle).substr(0, 9 * 19 - 2), kPuzzle, 0},
+      {"all cells on one line", one_line, kPuzzle, 0},
+      {"one cell a line", field_per_line, kPuzzle, 0},
+      {"an empty line is an empty cell", "\r\n" + PuzzleText(kSparse), shifted, 0},
+      {"a line ending in a comma adds an empty cell", "1,\r\n" + PuzzleText(kSparse).substr(2), "1." + kSparse.substr(1, 79), 0},
+      {"a heading is skipped", "Puzzle number one\r\n" + PuzzleText(kPuzzle), kPuzzle, 0},
+      {"a heading with a one-character piece takes a cell", "Name, A, here\r\n" + PuzzleText(kSparse), shifted, 0},
+      {"a two-character field shifts the cells back", "10," + PuzzleText(kPuzzle), kPuzzle, 0},
+      {"a two-character field in place of a cell shifts the later cells back",
+       "1,10" + PuzzleText(kSparse).substr(3) + "\r\n", "1" + kSparse.substr(2) + ".", 0},
+      {"quoted fields count by their content", "\"5\",\"3\",\"\"" + PuzzleText(kPuzzle).substr(5), kPuzzle, 0},
+      {"a quoted text is skipped", "\"Puzzle, the first\"\r\n" + PuzzleText(kPuzzle), kPuzzle, 0},
+      {"blanks and tabs round a field", " 5 ,\t3\t," + PuzzleText(kPuzzle).substr(4), kPuzzle, 0},
+      {"0 . - and letters are empty cells", "5,3,0,.,7,-,x,Z, \r\n" + PuzzleText(kPuzzle).substr(19), kPuzzle, 0},
+      {"the rest after 81 cells is not read", PuzzleText(kPuzzle) + "9,9,9,9\r\n", kPuzzle, 0},
+      {"eighty cells are too few", PuzzleText(kPuzzle).substr(0, 9 * 19 - 4), "", 62},
+      {"an empty file", "", "", 62},
+      {"byte 26 ends the file", PuzzleText(kPuzzle).substr(0, 40) + "\x1a" + PuzzleText(kPuzzle), "", 62},
+      {"nine lines of blanks and commas", PuzzleText(std::string(81, '.')), std::string(81, '.'), 89},
+  };
+  for (const ToleranceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    LastPuzzle(2, 2) = 4;  // a previous puzzle
+    SolveLevel = -1;
+    PuzzleFileName = "before.sud";
+    WriteBytes("Sud_Data/case.sud", c.content);
+    Load({"case"});
+    EXPECT_EQ(StatusCode, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(LastPuzzleText(), c.expected);
+      EXPECT_EQ(PuzzleFileName, "case.sud");
+      EXPECT_EQ(SolveLevel, -1);
+      EXPECT_EQ(entry_test::GridFault(), "");
+      EXPECT_EQ(FollowUpChanged, 0);
+    } else if (c.status == 89) {
+      EXPECT_EQ(LastPuzzleText(), c.expected);
+      EXPECT_EQ(SolveLevel, -9) << "no puzzle is held";
+      EXPECT_EQ(PuzzleFileName, "before.sud");
+    } else {
+      EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
+      EXPECT_EQ(PuzzleFileName, "before.sud");
+      EXPECT_NE(ScreenText().find(" Input file has insufficient records!"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(LoadTest, AClashingDigitStopsTheLoadWithTheDigitFramedInRed) {
+  WriteBytes("Sud_Data/clash.sud", "5, 3, 5\r\n" + PuzzleText(kPuzzle).substr(6));
+  LastPuzzle(2, 2) = 4;
+  PuzzleFileName = "before.sud";
+  std::string shown;
+  headless::Type("clash\r");
+  headless::SetResponder([&shown] {
+    if (shown.empty()) shown = headless::RowText(39);
+    return std::string("\r");
+  });
+  LoadPuzzleFile();
+  EXPECT_EQ(StatusCode, kStatusRowClash);
+  EXPECT_NE(shown.find(" Digit 5 already appears in this Row."), std::string::npos);
+  EXPECT_EQ(Grid(3, 1, kValueLayer), 5) << "the digit is put into C1 anyway";
+  // C1's frame box starts at x 166, y 24 with the built-in font; its left bar is red.
+  EXPECT_EQ(headless::PixelAt(168, 50), 4);
+  EXPECT_EQ(LastPuzzle(2, 2), 4);
+  EXPECT_EQ(PuzzleFileName, "before.sud");
+  EXPECT_EQ(headless::ToneCount(), 1);
+}
+
+TEST_F(LoadTest, TheDialogShowsItsLinesAndAnEmptyLineReturns) {
+  PuzzleFileName = "before.sud";
+  Load({""});
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(PuzzleFileName, "before.sud");
+  EXPECT_EQ(headless::RowText(5).substr(0, 16), " Load Data File:");
+  EXPECT_EQ(headless::CellAt(5, 2).foreground, 1);
+  const std::string screen = ScreenText();
+  for (const char* line : {
+           " Name of the .SUD file to load?   ( .sud will be added automatically if omitted)",
+           "   - Key in             [ENTER]  to see a list of all .SUD files,",
+           "         or (partname)  [ENTER]  to see a list of .SUD files with names",
+           "                                 beginning with (partname).",
+           "         or  just press [ENTER]  to abandon loading and return to the Menu.",
+           " ===>",
+       }) {
+    EXPECT_NE(screen.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(LoadTest, NamesAreTrimmedAndGetTheExtensionWhenTheyHaveNoDot) {
+  struct Case {
+    const char* typed;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"  abc  ", "abc.sud"},
+      {"abc.txt", "abc.txt"},
+      {"abc.", "abc."},
+      {"my puzzle", "my puzzle.sud"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    entry_test::StartProgramForEntry();
+    WriteBytes(fs::path("Sud_Data") / c.file, PuzzleText(kPuzzle));
+    Load({c.typed});
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(PuzzleFileName, c.file);
+    EXPECT_EQ(LastPuzzleText(), kPuzzle);
+    fs::remove(fs::path("Sud_Data") / c.file);
+  }
+}
+
+TEST_F(LoadTest, ANameNotInTheFolderIsReportedAndAskedAgain) {
+  WriteBytes("Sud_Data/abc.sud", PuzzleText(kPuzzle));
+  PuzzleFileName = "before.sud";
+  std::string after_miss;
+  std::string name_during_retry;
+  headless::Type("xyz\r");
+  headless::SetResponder([&] {
+    if (after_miss.empty()) {
+      after_miss = ScreenText();
+      name_during_retry = PuzzleFileName;
+      headless::Type("abc");
+    }
+    return std::string("\r");
+  });
+  LoadPuzzleFile();
+  EXPECT_NE(after_miss.find(" File Sud_Data\\xyz.sud not found.  Try another name, or [ENTER] to return."),
+            std::string::npos);
+  EXPECT_EQ(name_during_retry, "before.sud") << "the menu still names the previous puzzle";
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(PuzzleFileName, "abc.sud");
+}
+
+TEST_F(LoadTest, ANameThatWouldLeaveTheFilesFolderIsNotFound) {
+  // Files outside the files folder that each name below would reach.
+  WriteBytes("outside.sud", PuzzleText(kPuzzle));
+  fs::create_directory("Sud_Data/sub");
+  WriteBytes("Sud_Data/sub/inner.sud", PuzzleText(kPuzzle));
+  const std::string absolute = (fs::current_path() / "outside.sud").string();
+  const std::vector<std::string> names = {
+      "../outside", "..\\outside", absolute, "sub/inner", "sub\\inner", "C:outside.sud", "C:\\outside.sud", "..",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    entry_test::StartProgramForEntry();
+    PuzzleFileName = "before.sud";
+    Load({name});  // then an empty line
+    EXPECT_EQ(StatusCode, kStatusQuit);
+    EXPECT_EQ(FilledCount, 0);
+    EXPECT_EQ(PuzzleFileName, "before.sud");
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\", \":\" or \"..\"."), std::string::npos);
+    EXPECT_NE(screen.find(" not found.  Try another name, or [ENTER] to return."), std::string::npos);
+  }
+}
+
+TEST_F(LoadTest, AMissingFilesFolderIsReported) {
+  fs::remove("Sud_Data");
+  int waits = 0;
+  headless::SetResponder([&waits] {
+    ++waits;
+    return std::string("\r");
+  });
+  LoadPuzzleFile();
+  EXPECT_EQ(StatusCode, kStatusDialogStopped);
+  EXPECT_EQ(waits, 1);
+  EXPECT_NE(ScreenText().find("Files folder Sud_Data does not exist.  Key in and Save a new puzzle to create it."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace qorv

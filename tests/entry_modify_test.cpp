@@ -1,0 +1,151 @@
+// The cursor editor that changes the givens of the puzzle on the screen.
+#include <string>
+
+#include "fuzz/entry_sandbox.h"
+#include "model/positions.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+using headless::kDelete;
+using headless::kDown;
+using headless::kEnter;
+using headless::kLeft;
+using headless::kRight;
+using headless::kUp;
+
+void Press(const std::string& key, int times = 1) {
+  for (int i = 0; i < times; ++i) headless::PushKey(key);
+}
+
+class ModifyTest : public HeadlessTest {
+ protected:
+  // The puzzle of the solve prompt: A1 = 1, E5 = 5, I9 = 9, named abc.sud.
+  void SetUp() override {
+    entry_test::StartProgramForEntry();
+    LastPuzzle(1, 1) = 1;
+    LastPuzzle(5, 5) = 5;
+    LastPuzzle(9, 9) = 9;
+    LoadGridState(-1, 1);
+    PuzzleFileName = "abc.sud";
+  }
+  entry_test::TempWorkingFolder folder_;
+};
+
+TEST_F(ModifyTest, FinishWithoutAChangeStoresNothingAndOffersNoSave) {
+  headless::Type("F");
+  ModifyPuzzle();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(KeyPressed, "F");
+  EXPECT_EQ(PuzzleFileName, "abc.sud");
+  EXPECT_EQ(LastPuzzle(5, 5), 5);
+  EXPECT_EQ(PuzzleModified, 0);
+}
+
+TEST_F(ModifyTest, EditsBecomeTheLastPuzzleAndTheNameIsMarkedOnce) {
+  Press(kUp, 4);             // E1
+  headless::Type("7");       // E1 := 7
+  Press(kUp);                // at the edge: stays
+  Press(kLeft, 10);          // A1, stopping at the edge
+  Press(kDelete);            // A1 erased
+  headless::Type("F");
+  headless::Type("N");       // "Save this puzzle?"
+  ModifyPuzzle();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(KeyPressed, "F");
+  EXPECT_EQ(LastPuzzle(5, 1), 7);
+  EXPECT_EQ(LastPuzzle(1, 1), 0);
+  EXPECT_EQ(LastPuzzle(5, 5), 5);
+  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(PuzzleFileName, "abc.sud (modified)");
+  // Candidates rebuilt from the new values.
+  EXPECT_EQ(FilledCount, 3);
+  EXPECT_EQ(Grid(1, 1, 1), 1) << "A1 lost its 1, so 1 is a candidate again";
+  EXPECT_EQ(Grid(1, 1, 7), 0) << "the new 7 in row 1";
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+
+  // The same digit typed again is a change; the name is not marked twice.
+  headless::Type("5FN");
+  ModifyPuzzle();
+  EXPECT_EQ(PuzzleFileName, "abc.sud (modified)");
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+}
+
+TEST_F(ModifyTest, TheHintAndTheSaveQuestionFollowAChange) {
+  std::string hint;
+  std::string question;
+  headless::Type("5F");
+  headless::SetResponder([&] {
+    hint = headless::RowText(42) + headless::RowText(43);
+    question = headless::RowText(43);
+    return std::string("n");
+  });
+  ModifyPuzzle();
+  EXPECT_NE(hint.find("[if the above entry is incorrect"), std::string::npos);
+  EXPECT_NE(question.find("Save this puzzle? (Y or N)"), std::string::npos);
+}
+
+TEST_F(ModifyTest, AnUnnamedPuzzleStaysUnnamed) {
+  PuzzleFileName.clear();
+  headless::Type("5FN");
+  ModifyPuzzle();
+  EXPECT_EQ(PuzzleFileName, "");
+}
+
+TEST_F(ModifyTest, EveryEraseKeyEmptiesACellAndErasingEverythingGives89) {
+  Press(kDelete);               // E5 by Delete
+  Press(kUp, 4);
+  Press(kLeft, 4);
+  headless::Type(" ");          // A1 by blank
+  headless::Type("0");          // erasing an empty cell changes nothing
+  Press(kDown, 8);
+  Press(kRight, 8);
+  headless::Type("0");          // I9 by 0
+  headless::Type("f");
+  ModifyPuzzle();
+  EXPECT_EQ(StatusCode, kStatusNoDigits);
+  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(LastPuzzle(1, 1) + LastPuzzle(5, 5) + LastPuzzle(9, 9), 0);
+  EXPECT_EQ(PuzzleModified, 0);
+  EXPECT_EQ(headless::PendingKeys(), 0u) << "no save is offered";
+}
+
+TEST_F(ModifyTest, QuitKeepsTheLastPuzzle) {
+  headless::Type("8q");
+  ModifyPuzzle();
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(PuzzleModified, 0);
+  EXPECT_EQ(LastPuzzle(5, 5), 5);
+  EXPECT_EQ(PuzzleFileName, "abc.sud");
+}
+
+TEST_F(ModifyTest, ARefusedDigitIsReportedAndTheCellKeepsItsContent) {
+  Press(kUp);           // E4
+  headless::Type("5");  // E5 holds 5: the column
+  std::string shown;
+  headless::SetResponder([&shown] {
+    if (shown.empty()) {
+      shown = headless::RowText(39);
+      return kEnter;
+    }
+    return std::string("F");
+  });
+  ModifyPuzzle();
+  EXPECT_NE(shown.find(" Digit 5 already appears in this Column."), std::string::npos);
+  EXPECT_EQ(headless::ToneCount(), 1);
+  EXPECT_EQ(Grid(5, 4, kValueLayer), 0);
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(KeyPressed, "F");
+}
+
+TEST_F(ModifyTest, TypedArrowLettersDoNothing) {
+  headless::Type("UDLRX");  // letters, not arrow keys
+  headless::Type("3F");     // so the 3 lands in E5
+  headless::Type("N");
+  ModifyPuzzle();
+  EXPECT_EQ(LastPuzzle(5, 5), 3);
+}
+
+}  // namespace
+}  // namespace qorv
