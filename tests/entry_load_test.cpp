@@ -1,10 +1,12 @@
 // Loading puzzle files: the dialog, the listing and the reader's tolerance.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
+#include "platform/backend.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -268,6 +270,83 @@ TEST_F(LoadTest, ANameThatWouldLeaveTheFilesFolderIsNotFound) {
     EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\", \":\" or \"..\"."), std::string::npos);
     EXPECT_NE(screen.find(" not found.  Try another name, or [ENTER] to return."), std::string::npos);
   }
+}
+
+// The headless back end, with the listing file's content taken at the moment
+// the viewer is asked to show it (it is deleted right afterwards).
+class ViewerWatch : public platform::Backend {
+ public:
+  ViewerWatch() : inner_(platform::CurrentBackend()) { platform::SetBackend(this); }
+  ~ViewerWatch() override { platform::SetBackend(&inner_); }
+  std::string PollKey() override { return inner_.PollKey(); }
+  void FlushKeys() override { inner_.FlushKeys(); }
+  void PaceLoop(int rate) override { inner_.PaceLoop(rate); }
+  void PlayAlertTone() override { inner_.PlayAlertTone(); }
+  void SetWindowTitle(std::string_view title) override { inner_.SetWindowTitle(title); }
+  void SetWindowIcon() override { inner_.SetWindowIcon(); }
+  [[noreturn]] void EndProgram() override {
+    inner_.EndProgram();
+    std::abort();
+  }
+  bool AskToContinue(std::string_view message) override { return inner_.AskToContinue(message); }
+  void ShowInViewer(const std::string& path) override {
+    shown.push_back(ReadBytes(path));
+    inner_.ShowInViewer(path);
+  }
+  std::vector<std::string> shown;
+
+ private:
+  platform::Backend& inner_;
+};
+
+TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
+  for (const char* name : {"abc.sud", "abd.sud", "xyz.sud", "abc.txt", "notes.TXT"}) {
+    WriteBytes(fs::path("Sud_Data") / name, "");
+  }
+  fs::create_directory("Sud_Data/folder.sud");
+  WriteBytes("outside.sud", "");
+  struct Case {
+    const char* typed;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"*", "abc.sud\nabd.sud\nxyz.sud\n"},
+      {"ab*", "abc.sud\nabd.sud\n"},
+      {"*.*", "abc.sud\nabc.txt\nabd.sud\nnotes.TXT\nxyz.sud\n"},
+      {"*.txt", "abc.txt\nnotes.TXT\n"},
+      // Characters a command interpreter would act on only ever fail to match.
+      {"x* & echo hi > out.txt", ""},
+      {"* | del *", ""},
+      {"*> gone", ""},
+      // A pattern cannot name another folder.
+      {"../*", ""},
+      {"..\\*", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    entry_test::StartProgramForEntry();
+    ViewerWatch watch;
+    std::string after_listing;
+    headless::Type(std::string(c.typed) + "\r");
+    headless::SetResponder([&after_listing] {
+      if (after_listing.empty()) after_listing = ScreenText();
+      return std::string("\r");
+    });
+    LoadPuzzleFile();
+    EXPECT_EQ(StatusCode, kStatusQuit) << "the prompt comes again after the listing";
+    ASSERT_EQ(watch.shown.size(), 1u);
+    EXPECT_EQ(watch.shown[0], c.listing);
+    EXPECT_EQ(headless::ViewerRequests(), std::vector<std::string>{"templist.txt"});
+    EXPECT_FALSE(fs::exists("templist.txt")) << "the listing file is deleted afterwards";
+    EXPECT_FALSE(fs::exists("out.txt"));
+    EXPECT_FALSE(fs::exists("gone"));
+    EXPECT_NE(after_listing.find("    Sending file 'templist.txt' to Notepad (file will then be deleted)."),
+              std::string::npos);
+    EXPECT_NE(after_listing.find("      Mouse-click the Title bar of this program to 'refocus' here."),
+              std::string::npos);
+    EXPECT_NE(after_listing.find(" " + std::string(79, '-')), std::string::npos);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 6);
 }
 
 TEST_F(LoadTest, AMissingFilesFolderIsReported) {
