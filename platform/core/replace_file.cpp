@@ -7,20 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/paths.h"
 #include "platform/platform.h"
 
 namespace qorv {
 
 namespace {
-
-// The program writes "\" between folder and name; the host wants "/".
-std::string HostPath(std::string_view path) {
-  std::string host(path);
-  for (char& ch : host) {
-    if (ch == '\\') ch = '/';
-  }
-  return host;
-}
 
 int16_t ErrorNumberFor(int error) {
   switch (error) {
@@ -61,8 +53,8 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 void ReplaceFile(std::string_view from, std::string_view to) {
-  const std::string source = HostPath(from);
-  const std::string target = HostPath(to);
+  const std::string source = platform::internal::HostPath(from).string();
+  const std::string target = platform::internal::HostPath(to).string();
   if (!SyncFile(source) || std::rename(source.c_str(), target.c_str()) != 0) {
     const int error = errno;
     std::remove(source.c_str());
