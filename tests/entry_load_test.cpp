@@ -89,9 +89,22 @@ class LoadTest : public HeadlessTest {
   // for a key after them.
   void Load(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) headless::Type(line + "\r");
-    headless::SetResponder([] { return std::string("\r"); });
+    waits_.clear();
+    headless::SetResponder([this] {
+      waits_.push_back(ScreenText());
+      return std::string("\r");
+    });
     LoadPuzzleFile();
   }
+  // True when the screen showed `text` while the program waited for a key.
+  bool ShownWhileWaiting(const std::string& text) const {
+    for (const std::string& screen : waits_) {
+      if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> waits_;
 
   entry_test::TempWorkingFolder folder_;
 };
@@ -158,7 +171,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
     } else {
       EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
       EXPECT_EQ(PuzzleFileName, "before.sud");
-      EXPECT_NE(ScreenText().find(" Input file has insufficient records!"), std::string::npos);
+      EXPECT_TRUE(ShownWhileWaiting(" Input file has insufficient records!"));
     }
   }
 }

@@ -119,17 +119,19 @@ TEST_F(SaveTest, APuzzleIsNineLinesOfSeventeenCharacters) {
 
 TEST_F(SaveTest, TheDialogShowsItsLinesAndAnUnnamedPuzzleTakesTheSavedName) {
   std::string dialog;
+  int16_t name_colour = -1;
   headless::Type("Y");
-  headless::SetResponder([&dialog] {
+  headless::SetResponder([&] {
     if (dialog.empty()) {
       dialog = ScreenText();
+      name_colour = headless::CellAt(5, 10).foreground;
       headless::Type("mine\r");
     }
     return std::string("\r");
   });
   SavePuzzleFile(0);
-  EXPECT_EQ(headless::RowText(5).substr(0, 38), "Save the unnamed puzzle as a new file.");
-  EXPECT_EQ(headless::CellAt(5, 10).foreground, 1);
+  EXPECT_EQ(dialog.substr(dialog.find("Save the"), 38), "Save the unnamed puzzle as a new file.");
+  EXPECT_EQ(name_colour, 1);
   for (const char* line : {"Name of the SUD file to save?  (.sud will be added automatically)",
                            "   - Press [ENTER] to abandon the save.", "=> "}) {
     EXPECT_NE(dialog.find(line), std::string::npos) << line;
