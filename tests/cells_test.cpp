@@ -11,6 +11,8 @@
 #include "model/state.h"
 #include "model_support.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
 #include "support/fixture.h"
 
 // Every allocation of this test program is counted, so that a test can show
@@ -505,6 +507,94 @@ TEST_F(CellOperations, CheckSolutionTestsRowsColumnsAndBoxes) {
     CheckSolution();
     EXPECT_EQ(StatusCode, test.status);
   }
+}
+
+// ---- What is drawn at each pause setting --------------------------------
+
+class CellDrawing : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    CreateScreen(kScreenWidth, kScreenHeight, 16);
+    ClearScreen(15);
+    SelectFont(kBuiltInFont);
+    ResetPuzzleState();
+    FixAllPlacedValues();
+    SolveLevel = 2;
+    DrawFrame(1, 1, 20);
+    waits_ = 0;
+    headless::SetResponder([this] {
+      ++waits_;
+      return std::string(" ");
+    });
+  }
+
+  // Pixels of `colour` in the cell and a few pixels around it (its frame).
+  static int ColourInCell(int16_t c, int16_t r, int colour) {
+    const int x0 = GridLeft + (c - 1) * CellWidth;
+    const int y0 = GridTop + (r - 1) * CellHeight;
+    int found = 0;
+    for (int y = y0 - 3; y <= y0 + CellHeight + 3; ++y) {
+      for (int x = x0 - 3; x <= x0 + CellWidth + 3; ++x) found += headless::PixelAt(x, y) == colour;
+    }
+    return found;
+  }
+
+  int waits_ = 0;
+};
+
+TEST_F(CellDrawing, StepsAreShownOnlyAtPauseOneOrLess) {
+  for (int16_t pause : {-1, 0, 1, 2, 3, 10}) {
+    SCOPED_TRACE(pause);
+    SetUp();
+    const bool shown = pause <= 1;
+    PauseSetting = pause;
+
+    // A removal by a method is marked in amber; the cell operations' own
+    // removals never are.
+    EliminateCandidate(2, 2, 5, 0);
+    EXPECT_EQ(ColourInCell(2, 2, 6) > 0, shown);
+    EliminateCandidate(8, 2, 5, 1);
+    EXPECT_EQ(ColourInCell(8, 2, 6), 0);
+
+    // A placement redraws its cell (colour 3, placed by the solver) and the
+    // candidate total.
+    FixCell(5, 8, 4, 2);
+    EXPECT_EQ(ColourInCell(5, 8, 3) > 0, shown);
+    EXPECT_EQ(headless::RowText(40).find("Possibles:") != std::string::npos, shown);
+
+    // A single placed by method 0 is framed, shown and acknowledged.
+    StepMessage = "Single";
+    FixCell(9, 9, 1, 7);
+    EXPECT_EQ(waits_, shown ? 1 : 0);
+
+    // A dead cell gets a red frame.
+    for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(1, 5, k, 1);
+    FixCellsWithOneDigitLeft(0);
+    EXPECT_EQ(StatusCode, kStatusDeadCell);
+    EXPECT_EQ(ColourInCell(1, 5, 4) > 0, shown);
+  }
+}
+
+TEST_F(CellDrawing, GivensAreDrawnAndClashesBeep) {
+  PauseSetting = 2;
+  EnterGivenDigit(3, 3, 6);
+  EXPECT_GT(ColourInCell(3, 3, 2), 0) << "a given is drawn in green whatever the pause";
+  EXPECT_EQ(headless::ToneCount(), 0);
+  EnterGivenDigit(3, 9, 6);
+  EXPECT_EQ(StatusCode, kStatusColumnClash);
+  EXPECT_EQ(headless::ToneCount(), 1);
+  EXPECT_EQ(ColourInCell(3, 9, 2), 0);
+}
+
+TEST_F(CellDrawing, AFailedSolutionCheckWaitsForAKey) {
+  FillSolvedGrid();
+  CheckSolution();
+  EXPECT_EQ(waits_, 0);
+  Grid(4, 4, kValueLayer) = 0;
+  CheckSolution();
+  EXPECT_EQ(StatusCode, kStatusNotASolution);
+  EXPECT_EQ(waits_, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "model_support.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -326,6 +327,28 @@ TEST_F(Positions, SolutionsAreStoredOnceAndReadBack) {
   EXPECT_EQ(TestCol, 0);
   EXPECT_EQ(TestRow, 0);
   EXPECT_EQ(StatusCode, 0);
+}
+
+// A new solution is drawn with the status lines; a known one changes nothing.
+TEST_F(Positions, OnlyANewSolutionIsDrawn) {
+  CreateScreen(kScreenWidth, kScreenHeight, 16);
+  SelectFont(kBuiltInFont);
+  ResetPuzzleState();
+  auto digit_pixels = [] {
+    int found = 0;
+    for (int y = GridTop; y < GridTop + 9 * CellHeight; ++y) {
+      for (int x = GridLeft; x < GridLeft + 9 * CellWidth; ++x) found += headless::PixelAt(x, y) == 3;
+    }
+    return found;
+  };
+  FillSolvedGrid();
+  ClearScreen(15);
+  StoreSolution();
+  EXPECT_GT(digit_pixels(), 0);
+  ClearScreen(15);
+  StoreSolution();
+  EXPECT_EQ(digit_pixels(), 0);
+  EXPECT_EQ(SolutionCount, 1);
 }
 
 TEST_F(Positions, TheFiftiethSolutionFillsTheStore) {
