@@ -2,7 +2,9 @@
 // drawing primitives, screen copies and error 5.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -347,6 +349,36 @@ TEST_F(ScreenTest, SelectingAnUnknownFontIsError5) {
   EXPECT_EQ(LastErrorCode(), 5);
   EXPECT_EQ(CursorRow(), 4);
   EXPECT_EQ(FontCellWidth(), 8);
+}
+
+}  // namespace
+}  // namespace qorv
+
+
+namespace qorv {
+namespace {
+
+// The display thread copies the image while the logic thread draws.
+TEST_F(ScreenTest, DisplayCopiesRunAlongsideDrawing) {
+  std::atomic<bool> done = false;
+  int copies = 0;
+  std::thread display([&] {
+    uint64_t version = 0;
+    std::vector<uint32_t> rgba;
+    while (!done) copies += platform::CopyScreenIfChanged(version, rgba) ? 1 : 0;
+  });
+  for (int i = 0; i < 2000; ++i) {
+    MoveTextCursor(static_cast<int16_t>(1 + i % 43), 1);
+    PutText("drawing while the display copies", i % 7 == 0);
+    FillBox(0, 0, 50, 50, static_cast<int16_t>(i % 16));
+  }
+  done = true;
+  display.join();
+  EXPECT_GT(copies, 0);
+  uint64_t version = 0;
+  std::vector<uint32_t> rgba;
+  ASSERT_TRUE(platform::CopyScreenIfChanged(version, rgba));
+  EXPECT_EQ(rgba[0], rgba[50 * kScreenWidth + 50]);
 }
 
 }  // namespace
