@@ -74,6 +74,15 @@ TEST_F(PaletteAndFontsTest, BothPreferredFontsLoadSilently) {
   EXPECT_EQ(TrialLevelNames.substr(8 * 14 - 88, 8), "Fourteen");
 }
 
+TEST_F(PaletteAndFontsTest, PackagedFontsStartWithoutMessageOrWait) {
+  platform::SetFontLocations(platform::DefaultFontLocations());
+  Run();
+  EXPECT_GT(MainFont, 0);
+  EXPECT_EQ(DescriptionFontState, 1);
+  EXPECT_EQ(headless::RowText(2).find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(headless::RowText(4).find_first_not_of(' '), std::string::npos);
+}
+
 TEST_F(PaletteAndFontsTest, FirstAlternativeMainFontIsReportedWithOneWait) {
   PointFontsAt({.preferred = false});
   Run("a");
