@@ -1,0 +1,149 @@
+// The level driver: runs the logical methods 0 to 8 one at a time, opens a
+// new level when the top method of the current one finds nothing, starts
+// again at method 0 after every change, and stops at each level end for the
+// user when the pause setting asks for it.
+#include <array>
+
+#include "entry/entry.h"
+#include "logic/logic.h"
+#include "model/state.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
+
+namespace qorv {
+namespace {
+
+// Quiet mode: the methods below the top one run without any display while the
+// user's setting waits in SavedPause.
+constexpr int16_t kQuietPause = 10;
+constexpr int16_t kTopMethod = 8;
+
+void RunGroupScan2() { ScanUnitsForGroups(2); }
+void RunGroupScan3() { ScanUnitsForGroups(3); }
+void RunGroupScan4() { ScanUnitsForGroups(4); }
+void RunGroupScan5() { ScanUnitsForGroups(5); }
+void RunLineScan6() { ScanLinesForPatterns(6); }
+void RunLineScan7() { ScanLinesForPatterns(7); }
+void RunLineScan8() { ScanLinesForPatterns(8); }
+
+// The method of each MethodNumber; the number is also the level that adds it.
+constexpr std::array<void (*)(), 9> kMethods = {
+    FindDigitsAppearingOnce, FindLockedDigits, RunGroupScan2, RunGroupScan3, RunGroupScan4,
+    RunGroupScan5,           RunLineScan6,     RunLineScan7,  RunLineScan8,
+};
+
+void RunMethod(int16_t method_number) {
+  if (method_number >= 0 && method_number <= kTopMethod) kMethods[static_cast<std::size_t>(method_number)]();
+}
+
+int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
+
+void RedrawWholeGrid() {
+  DrawFrame(1, 1, 21);
+  DrawGrid(1, 1, 9);
+}
+
+void ShowLevelEndOptions() {
+  ShowInstruction(13);
+  ShowInstruction(3);
+}
+
+// The stop at the end of a level: the user may look at the grid, save the
+// part-solved puzzle, change the pause setting or quit. Q leaves status 99.
+void StopAtLevelEnd() {
+  RedrawWholeGrid();
+  ClearMessage(33);
+  ClearMessage(43);
+  ShowLevelEndOptions();
+  ShowStatusLines(1);
+  if (KeyPressed == "Q") {
+    StatusCode = kStatusQuit;
+    return;
+  }
+  if (KeyPressed == "P") {
+    ChoosePauseInterval();
+  } else if (KeyPressed == "S") {
+    SavePuzzleFile(2);
+    // The save dialog has used the message area; rebuild the whole screen.
+    // The key that answers the second prompt is left for the methods' own
+    // Q and P tests.
+    ClearScreen();
+    DrawFrame(1, 1, 20);
+    DrawGrid(1, 1, 9);
+    ShowStatusLines(1);
+    ClearMessage(35);
+    ShowLevelEndOptions();
+  }
+  ClearMessage(35);
+  ShowInstruction(16);
+}
+
+}  // namespace
+
+void RunLogicLevels() {
+  if (SolveLevel == -1) {
+    StartLevelZero();
+    SolveLevel = 0;
+    if (FilledCount == 81 || StatusCode > 0) return;
+  }
+
+  IterateLevel = 0;
+  bool quiet_change = false;
+  ShowStatusLines(StatusLinesModeForLevel());
+
+  for (;;) {
+    PassChanged = 0;
+    StepChanged = 0;
+    RunMethod(IterateLevel);
+
+    if (PauseSetting == kQuietPause) {
+      if (PassChanged == 1) quiet_change = true;
+      PauseSetting = SavedPause;
+    }
+
+    if (FilledCount == 81 || StatusCode > 0) {
+      if (SolveLevel <= 8) RedrawWholeGrid();
+      break;
+    }
+
+    if (PassChanged == 1) {
+      IterateLevel = 0;
+    } else {
+      if (IterateLevel == SolveLevel && PauseSetting <= 2) {
+        StopAtLevelEnd();
+        if (StatusCode == kStatusQuit) return;
+      }
+      if (SolveLevel >= kTopMethod) {
+        // From level 8 on (and in the quiet re-runs of levels 9 to 14) the
+        // driver ends once method 8 has found nothing.
+        if (IterateLevel == kTopMethod) break;
+        ++IterateLevel;
+      } else if (IterateLevel < SolveLevel) {
+        ++IterateLevel;
+        if (IterateLevel == SolveLevel) {
+          // Back at the top: show what the quiet methods changed.
+          if (quiet_change && PauseSetting <= 2) DrawGrid(1, 1, 9);
+          quiet_change = false;
+        }
+      } else {
+        // The top method found nothing either: the next level opens with
+        // its own method, the ones below it having just run dry.
+        ++SolveLevel;
+        IterateLevel = SolveLevel;
+        StageCount = 0;
+        ShowStatusLines(1);
+      }
+    }
+
+    if (IterateLevel < SolveLevel) {
+      SavedPause = PauseSetting;
+      if (PauseSetting > 0) PauseSetting = kQuietPause;
+    }
+  }
+
+  ShowStatusLines(StatusLinesModeForLevel());
+  if (StatusCode == 0) DrawFrame(1, 1, 22);
+}
+
+}  // namespace qorv
