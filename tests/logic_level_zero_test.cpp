@@ -1,0 +1,214 @@
+// Level zero through the level driver: the first pass of single candidates,
+// method 0 with its step texts, StageCount, and the keys Q and P at a step.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+// Group a of the labelled set (singles only), with its solution.
+constexpr std::string_view kSinglesPuzzle =
+    ".....62..7..3............4..2....5.....84......1..........251..36.......4......8.";
+constexpr std::string_view kSinglesSolution =
+    "158476293746392851293518746824763519579841362631259478987625134365184927412937685";
+
+void SetUpScreen() {
+  CreateScreen(820, 700, 16);
+  SelectFont(kBuiltInFont);
+  ClearScreen(15);
+  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+  TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
+}
+
+// The puzzle's givens entered as the key-in does, ready for a solve.
+void EnterPuzzle(std::string_view puzzle, int16_t pause) {
+  ResetPuzzleState();
+  for (int i = 0; i < 81; ++i) {
+    const char ch = puzzle[static_cast<std::size_t>(i)];
+    if (ch >= '1' && ch <= '9') {
+      EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
+                      static_cast<int16_t>(ch - '0'));
+    }
+  }
+  FixAllPlacedValues();
+  StatusCode = 0;
+  SolveLevel = -1;
+  PauseSetting = pause;
+}
+
+std::string GridValues() {
+  std::string values;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) values += static_cast<char>('0' + Grid(c, r, kValueLayer));
+  }
+  return values;
+}
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Answers every key wait and records what the screen asked: the step text of
+// row 39 from column 43 and the prompt of row 43.
+struct Waits {
+  std::vector<std::string> steps;
+  std::vector<std::string> prompts;
+  std::string answer = "T";
+  // Answers `special` once, at the first wait whose step text matches.
+  std::string special;
+  std::string special_step;
+
+  void Install() {
+    headless::SetResponder([this] {
+      steps.push_back(Trimmed(headless::TextAt(39, 43, 39)));
+      prompts.push_back(Trimmed(headless::RowText(43)));
+      if (!special.empty() && steps.back().find(special_step) != std::string::npos) {
+        std::string key = special;
+        special.clear();
+        return key;
+      }
+      return answer;
+    });
+  }
+};
+
+class LevelZeroTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SetUpScreen();
+  }
+};
+
+TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
+  // Three cells taken from a solution, each the only gap of its row, column
+  // and box: all three are singles when the pass starts.
+  std::string puzzle(kSinglesSolution);
+  for (const int index : {0, 40, 80}) puzzle[static_cast<std::size_t>(index)] = '.';
+  EnterPuzzle(puzzle, 1);
+  Waits waits;
+  waits.Install();
+
+  RunLogicLevels();
+
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(SolveLevel, 0);
+  EXPECT_EQ(StageCount, 0) << "cells of the first pass are not counted";
+  // Only the wait before the pass; the solve ends before any step is shown.
+  ASSERT_EQ(waits.prompts.size(), 1u);
+  EXPECT_NE(waits.prompts[0].find("Press a key to continue..."), std::string::npos);
+}
+
+TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
+  EnterPuzzle(kSinglesPuzzle, 1);
+  Waits waits;
+  waits.Install();
+  RunLogicLevels();
+  ASSERT_EQ(StatusCode, 0);
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+  EXPECT_EQ(SolveLevel, 0);
+  const int16_t counted_at_pause_1 = StageCount;
+
+  // The shadow of the text cells keeps what a longer earlier text left beyond
+  // the new one (the panel is cleared as pixels), so only the start counts.
+  const std::regex step_text(R"(^[1-9] only appears once in (row [1-9]|column [A-I]|the box))");
+  int shown_steps = 0;
+  for (const std::string& step : waits.steps) {
+    if (step.find("only appears once") == std::string::npos) continue;
+    ++shown_steps;
+    EXPECT_TRUE(std::regex_search(step, step_text)) << step;
+  }
+  EXPECT_EQ(shown_steps, counted_at_pause_1) << "one shown step per placement of method 0";
+  EXPECT_GT(counted_at_pause_1, 0);
+
+  // At pause 3 nothing waits and the same placements are counted.
+  EnterPuzzle(kSinglesPuzzle, 3);
+  StageCount = 0;
+  headless::SetResponder({});
+  RunLogicLevels();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+  EXPECT_EQ(StageCount, counted_at_pause_1);
+}
+
+TEST_F(LevelZeroTest, PauseTwoShowsNoStepOfALevelZeroSolve) {
+  EnterPuzzle(kSinglesPuzzle, 2);
+  headless::SetResponder({});  // any wait throws ScriptExhausted
+  RunLogicLevels();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+}
+
+TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
+  EnterPuzzle(kSinglesPuzzle, 1);
+  Waits waits;
+  waits.special = "Q";
+  waits.special_step = "only appears once";
+  waits.Install();
+
+  RunLogicLevels();
+
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_LT(FilledCount, 81);
+  EXPECT_EQ(StageCount, 0);
+  EXPECT_EQ(SolveLevel, 0);
+  EXPECT_EQ(waits.steps.back().find("only appears once"), 2u) << "the quit came at the step's own wait";
+}
+
+TEST_F(LevelZeroTest, QAtTheStartStopsAfterTheFirstPass) {
+  EnterPuzzle(kSinglesPuzzle, 1);
+  Waits waits;
+  waits.answer = "Q";
+  waits.Install();
+  RunLogicLevels();
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_EQ(waits.prompts.size(), 1u);
+}
+
+TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
+  EnterPuzzle(kSinglesPuzzle, 1);
+  // P at the first step of method 0 opens the pause menu; 3 is chosen there,
+  // and from then on nothing may wait (an empty answer fails the test).
+  enum class Next { Step, Menu, Nothing } next = Next::Step;
+  headless::SetResponder([&next]() -> std::string {
+    switch (next) {
+      case Next::Step:
+        // The step text stands from column 43: "5 only appears once ...".
+        if (headless::TextAt(39, 45, 17) != "only appears once") return "T";
+        next = Next::Menu;
+        return "P";
+      case Next::Menu:
+        next = Next::Nothing;
+        return "3";
+      case Next::Nothing:
+        break;
+    }
+    return "";
+  });
+
+  RunLogicLevels();
+
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(PauseSetting, 3);
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+  EXPECT_GT(StageCount, 0);
+}
+
+}  // namespace
+}  // namespace qorv
