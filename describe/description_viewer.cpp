@@ -1,0 +1,207 @@
+// The description of the solving methods, read from its own text file each
+// time it is asked for. The file holds two versions of the text, one laid out
+// for each description font, and the example records of levels 0 to 9.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "describe/describe.h"
+#include "model/state.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+constexpr std::string_view kDescriptionFile = "Sudoku_Qorv.dsc";
+
+// InstructionCode and ClearCode values used here.
+constexpr int16_t kPressToContinue = 1;
+constexpr int16_t kInvalidExampleData = 45;
+constexpr int16_t kExampleOrQuitPrompt = 53;
+constexpr int16_t kClearPromptLeft = 48;
+constexpr int16_t kClearInstructionRows = 96;
+
+constexpr int16_t kNoPuzzle = -9;
+constexpr int16_t kLevelNotADigit = -1;
+
+// Where the examples go in TrialStore1: the key of level L at 100 + L, its
+// caption n at 10 x L + n.
+constexpr int kExampleKeyBase = 100;
+constexpr int kCaptionsPerLevel = 10;
+constexpr int kPositionKeyCommas = 81;
+constexpr std::size_t kPageWidthBlanks = 75;
+
+// Text colours of the inline commands.
+constexpr int16_t kBlue = 1;
+constexpr int16_t kGreen = 2;
+constexpr int16_t kBlack = 0;
+constexpr int16_t kRed = 4;
+
+// The viewer's own position memory: \T, \Y set it, \V, \Z go back to it.
+// Both start at 0, so a file that uses \V or \Z first meets the platform's
+// refusal of row 0 or column 0.
+struct RememberedPosition {
+  int16_t row = 0;
+  int16_t column = 0;
+};
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+int32_t MainFontOrBuiltIn() { return MainFont > 0 ? MainFont : kBuiltInFont; }
+
+std::size_t CountCommas(std::string_view text) {
+  std::size_t commas = 0;
+  for (char ch : text)
+    if (ch == ',') ++commas;
+  return commas;
+}
+
+// A grid record: \*#L?key# — the key from the sixth character up to the last
+// but one. Returns false for a record that must be reported.
+bool StoreGridRecord(std::string_view line) {
+  if (line.size() < 6 || !IsDigit(line[3]) || line.back() != '#') return false;
+  const std::string_view key = line.substr(5, line.size() - 6);
+  if (CountCommas(key) != kPositionKeyCommas) return false;
+  TrialStore1(kExampleKeyBase + (line[3] - '0')) = std::string(key);
+  return true;
+}
+
+// A caption record: \*!Ln?text! — the text from the seventh character up to
+// the last but one, which may leave it empty.
+bool StoreTextRecord(std::string_view line) {
+  if (line.size() < 7 || !IsDigit(line[3]) || line[4] < '1' || line[4] > '3' || line.back() != '!') return false;
+  const int level = line[3] - '0';
+  const int caption = line[4] - '0';
+  TrialStore1(kCaptionsPerLevel * level + caption) = std::string(line.substr(6, line.size() - 7));
+  return true;
+}
+
+// A data record of any kind; kinds other than grid and caption are ignored.
+void ReadDataRecord(std::string_view line) {
+  const char kind = line.size() > 2 ? line[2] : '\0';
+  if (kind != '#' && kind != '!') return;
+  SolveLevel = (line.size() > 3 && IsDigit(line[3])) ? static_cast<int16_t>(line[3] - '0') : kLevelNotADigit;
+  const bool stored = kind == '#' ? StoreGridRecord(line) : StoreTextRecord(line);
+  if (!stored) {
+    ClearMessage(kClearInstructionRows);
+    ShowInstruction(kInvalidExampleData);
+    ShowInstruction(kPressToContinue);
+  }
+}
+
+// The prompt at the foot of a page: digits show that level's example over a
+// copy of the page, which comes back afterwards; Q (or Esc) ends the
+// description; any other key goes on.
+void PagePrompt() {
+  ShowInstruction(kExampleOrQuitPrompt);
+  while (KeyPressed.size() == 1 && IsDigit(KeyPressed[0])) {
+    SolveLevel = static_cast<int16_t>(KeyPressed[0] - '0');
+    ClearMessage(kClearPromptLeft);
+    const int32_t page = CopyScreen();
+    ShowLevelExample();
+    PasteScreenCopy(page);
+    ReleaseScreenCopy(page);
+    KeyPressed = "";
+    FlushKeys();
+    ShowInstruction(kExampleOrQuitPrompt);
+  }
+}
+
+// One inline command. Returns false when the rest of the line is dropped:
+// \E, or a Q at a page prompt.
+bool RunInlineCommand(char command, RememberedPosition& remembered) {
+  switch (command) {
+    case 'L': PutText("", true); break;
+    case 'T':
+      ShowTitle();
+      remembered = RememberedPosition{4, 1};
+      break;
+    case 'D': SelectFont(kBuiltInFont); break;
+    case 'F': SelectFont(MainFontOrBuiltIn()); break;
+    case 'V':
+      if (DescriptionFont > 0) SelectFont(DescriptionFont);
+      MoveTextCursor(remembered.row, remembered.column);
+      break;
+    case 'Y': remembered.row = CursorRow(); break;
+    case 'Z': MoveTextCursor(remembered.row, 1); break;
+    case 'S': PutText(std::string(kPageWidthBlanks, ' ')); break;
+    case 'B': SetTextColours(kBlue); break;
+    case 'G': SetTextColours(kGreen); break;
+    case 'K': SetTextColours(kBlack); break;
+    case 'R': SetTextColours(kRed); break;
+    case 'P':
+      PagePrompt();
+      return KeyPressed != "Q";
+    case 'E':
+      KeyPressed = "Q";
+      return false;
+    default: break;   // anything else after a backslash does nothing
+  }
+  return true;
+}
+
+// A text line, piece by piece: plain text is printed where the cursor stands
+// (the end of the file line does not end the screen line), each backslash
+// and the character after it are an inline command.
+void ShowTextLine(std::string_view line, RememberedPosition& remembered) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] != '\\') {
+      const std::size_t next = line.find('\\', at);
+      const std::size_t end = next == std::string_view::npos ? line.size() : next;
+      PutText(line.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const char command = at + 1 < line.size() ? line[at + 1] : '\0';
+    at += 2;
+    if (!RunInlineCommand(command, remembered)) return;
+  }
+}
+
+bool IsDataRecord(std::string_view line) { return line.size() >= 2 && line[0] == '\\' && line[1] == '*'; }
+
+bool IsSectionMarker(std::string_view line) { return line.substr(0, 3) == "\\\\A"; }
+
+}  // namespace
+
+void ShowProgramDescription(int16_t font_choice) {
+  OpenTextFile(kDescriptionFile, FileMode::Read);
+  if (StatusCode > 0) return;
+
+  int16_t markers_to_skip = static_cast<int16_t>(font_choice - 1);
+  const int16_t level_at_call = SolveLevel;
+  RememberedPosition remembered;
+
+  for (;;) {
+    std::string line;
+    ReadTextLine(line);
+    if (AtEndOfFile() != 0 && line.empty()) break;
+
+    if (IsDataRecord(line)) {
+      ReadDataRecord(line);
+      line.clear();
+      SolveLevel = kNoPuzzle;
+    }
+    if (IsSectionMarker(line)) {
+      if (markers_to_skip <= 0) {
+        // The chosen version is complete.
+        KeyPressed = "Q";
+        break;
+      }
+      line.clear();
+      markers_to_skip = 0;
+    }
+    if (!line.empty() && markers_to_skip <= 0) ShowTextLine(line, remembered);
+    if (KeyPressed == "Q") break;
+  }
+
+  SelectFont(MainFontOrBuiltIn());
+  CloseTextFile();
+  SolveLevel = level_at_call;
+  SetTextColours(kBlack);
+}
+
+}  // namespace qorv

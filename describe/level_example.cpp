@@ -1,0 +1,144 @@
+// One level's method shown on that level's example position from the
+// description file: the method runs once in example mode, which stops it
+// after its first shown step, and the example's captions explain the step.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "describe/describe.h"
+#include "logic/logic.h"
+#include "model/positions.h"
+#include "model/state.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "trials/trials.h"
+
+namespace qorv {
+namespace {
+
+// InstructionCode, ClearCode, FrameCode, GridDrawMode and GridSource values.
+constexpr int16_t kExampleHeading = 44;
+constexpr int16_t kMissingExampleData = 46;
+constexpr int16_t kPressKeyOnGround = 54;
+constexpr int16_t kPressKeyOnBackground = 55;
+constexpr int16_t kClearInstructionRows = 96;
+constexpr int16_t kClearStatusLeft = 11;
+constexpr int16_t kClearSecondStatusLeft = 21;
+constexpr int16_t kEmptyGridWithBar = 20;
+constexpr int16_t kAllCells = 9;
+constexpr int16_t kFromStepMessage = 8;
+
+constexpr int kExampleKeyBase = 100;
+constexpr int kCaptionsPerLevel = 10;
+constexpr int kCaptionLines = 3;
+
+constexpr int16_t kNoPuzzle = -9;
+constexpr int16_t kForcedValuesLevel = 9;
+constexpr int16_t kText = 0;
+constexpr int16_t kGround = 14;
+constexpr int16_t kBackground = 15;
+constexpr int16_t kPanelEdge = 8;
+constexpr int16_t kAmberBox = 1;
+
+// The caption panel below the grid.
+constexpr int16_t kPanelLeft = 4;
+constexpr int16_t kPanelTop = 634;
+constexpr int16_t kPanelRight = 815;
+constexpr int16_t kPanelBottom = 695;
+
+// The level-1 example's first locked-digit step concerns candidate 2 of
+// E2, E7 and E8; those candidates are shown again and boxed in amber.
+struct MarkedCandidate {
+  int16_t row;
+  int16_t text_row;
+};
+constexpr int16_t kMarkedColumn = 5;
+constexpr int16_t kMarkedDigit = 2;
+constexpr int16_t kMarkedTextColumn = 41;
+constexpr std::array<MarkedCandidate, 3> kLevelOneMarks{{{2, 7}, {7, 27}, {8, 31}}};
+
+void MarkLockedDigitCells() {
+  SetTextColours(kText, kGround);
+  for (const MarkedCandidate& mark : kLevelOneMarks) {
+    MoveTextCursor(mark.text_row, kMarkedTextColumn);
+    PutText(std::to_string(kMarkedDigit), true);
+    MarkCandidate(kMarkedColumn, mark.row, kMarkedDigit, kAmberBox);
+  }
+}
+
+// The level's method, run once.
+void RunLevelMethod(int16_t level) {
+  switch (level) {
+    case 0:
+      FindDigitsAppearingOnce();
+      PassChanged = 0;
+      break;
+    case 1:
+      FindLockedDigits();
+      MarkLockedDigitCells();
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 5: ScanUnitsForGroups(level); break;
+    case 6:
+    case 7:
+    case 8: ScanLinesForPatterns(level); break;
+    case kForcedValuesLevel: RunForcedValuesLevel(); break;
+    default: break;
+  }
+}
+
+void ShowCaptionPanel(int16_t level) {
+  FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGround);
+  DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelEdge);
+  ShowInstruction(kExampleHeading);
+  for (int n = 1; n <= kCaptionLines; ++n) {
+    StepMessage = TrialStore1(kCaptionsPerLevel * level + n);
+    MoveTextCursor(static_cast<int16_t>(40 + n), 2);
+    SetTextColours(kText, kGround);
+    PutText(StepMessage);
+  }
+}
+
+}  // namespace
+
+void ShowLevelExample() {
+  const int16_t level = SolveLevel;
+  ExampleMode = "Y";
+  PauseSetting = 1;
+  IterateLevel = level;
+
+  StepMessage = TrialStore1(kExampleKeyBase + level);
+  if (StepMessage.empty()) {
+    ClearMessage(kClearInstructionRows);
+    ShowInstruction(kMissingExampleData);
+    ShowInstruction(kPressKeyOnBackground);
+    return;
+  }
+
+  ClearScreen();
+  LoadGridState(kFromStepMessage, 1);
+  DrawFrame(1, 1, kEmptyGridWithBar);
+  DrawGrid(1, 1, kAllCells);
+  StepMessage = "";
+
+  RunLevelMethod(level);
+
+  ClearMessage(kClearStatusLeft);
+  ClearMessage(kClearSecondStatusLeft);
+  ShowCaptionPanel(level);
+
+  StepMessage = "";
+  ShowInstruction(kPressKeyOnGround);
+
+  SetTextColours(kText, kBackground);
+  ExampleMode = "";
+  StatusCode = 0;
+  KeyPressed = "";
+  SolveLevel = kNoPuzzle;
+  PassChanged = 0;
+  PauseSetting = 1;
+}
+
+}  // namespace qorv
