@@ -362,6 +362,18 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
   EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 6);
 }
 
+TEST_F(LoadTest, AnOpenThatFailsAlthoughTheFileIsThereEndsTheLoad) {
+  WriteBytes("Sud_Data/abc.sud", PuzzleText(kPuzzle));
+  OpenTextFile("busy.txt", FileMode::Write);  // the one file slot is taken
+  PuzzleFileName = "before.sud";
+  Load({"abc"});
+  CloseTextFile();
+  EXPECT_EQ(StatusCode, 55);
+  EXPECT_TRUE(ShownWhileWaiting(" This file is already open"));
+  EXPECT_EQ(PuzzleFileName, "before.sud");
+  EXPECT_EQ(FilledCount, 0);
+}
+
 TEST_F(LoadTest, AMissingFilesFolderIsReported) {
   fs::remove("Sud_Data");
   int waits = 0;

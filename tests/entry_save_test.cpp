@@ -379,6 +379,16 @@ TEST_F(FailingSaveTest, ANewFileThatCannotBeCreatedLeavesTheOldOne) {
   EXPECT_EQ(ScreenText().find("File has been saved..."), std::string::npos);
 }
 
+TEST_F(FailingSaveTest, AnOpenThatFailsWithAMessageOfItsOwnSavesNothing) {
+  OpenTextFile("busy.txt", FileMode::Write);  // the one file slot is taken
+  const bool returned = SaveOverKeep();
+  CloseTextFile();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(StatusCode, 55);
+  EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
+  EXPECT_EQ(ScreenText().find("File has been saved..."), std::string::npos);
+}
+
 TEST_F(FailingSaveTest, AWriteThatFailsPartWayLeavesTheOldOne) {
   // Every file this process writes may hold 64 bytes at most, as on a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
