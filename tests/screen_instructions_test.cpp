@@ -179,6 +179,8 @@ std::vector<InstructionCase> InstructionCases() {
   };
 }
 
+void PrintTo(const InstructionCase& c, std::ostream* os) { *os << "code " << c.code << " (" << c.name << ")"; }
+
 class ScreenInstructionTest : public HeadlessTest, public ::testing::WithParamInterface<InstructionCase> {};
 
 TEST_P(ScreenInstructionTest, ShowsItsLinesWaitsForItsKeysAndTidiesUp) {
@@ -284,6 +286,8 @@ std::vector<ClearCase> ClearCases() {
       {96, {{42, 2, 81}, {43, 2, 81}}, 14, {43, 82}, 15},
   };
 }
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << "code " << c.code; }
 
 class ScreenClearTest : public HeadlessTest, public ::testing::WithParamInterface<ClearCase> {};
 
