@@ -136,20 +136,22 @@ void NewLine(Screen& s) {
 // One character cell, opaque: background under the glyph's ink.
 void DrawCharacter(Screen& s, unsigned char ch, int advance) {
   const int top = (s.row - 1) * s.cell_height;
-  FillRect(s, s.x, top, s.x + advance - 1, top + s.cell_height - 1, s.background);
   const platform::GlyphCell& glyph = platform::Glyph(s.font, ch);
   const int w = std::min<int>(glyph.width, advance);
   const int h = std::min<int>(glyph.height, s.cell_height);
+  // Background and ink in one pass over the glyph's rows (the grid redraws
+  // some 1700 characters after every solving step); the rest of the cell,
+  // if any, is filled with the background.
+  const int limit = std::min(w, kWidth - s.x);
   for (int gy = 0; gy < h; ++gy) {
     const int y = top + gy;
     if (y < 0 || y >= kHeight) continue;
     const uint8_t* ink = &glyph.ink[static_cast<std::size_t>(gy) * glyph.width];
-    uint8_t* out = &s.image[static_cast<std::size_t>(y) * kWidth];
-    const int limit = std::min(w, kWidth - s.x);
-    for (int gx = 0; gx < limit; ++gx) {
-      if (ink[gx]) out[s.x + gx] = s.foreground;
-    }
+    uint8_t* out = &s.image[static_cast<std::size_t>(y) * kWidth + s.x];
+    for (int gx = 0; gx < limit; ++gx) out[gx] = ink[gx] ? s.foreground : s.background;
   }
+  if (limit < advance) FillRect(s, s.x + std::max(limit, 0), top, s.x + advance - 1, top + h - 1, s.background);
+  if (h < s.cell_height) FillRect(s, s.x, top + h, s.x + advance - 1, top + s.cell_height - 1, s.background);
   const int column = s.x / s.cell_width + 1;
   if (s.row >= 1 && s.row <= kTextRows && column <= kMaxColumns) {
     ShadowRef(s, s.row, column) = ShadowCell{static_cast<char>(ch), s.foreground, s.background};
