@@ -216,5 +216,132 @@ TEST_F(MainProgramTest, KeyInWithoutDigitsReturnsToTheMenuSilently) {
   }
 }
 
+TEST_F(MainProgramTest, FAtThePuzzlePromptAsksAgain) {
+  int prompts = 0;
+  std::string hint;
+  std::string menu_again;
+  auto prompt = [&](std::string key) -> Step {
+    return [&, key] {
+      if (Has(headless::RowText(42), "M to Modify the puzzle")) ++prompts;
+      return key;
+    };
+  };
+  RunPlan({
+      Key("K"),
+      Key("5"),
+      Key("F"),
+      [&] {  // the save question, with the hint above it
+        hint = headless::RowText(42) + headless::RowText(43);
+        return std::string("N");
+      },
+      prompt("F"),
+      prompt("Q"),
+      [&] {
+        menu_again = Screen(5, 20);
+        return std::string("X");
+      },
+  });
+  EXPECT_TRUE(Has(hint, "[if the above entry is incorrect")) << hint;
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(LastPuzzle(1, 1), 5);
+  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_TRUE(Has(menu_again, "     R to Retrieve the last puzzle  (unnamed)"));
+  EXPECT_TRUE(Has(menu_again, "Turn it through +90 degrees"));
+}
+
+
+// A puzzle with one open cell goes through the prompt, the logic levels and
+// the result line, and the menu then offers it again.
+TEST_F(MainProgramTest, PuzzleSolvedByLogicReachesTheResult) {
+  const std::string solution =
+      "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+  const std::string puzzle = "0" + solution.substr(1);
+  std::size_t typed = 0;
+  bool started = false;
+  int calls = 0;
+  std::string result;
+  bool save_asked = false;
+  headless::SetResponder([&]() -> std::string {
+    if (++calls > 500) return "";
+    if (!started) {
+      started = true;
+      return "K";
+    }
+    if (typed < puzzle.size()) return std::string(1, puzzle[typed++]);
+    if (Has(headless::RowText(43), "Save this puzzle?")) {
+      save_asked = true;
+      return "N";
+    }
+    if (result.empty() && Has(headless::RowText(39), "Puzzle solved")) {
+      result = headless::TextAt(39, 2, 34);
+      return "Q";
+    }
+    if (!result.empty() && Has(headless::RowText(5), "Main Menu.")) return "X";
+    return " ";
+  });
+  try {
+    RunMainProgram();
+    FAIL() << "RunMainProgram returned";
+  } catch (const headless::ProgramEnded&) {
+  }
+  EXPECT_TRUE(save_asked);
+  EXPECT_EQ(result, " Puzzle solved;  Level 0 (Simple).");
+  EXPECT_EQ(FilledCount, 81);
+  EXPECT_EQ(Grid(1, 1, kValueLayer), 5);
+  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(LastPuzzle(1, 1), 0);
+  EXPECT_EQ(LastPuzzle(2, 1), 3);
+  EXPECT_TRUE(Has(Screen(5, 12), "R to Retrieve the last puzzle  (unnamed)"));
+  EXPECT_TRUE(fs::is_empty(fs::current_path())) << "nothing is saved after N and Q";
+}
+
+
+// The description file is not in this folder: the viewer's open fails with a
+// file error of its own, which is shown; the viewer goes on (and returns at
+// once) and the menu comes back.
+TEST_F(MainProgramTest, DescriptionFileMissingIsReportedAndTheMenuReturns) {
+  std::string message;
+  std::string menu_again;
+  RunPlan({
+      Key("D"),
+      [&] {
+        message = headless::TextAt(39, 2, 36);
+        return std::string(" ");
+      },
+      [&] {
+        menu_again = Screen(5, 5);
+        return std::string("X");
+      },
+  });
+  EXPECT_EQ(message, " File name not found in this folder.");
+  EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
+  EXPECT_TRUE(headless::ErrorBoxMessages().empty());
+}
+
+// T stores the turned puzzle as the last one and asks to save it, without the
+// hint that follows a keyed-in puzzle.
+TEST_F(MainProgramTest, TurnedPuzzleIsStoredAndOfferedWithoutHint) {
+  std::string rows_at_save;
+  RunPlan({
+      Key("K"),
+      Key("5"),
+      Key("F"),
+      Key("N"),
+      Key("Q"),  // puzzle prompt
+      Key("T"),
+      [&] {
+        rows_at_save = headless::RowText(42) + "\n" + headless::RowText(43);
+        return std::string("N");
+      },
+      Key("Q"),  // puzzle prompt
+      Key("X"),
+  });
+  EXPECT_TRUE(Has(rows_at_save, "Save this puzzle?")) << rows_at_save;
+  EXPECT_FALSE(Has(rows_at_save, "[if the above entry is incorrect")) << rows_at_save;
+  EXPECT_EQ(LastPuzzle(1, 1), 0);
+  EXPECT_EQ(LastPuzzle(9, 1), 5);  // A1 turned clockwise lands on I1
+  EXPECT_EQ(PuzzleFileName, "");
+}
+
 }  // namespace
 }  // namespace qorv
