@@ -343,5 +343,36 @@ TEST_F(MainProgramTest, TurnedPuzzleIsStoredAndOfferedWithoutHint) {
   EXPECT_EQ(PuzzleFileName, "");
 }
 
+
+// The editor erases the only digit and finishes: the menu returns after the
+// message, and with the last puzzle gone R and T are no longer offered.
+TEST_F(MainProgramTest, ModifyThatEmptiesTheGridReportsNoNumbers) {
+  std::vector<Step> plan{Key("K")};
+  for (int cell = 1; cell < 41; ++cell) plan.push_back(Key("0"));  // up to E5, where the editor starts
+  std::string message;
+  std::string menu_again;
+  plan.insert(plan.end(), {
+      Key("5"),
+      Key("F"),
+      Key("N"),
+      Key("M"),  // puzzle prompt
+      Key(" "),  // editor: erase E5
+      Key("F"),
+      [&] {
+        message = headless::TextAt(39, 2, 25);
+        return std::string(" ");
+      },
+      [&] {
+        menu_again = Screen(5, 20);
+        return std::string("X");
+      },
+  });
+  RunPlan(std::move(plan));
+  EXPECT_EQ(message, " No numbers were entered.");
+  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
+  EXPECT_FALSE(Has(menu_again, "Retrieve"));
+}
+
 }  // namespace
 }  // namespace qorv
