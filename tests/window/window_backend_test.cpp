@@ -1,0 +1,252 @@
+// The window back end without a window: key translation and queue, pacing,
+// the tone's timing, the requests to the GLUT thread, the question box and
+// the text viewer.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/window/window_backend.h"
+
+namespace qorv::window {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::string kUp("\0H", 2), kDown("\0P", 2), kLeft("\0K", 2), kRight("\0M", 2),
+    kDelete("\0S", 2);
+
+TEST(WindowKeys, CharactersAndSpecialKeysBecomeTheProgramsKeys) {
+  EXPECT_EQ(KeyFromCharacter('a'), "a");
+  EXPECT_EQ(KeyFromCharacter('X'), "X");
+  EXPECT_EQ(KeyFromCharacter(13), "\r");
+  EXPECT_EQ(KeyFromCharacter(27), "\x1b");
+  EXPECT_EQ(KeyFromCharacter(8), "\b");
+  EXPECT_EQ(KeyFromCharacter(127), kDelete);  // X sends Delete as DEL
+
+  const struct {
+    int glut_key;
+    std::string key;
+  } specials[] = {
+      {GLUT_KEY_UP, kUp},       {GLUT_KEY_DOWN, kDown}, {GLUT_KEY_LEFT, kLeft},
+      {GLUT_KEY_RIGHT, kRight}, {GLUT_KEY_DELETE, kDelete},
+      // Shift, Ctrl and Alt (112-117), function keys and the rest: ignored.
+      {112, ""}, {113, ""}, {114, ""}, {115, ""}, {116, ""}, {117, ""},
+      {GLUT_KEY_F1, ""}, {GLUT_KEY_HOME, ""}, {GLUT_KEY_PAGE_UP, ""}, {GLUT_KEY_INSERT, ""},
+  };
+  for (const auto& special : specials) {
+    EXPECT_EQ(KeyFromSpecial(special.glut_key), special.key) << "GLUT key " << special.glut_key;
+  }
+}
+
+TEST(WindowKeys, QueueKeepsOrderDropsEmptyKeysAndOverflowAndFlushes) {
+  WindowBackend backend;
+  EXPECT_EQ(backend.PollKey(), "");
+  backend.QueueKey("k");
+  backend.QueueKey("");
+  backend.QueueKey(kUp);
+  EXPECT_EQ(backend.PollKey(), "k");
+  EXPECT_EQ(backend.PollKey(), kUp);
+  EXPECT_EQ(backend.PollKey(), "");
+
+  for (int i = 0; i < 100; ++i) backend.QueueKey(std::to_string(i % 10));
+  int taken = 0;
+  while (!backend.PollKey().empty()) ++taken;
+  EXPECT_EQ(taken, 64);  // the oldest keys are kept, the rest dropped
+
+  backend.QueueKey("a");
+  backend.FlushKeys();
+  EXPECT_EQ(backend.PollKey(), "");
+}
+
+TEST(WindowPacing, LoopRunsAtMostRateTimesASecondAndNeverWaitsAfterALongPass) {
+  WindowBackend backend;
+  backend.PaceLoop(50);
+  const auto start = Clock::now();
+  for (int i = 0; i < 10; ++i) backend.PaceLoop(50);
+  const auto elapsed = Clock::now() - start;
+  EXPECT_GE(elapsed, milliseconds(190));
+  EXPECT_LT(elapsed, milliseconds(1000));
+
+  std::this_thread::sleep_for(milliseconds(60));  // a pass slower than the period
+  const auto before = Clock::now();
+  backend.PaceLoop(50);
+  EXPECT_LT(Clock::now() - before, milliseconds(10));
+}
+
+TEST(WindowTone, LastsTheToneAndTheSilenceWithOrWithoutAudio) {
+  WindowBackend backend;
+  for (int i = 0; i < 2; ++i) {
+    const auto start = Clock::now();
+    backend.PlayAlertTone();
+    const auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, milliseconds(450));
+    EXPECT_LT(elapsed, milliseconds(900));
+  }
+}
+
+TEST(WindowRequests, TitleIconAndEndReachTheWindowThreadOnce) {
+  WindowBackend backend;
+  backend.SetWindowTitle("First");
+  backend.SetWindowTitle("Sudoku Qorv");
+  backend.SetWindowIcon();
+  WindowRequests requests = backend.TakeRequests(0);
+  EXPECT_EQ(requests.title, "Sudoku Qorv");
+  EXPECT_TRUE(requests.icon);
+  EXPECT_FALSE(requests.end);
+  requests = backend.TakeRequests(0);
+  EXPECT_FALSE(requests.title.has_value());
+  EXPECT_FALSE(requests.icon);
+  backend.RequestEnd();
+  EXPECT_TRUE(backend.TakeRequests(0).end);
+}
+
+// Runs AskToContinue on its own thread, as the logic thread would, and
+// answers it with `keys` once the box is up.
+struct AskResult {
+  bool answer = false;
+  std::optional<Overlay> box;
+  bool box_gone_after = false;
+};
+AskResult Ask(const std::string& message, const std::vector<std::string>& keys) {
+  WindowBackend backend;
+  AskResult result;
+  std::thread logic([&] { result.answer = backend.AskToContinue(message); });
+  uint64_t seen = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!result.box && Clock::now() < deadline) {
+    WindowRequests requests = backend.TakeRequests(seen);
+    seen = requests.overlay_version;
+    result.box = requests.overlay;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  for (const std::string& key : keys) backend.QueueKey(key);
+  logic.join();
+  WindowRequests after = backend.TakeRequests(seen);
+  result.box_gone_after = after.overlay_version != seen && !after.overlay.has_value();
+  return result;
+}
+
+TEST(WindowQuestionBox, WaitsForYOrNAndIgnoresOtherKeys) {
+  const struct {
+    std::vector<std::string> keys;
+    bool answer;
+  } cases[] = {
+      {{"y"}, true}, {{"Y"}, true}, {{"n"}, false}, {{"N"}, false},
+      {{"a", "\r", kUp, "\x1b", "Y"}, true}, {{"q", kDelete, "n"}, false},
+  };
+  for (const auto& c : cases) {
+    const AskResult result = Ask("Error 5: Illegal function call.\nContinue?", c.keys);
+    ASSERT_TRUE(result.box.has_value());
+    EXPECT_EQ(result.answer, c.answer);
+    EXPECT_TRUE(result.box_gone_after) << "the screen is restored after the answer";
+  }
+}
+
+TEST(WindowQuestionBox, LongMessagesStayInsideTheScreen) {
+  const AskResult result = Ask(std::string(300, 'x') + " " + std::string(40, 'w') + " and more", {"y"});
+  ASSERT_TRUE(result.box.has_value());
+  const Overlay& box = *result.box;
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, kScreenWidth);
+  EXPECT_LE(box.y + box.height, kScreenHeight);
+  EXPECT_EQ(box.pixels.size(), static_cast<size_t>(box.width) * box.height);
+}
+
+// A fake viewer in a private PATH that records its arguments and the file
+// it was given.
+class WindowViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("qorv-viewer-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder_ / "bin");
+    const char* path = std::getenv("PATH");
+    saved_path_ = path != nullptr ? path : "";
+    ::setenv("PATH", (folder_ / "bin").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", saved_path_.c_str(), 1);
+    fs::remove_all(folder_);
+  }
+  void AddViewer(const std::string& name) {
+    const fs::path script = folder_ / "bin" / name;
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "printf '%s\\n' \"$0\" \"$@\" > '" << (folder_ / "record.tmp").string() << "'\n"
+                          << "for last; do :; done; /bin/cat \"$last\" >> '" << (folder_ / "record.tmp").string()
+                          << "'\n/bin/mv '" << (folder_ / "record.tmp").string() << "' '"
+                          << (folder_ / "record").string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  std::string WaitForRecord() {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(folder_ / "record") && Clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    std::ifstream in(folder_ / "record");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // A listing as the caller writes it, deleted right after the viewer starts.
+  void ShowAndDelete(const std::string& name, const std::string& text) {
+    const fs::path listing = folder_ / name;
+    std::ofstream(listing) << text;
+    WindowBackend backend;
+    backend.ShowInViewer(listing.string());
+    fs::remove(listing);
+  }
+
+  fs::path folder_;
+  std::string saved_path_;
+};
+
+TEST_F(WindowViewer, ShowsAPrivateCopyWithoutAShell) {
+  AddViewer("xmessage");
+  // Shell syntax in the name must stay part of the name.
+  ShowAndDelete("list; touch pwned $(id).txt", "a.sud\nb.sud\n");
+  const std::string record = WaitForRecord();
+  std::istringstream lines(record);
+  std::string program, option, copy;
+  std::getline(lines, program);
+  std::getline(lines, option);
+  std::getline(lines, copy);
+  EXPECT_EQ(fs::path(program).filename(), "xmessage");
+  EXPECT_EQ(option, "-file");
+  EXPECT_EQ(copy.find(folder_.string()), std::string::npos) << "a copy, not the caller's file";
+  EXPECT_NE(record.find("a.sud\nb.sud\n"), std::string::npos) << record;
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(WindowViewer, PrefersTheDesktopsOpener) {
+  AddViewer("xmessage");
+  AddViewer("xdg-open");
+  ShowAndDelete("templist.txt", "only.sud\n");
+  const std::string record = WaitForRecord();
+  std::istringstream lines(record);
+  std::string program, argument;
+  std::getline(lines, program);
+  std::getline(lines, argument);
+  EXPECT_EQ(fs::path(program).filename(), "xdg-open");
+  EXPECT_NE(argument, "-file");
+  EXPECT_NE(record.find("only.sud\n"), std::string::npos);
+}
+
+TEST_F(WindowViewer, DoesNothingWhenNoViewerIsInstalled) {
+  ShowAndDelete("templist.txt", "x.sud\n");
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(fs::exists(folder_ / "record"));
+}
+
+}  // namespace
+}  // namespace qorv::window
