@@ -119,8 +119,8 @@ void LoadSolution(const std::string& text) {
 
 }  // namespace
 
-std::string ComposePositionKey() {
-  std::string key;
+void ComposePositionKey(std::string& key) {
+  key.clear();
   key.reserve(810);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
@@ -135,7 +135,6 @@ std::string ComposePositionKey() {
       key += ',';
     }
   }
-  return key;
 }
 
 void StoreGridState(int16_t mode) {

@@ -12,6 +12,12 @@ void StoreSolution();
 
 // The working grid as a position key: for each cell in reading order its
 // digit, or its candidate digits in ascending order, followed by ",".
-std::string ComposePositionKey();
+// Written into `key`, whose buffer the trial search reuses for every try.
+void ComposePositionKey(std::string& key);
+inline std::string ComposePositionKey() {
+  std::string key;
+  ComposePositionKey(key);
+  return key;
+}
 
 }  // namespace qorv

@@ -278,25 +278,10 @@ void StoreTrialPosition() {
   }
   if (StatusCode == kStatusNotASolution) return;
 
-  // One buffer for the whole search: keys are built for every try.
+  if (FilledCount == 81) return;  // solutions go to the solution store
+  // One buffer for the whole search: a key is built for every try.
   static std::string key;
-  key.clear();
-  int16_t filled = 0;
-  for (int16_t row = 1; row <= 9; ++row) {
-    for (int16_t col = 1; col <= 9; ++col) {
-      const int16_t value = Grid(col, row, kValueLayer);
-      if (value > 0) {
-        key += static_cast<char>('0' + value);
-        ++filled;
-      } else {
-        for (int16_t digit = 1; digit <= 9; ++digit) {
-          if (Grid(col, row, digit) == 1) key += static_cast<char>('0' + digit);
-        }
-      }
-      key += ',';
-    }
-  }
-  if (filled == 81) return;
+  ComposePositionKey(key);
 
   const auto target = static_cast<int16_t>(SolveLevel - 9);
   // The store being replayed and the store being filled.
