@@ -21,6 +21,10 @@ namespace {
 long allocation_count = 0;
 }  // namespace
 
+// GCC pairs the replaced operator new with std::free below and warns; both
+// sides are ours and match (malloc and free).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++allocation_count;
   if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
@@ -28,6 +32,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
 
 namespace qorv {
 namespace {
