@@ -96,6 +96,8 @@ class LogicMethodsTest : public HeadlessTest {
 // Runs methods 0 to 8 the way the driver climbs them, restarting at 0 after
 // every change, and checks after each call that nothing sound was lost.
 TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
+  int solved_a_to_f = 0;
+  int solved_g = 0;
   for (const LabelledPuzzle& entry : ReadLabelled()) {
     SCOPED_TRACE(std::string("group ") + entry.group + " puzzle " + entry.puzzle);
     model_test::EnterPuzzle(entry.puzzle);
@@ -110,7 +112,14 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
       ASSERT_NE(StatusCode, kStatusDeadCell) << "method " << method;
       method = PassChanged == 1 ? 0 : static_cast<int16_t>(method + 1);
     }
+    if (FilledCount == 81 && entry.group <= 'f') ++solved_a_to_f;
+    if (FilledCount == 81 && entry.group == 'g') ++solved_g;
   }
+  // Singles to Skyscrapers need nothing beyond these methods. Our Swordfish
+  // is found only from a line with two places, so some group-g puzzles
+  // honestly need level 9.
+  EXPECT_EQ(solved_a_to_f, 6 * 20);
+  EXPECT_GE(solved_g, 13);
 }
 
 }  // namespace
