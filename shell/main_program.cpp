@@ -137,6 +137,28 @@ void ShowResult() {
   SolveLevel = -1;
 }
 
+// One pass of the main menu loop: one puzzle from the menu to its result.
+void RunMenuPass() {
+  StatusCode = 0;
+  PauseSetting = 1;
+  ShowMainMenu();
+  if (KeyPressed == "X") {
+    StatusCode = kStatusQuit;
+    EndProgram();
+  }
+
+  ResetPuzzleState();
+  RunMenuChoice();
+  if (StatusCode > 0) return;
+
+  RunPuzzlePrompt();
+  if (StatusCode > 0) return;
+
+  RunSolveSequence();
+}
+
+}  // namespace
+
 void RunSolveSequence() {
   SolveLevel = -1;
   RunLogicLevels();
@@ -168,28 +190,6 @@ void RunSolveSequence() {
 
   ShowResult();
 }
-
-// One pass of the main menu loop: one puzzle from the menu to its result.
-void RunMenuPass() {
-  StatusCode = 0;
-  PauseSetting = 1;
-  ShowMainMenu();
-  if (KeyPressed == "X") {
-    StatusCode = kStatusQuit;
-    EndProgram();
-  }
-
-  ResetPuzzleState();
-  RunMenuChoice();
-  if (StatusCode > 0) return;
-
-  RunPuzzlePrompt();
-  if (StatusCode > 0) return;
-
-  RunSolveSequence();
-}
-
-}  // namespace
 
 void RunMainProgram() {
   SetWindowIcon();

@@ -4,6 +4,9 @@
 namespace qorv {
 
 void RunMainProgram();
+// The solve stages of the main loop for the puzzle in the grid: the logic
+// levels, forced values and trials, then the graded result and its save.
+void RunSolveSequence();
 void SetUpPaletteAndFonts();
 void ShowMainMenu();
 void ChoosePauseInterval();
