@@ -61,11 +61,16 @@ TEST_F(RealDescriptionTest, FileIsPlainTextWithCrLfEndingInAnEmptyLine) {
 TEST_F(RealDescriptionTest, EveryScreenLineFitsTheWidth) {
   std::istringstream in(ReadWhole(kRealFile));
   std::string line;
+  // Version 1 is laid out for the serif font, version 2 for the sans font.
+  const int32_t sans = LoadFontFile("C:\\Windows\\Fonts\\arialbd.ttf", 16, "");
+  ASSERT_GT(sans, 0);
+  int32_t description_font = DescriptionFont;
   int32_t font = MainFont;
   int width = 0;
   int widest = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("\\\\A", 0) == 0) description_font = sans;
     if (line.rfind("\\*", 0) == 0 || line.rfind("\\\\A", 0) == 0) continue;
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (line[i] != '\\') {
@@ -78,7 +83,7 @@ TEST_F(RealDescriptionTest, EveryScreenLineFitsTheWidth) {
       if (command == 'L' || command == 'T' || command == 'F' || command == 'V' || command == 'D' || command == 'Z')
         width = 0;
       if (command == 'T' || command == 'F') font = MainFont;
-      if (command == 'V') font = DescriptionFont;
+      if (command == 'V') font = description_font;
       if (command == 'D') font = kBuiltInFont;
     }
     widest = std::max(widest, width);
