@@ -133,7 +133,10 @@ void ReportTrialSolutions() {
     ClearMessage(21);
     MoveTextCursor(40, 15);
     SetTextColours(8);
-    PutText("(" + GroupedTrialCount(TrialCount) + " trials)");
+    std::string text = "(";
+    text += GroupedTrialCount(TrialCount);
+    text += " trials)";
+    PutText(text);
     SetTextColours(0);
   }
   SetTextColours(0);

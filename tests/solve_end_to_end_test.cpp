@@ -1,0 +1,234 @@
+// Whole solves through the real main loop on the headless back end: a puzzle
+// keyed in at the menu, solved at pause 1 with every step acknowledged,
+// graded on the result line and its solutions saved; and a puzzle without a
+// solution that ends with its reason and the menu again.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/state.h"
+#include "platform/fonts.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first of the classic fifty: graded Simple, at level 0.
+constexpr std::string_view kSimplePuzzle =
+    "003020600900305001001806400008102900700000008006708200002609500800203009005010300";
+constexpr std::string_view kSimpleSolution =
+    "483921657967345821251876493548132976729564138136798245372689514814253769695417382";
+// No solution, though no given clashes: a cell runs out of candidates.
+constexpr std::string_view kNoSolutionPuzzle =
+    "......36.43..........5..7.....76....2.......5......1......42..8.78....4...1......";
+
+bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+std::string Screen() {
+  std::string text;
+  for (int row = 1; row <= 43; ++row) text += headless::RowText(row) + "\n";
+  return text;
+}
+
+class SolveEndToEndTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("qorv_solve_e2e_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
+    platform::SetFontLocations({
+        {"LTYPEB.TTF", {liberation + "LiberationMono-Bold.ttf"}},
+        {"cour.ttf", {liberation + "LiberationMono-Regular.ttf"}},
+        {"consolab.ttf", {liberation + "LiberationMono-Bold.ttf"}},
+        {"timesbd.ttf", {liberation + "LiberationSerif-Bold.ttf"}},
+        {"arialbd.ttf", {liberation + "LiberationSans-Bold.ttf"}},
+    });
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  // Plays the user: K at the first menu, the puzzle keyed in cell by cell and
+  // finished with F, N to the save question, a key to solve, any key at every
+  // step, `result_key` at the result line, then the save dialog (Y to create
+  // the folder, the name "graded"), and X at the next menu. `during_solve`,
+  // when given, may answer any other wait first (an empty key: not this one).
+  void PlaySolve(std::string_view puzzle, std::string result_key,
+                 std::function<std::string()> during_solve = {}, std::string name = "graded") {
+    std::size_t typed = 0;
+    int menus = 0;
+    const std::string kName = name + "\r";
+    std::size_t name_keys = 0;
+    headless::SetResponder([&, puzzle, result_key]() -> std::string {
+      ++answers_;
+      if (answers_ > 2000) return "";  // a solve that never ends fails here
+      const std::string screen = Screen();
+      if (Has(screen, " Main Menu.  Press:") && !Has(screen, "Enter a number")) {
+        return ++menus == 1 ? "K" : "X";
+      }
+      if (Has(headless::RowText(42), "Enter a number into each cell")) {
+        if (typed < puzzle.size()) {
+          const char ch = puzzle[typed++];
+          return std::string(1, ch == '.' ? '0' : ch);
+        }
+        return "F";
+      }
+      if (Has(headless::RowText(43), "Save this puzzle? (")) return "N";
+      if (Has(headless::RowText(43), "Q to Quit this puzzle")) {
+        result_line_ = headless::RowText(39);
+        level_at_result_ = SolveLevel;
+        return result_key;
+      }
+      // The name, one key a wait, ended by Enter.
+      if (Has(screen, "=> ") && name_keys < kName.size()) return std::string(1, kName[name_keys++]);
+      if (Has(screen, "Create it?") && name_keys == 0) return "Y";
+      if (Has(screen, "No Solution")) result_line_ = headless::RowText(39);
+      if (during_solve) {
+        std::string key = during_solve();
+        if (!key.empty()) return key;
+      }
+      ++acknowledged_;
+      return "T";
+    });
+    try {
+      RunMainProgram();
+      ADD_FAILURE() << "RunMainProgram returned";
+    } catch (const headless::ProgramEnded& ended) {
+      EXPECT_EQ(ended.exit_code, 0);
+    }
+  }
+
+  fs::path folder_;
+  int answers_ = 0;
+  int acknowledged_ = 0;
+  std::string result_line_;
+  int16_t level_at_result_ = -9;
+
+ private:
+  fs::path previous_;
+};
+
+std::vector<std::string> FileLines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Joined(std::string_view digits, char empty) {
+  std::string line;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0) line += ',';
+    line += digits[i] == '.' || digits[i] == '0' ? empty : digits[i];
+  }
+  return line;
+}
+
+TEST_F(SolveEndToEndTest, KeyedInPuzzleIsSolvedStepByStepGradedAndItsSolutionSaved) {
+  PlaySolve(kSimplePuzzle, "S");
+
+  EXPECT_EQ(level_at_result_, 0);
+  EXPECT_EQ(result_line_.substr(1, 34), " Puzzle solved;  Level 0 (Simple).");
+  EXPECT_GT(acknowledged_, 1) << "the start of level zero and its steps each wait at pause 1";
+  EXPECT_EQ(SolveLevel, -1);
+
+  const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "graded.txt");
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "Original Puzzle:");
+  for (int row = 0; row < 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(lines[static_cast<std::size_t>(1 + row)],
+              Joined(kSimplePuzzle.substr(static_cast<std::size_t>(row) * 9, 9), ' '));
+    EXPECT_EQ(lines[static_cast<std::size_t>(11 + row)],
+              Joined(kSimpleSolution.substr(static_cast<std::size_t>(row) * 9, 9), '0'));
+  }
+  EXPECT_EQ(lines[10], "Solution 1:");
+}
+
+TEST_F(SolveEndToEndTest, QAtTheResultLineSavesNothing) {
+  PlaySolve(kSimplePuzzle, "Q");
+  EXPECT_EQ(result_line_.substr(1, 34), " Puzzle solved;  Level 0 (Simple).");
+  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data"));
+}
+
+TEST_F(SolveEndToEndTest, PuzzleWithoutSolutionEndsWithItsReasonAndTheMenu) {
+  PlaySolve(kNoSolutionPuzzle, "Q");
+  EXPECT_LT(answers_, 2000);
+  EXPECT_TRUE(Has(result_line_, " No Solution - ")) << result_line_;
+  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data"));
+}
+
+TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
+  // Needs more than the logical levels, so every level ends with a stop.
+  constexpr std::string_view kBeyondLogic =
+      ".....7.16.5.2................2.4.5.......6.8..3..1.......7..2..6.4......1........";
+  enum class Next { FirstWait, PauseMenu, FirstStop, StopAfterSave, Done } next = Next::FirstWait;
+  std::string grid_at_stop;
+  int16_t level_at_stop = -9;
+  PlaySolve(kBeyondLogic, "Q", [&]() -> std::string {
+    const bool at_stop = headless::TextAt(43, 57, 18) == " for next Level...";
+    switch (next) {
+      case Next::FirstWait:  // level zero's first wait: P, and pause 2 in the menu
+        if (Has(headless::RowText(43), "Press a key to continue...") && !Has(headless::RowText(42), "M to Modify")) {
+          next = Next::PauseMenu;
+          return "P";
+        }
+        break;
+      case Next::PauseMenu:
+        next = Next::FirstStop;
+        return "2";
+      case Next::FirstStop:
+        if (!at_stop) break;
+        for (int r = 1; r <= 9; ++r) {
+          for (int c = 1; c <= 9; ++c) grid_at_stop += static_cast<char>('0' + Grid(c, r, kValueLayer));
+        }
+        level_at_stop = SolveLevel;
+        next = Next::StopAfterSave;
+        return "S";
+      case Next::StopAfterSave:  // the stop shown again after the save
+        if (!at_stop) break;
+        next = Next::Done;
+        return "Q";
+      case Next::Done:
+        break;
+    }
+    return "";
+  }, "partial");
+
+  EXPECT_EQ(next, Next::Done);
+  EXPECT_EQ(level_at_stop, 0) << "the first stop ends level 0";
+  const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "partial.sud");
+  ASSERT_EQ(lines.size(), 9u);
+  for (int row = 0; row < 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(lines[static_cast<std::size_t>(row)],
+              Joined(std::string_view(grid_at_stop).substr(static_cast<std::size_t>(row) * 9, 9), ' '));
+  }
+  const auto filled = std::count_if(grid_at_stop.begin(), grid_at_stop.end(), [](char ch) { return ch != '0'; });
+  const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
+  EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
+  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data" / "graded.txt"));
+}
+
+}  // namespace
+}  // namespace qorv
