@@ -122,8 +122,6 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
             shared_place = a1;
             ++found;
             SkyscraperDirection = "RD";
-          } else if (c1 == shared_place) {
-            StatusCode = kStatusNotASolution;
           }
         } else if (c2 == a2) {
           if (shared_place == 0) {
@@ -136,8 +134,6 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
             shared_place = a2;
             ++found;
             SkyscraperDirection = "LU";
-          } else if (c2 == shared_place) {
-            StatusCode = kStatusNotASolution;
           }
         }
       }

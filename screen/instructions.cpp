@@ -33,34 +33,35 @@ struct ClearEntry {
   int16_t first_row, last_row;
   int16_t first_column, last_column;
   int16_t cursor_row, cursor_column;  // 0: after the last blank
-  int16_t background_after;           // 0: the general choice stands
+  int16_t blank_ground;               // 0: the general choice stands
+  int16_t background_after;           // 0: the blanks' background stays
 };
 
 constexpr auto kClearTable = std::to_array<ClearEntry>({
-    {11, 39, 39, 2, 41, 39, 2, 0},
-    {12, 39, 39, 42, 81, 39, 42, 0},
-    {13, 39, 39, 2, 81, 39, 2, 0},
-    {21, 40, 40, 2, 41, 40, 2, 0},
-    {22, 40, 40, 42, 81, 40, 42, 0},
-    {23, 40, 40, 2, 81, 40, 2, 0},
-    {24, 40, 40, 56, 81, 40, 2, 0},
-    {25, 40, 40, 25, 40, 40, 2, 0},
-    {31, 42, 42, 2, 41, 42, 2, 0},
-    {32, 42, 42, 42, 81, 42, 42, 0},
-    {33, 42, 42, 2, 81, 42, 2, 0},
-    {35, 42, 43, 2, 41, 42, 2, 0},
-    {36, 42, 43, 42, 81, 42, 42, 0},
-    {37, 42, 43, 2, 81, 42, 2, 0},
-    {39, 42, 43, 2, 81, 42, 2, kStatusGround},
-    {41, 43, 43, 2, 41, 43, 2, 0},
-    {42, 43, 43, 42, 81, 43, 42, 0},
-    {43, 43, 43, 2, 81, 43, 2, 0},
-    {48, 43, 43, 2, 41, 43, 2, kStatusGround},
-    {95, 39, 40, 2, 81, 39, 2, 0},
+    {11, 39, 39, 2, 41, 39, 2, 0, 0},
+    {12, 39, 39, 42, 81, 39, 42, 0, 0},
+    {13, 39, 39, 2, 81, 39, 2, 0, 0},
+    {21, 40, 40, 2, 41, 40, 2, 0, 0},
+    {22, 40, 40, 42, 81, 40, 42, 0, 0},
+    {23, 40, 40, 2, 81, 40, 2, 0, 0},
+    {24, 40, 40, 56, 81, 40, 2, 0, 0},
+    {25, 40, 40, 25, 40, 40, 2, 0, 0},
+    {31, 42, 42, 2, 41, 42, 2, 0, 0},
+    {32, 42, 42, 42, 81, 42, 42, 0, 0},
+    {33, 42, 42, 2, 81, 42, 2, 0, 0},
+    {35, 42, 43, 2, 41, 42, 2, 0, 0},
+    {36, 42, 43, 42, 81, 42, 42, 0, 0},
+    {37, 42, 43, 2, 81, 42, 2, 0, 0},
+    {39, 42, 43, 2, 81, 42, 2, kStatusGround, 0},
+    {41, 43, 43, 2, 41, 43, 2, 0, 0},
+    {42, 43, 43, 42, 81, 43, 42, 0, 0},
+    {43, 43, 43, 2, 81, 43, 2, 0, 0},
+    {48, 43, 43, 2, 41, 43, 2, kStatusGround, 0},
+    {95, 39, 40, 2, 81, 39, 2, 0, 0},
 });
 // Code 96: rows 42 and 43 in full, the cursor after the last blank, then the
 // status rows' background.
-constexpr ClearEntry kClearAll{96, 42, 43, 2, 81, 0, 0, kStatusGround};
+constexpr ClearEntry kClearAll{96, 42, 43, 2, 81, 0, 0, 0, kStatusGround};
 
 const ClearEntry* FindClear(int16_t code) {
   if (code == kClearAll.code) return &kClearAll;
@@ -433,6 +434,7 @@ void ClearMessage(int16_t code) {
     InvalidCodeLine("INVALID clearmsg CODE, ", code);
     return;
   }
+  if (entry->blank_ground != 0) SetTextColours(std::nullopt, entry->blank_ground);
   const std::string blanks(static_cast<std::size_t>(entry->last_column - entry->first_column + 1), ' ');
   for (int16_t row = entry->first_row; row <= entry->last_row; ++row) {
     MoveTextCursor(row, entry->first_column);

@@ -1,0 +1,170 @@
+// Level 9 and the trial levels, through the solve sequence of the main loop,
+// on puzzles with outside answers: those that need guessing, those without a
+// solution and those with several.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "model_support.h"
+#include "platform/headless.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+namespace qorv {
+namespace {
+
+struct LabelledPuzzle {
+  char group = ' ';
+  std::string puzzle;
+  long solution_count = 0;
+  std::string solution;
+};
+
+std::vector<LabelledPuzzle> ReadGroup(char group) {
+  std::vector<LabelledPuzzle> puzzles;
+  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/labelled.tsv");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string puzzle, peer, technique, count, solution;
+    std::getline(fields, puzzle, '\t');
+    std::getline(fields, peer, '\t');
+    std::getline(fields, technique, '\t');
+    std::getline(fields, count, '\t');
+    std::getline(fields, solution, '\t');
+    if (technique[0] == group) puzzles.push_back({group, puzzle, std::stol(count), solution});
+  }
+  return puzzles;
+}
+
+bool GivensClash(const std::string& puzzle) {
+  for (int a = 0; a < 81; ++a) {
+    for (int b = a + 1; b < 81; ++b) {
+      if (puzzle[a] < '1' || puzzle[a] != puzzle[b]) continue;
+      const bool same_row = a / 9 == b / 9;
+      const bool same_col = a % 9 == b % 9;
+      const bool same_box = a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3;
+      if (same_row || same_col || same_box) return true;
+    }
+  }
+  return false;
+}
+
+// A full grid that keeps the givens and holds each digit once per unit.
+bool SolvesPuzzle(const std::string& grid, const std::string& puzzle) {
+  for (int n = 0; n < 81; ++n) {
+    if (grid[n] < '1' || grid[n] > '9') return false;
+    if (puzzle[n] >= '1' && puzzle[n] <= '9' && puzzle[n] != grid[n]) return false;
+  }
+  for (int unit = 0; unit < 27; ++unit) {
+    std::set<char> seen;
+    for (int k = 0; k < 9; ++k) {
+      const int row = unit < 9 ? unit : unit < 18 ? k : (unit - 18) / 3 * 3 + k / 3;
+      const int col = unit < 9 ? k : unit < 18 ? unit - 9 : (unit - 18) % 3 * 3 + k % 3;
+      seen.insert(grid[row * 9 + col]);
+    }
+    if (seen.size() != 9) return false;
+  }
+  return true;
+}
+
+std::string GridText() {
+  std::string text;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) text += static_cast<char>('0' + Grid(c, r, kValueLayer));
+  }
+  return text;
+}
+
+class TrialsSolveTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SelectFont(kBuiltInFont);
+    // Every question is answered to go on with the trials; a list of
+    // solutions and the result line are left with Q, so nothing is saved.
+    headless::SetResponder([this] {
+      // The last wait of a solve is the result line's: its status is the
+      // outcome (the save that follows clears it).
+      result_ = StatusCode;
+      const std::string options = headless::RowText(42) + headless::RowText(43);
+      if (options.find("Show Next") != std::string::npos) return std::string("Q");
+      if (options.find("to Save results") != std::string::npos) return std::string("Q");
+      return std::string("T");
+    });
+  }
+
+  void Solve(const std::string& puzzle) {
+    model_test::EnterPuzzle(puzzle);
+    PauseSetting = 4;
+    KeyPressed = " ";  // the key that started the solve at the puzzle prompt
+    result_ = 0;
+    RunSolveSequence();
+  }
+
+  int16_t result_ = 0;
+};
+
+TEST_F(TrialsSolveTest, PuzzlesBeyondLogicAreSolvedWithTheirOnlySolution) {
+  for (const LabelledPuzzle& entry : ReadGroup('h')) {
+    SCOPED_TRACE(entry.puzzle);
+    Solve(entry.puzzle);
+    ASSERT_GE(result_, 113) << "graded at level 9 or a trial level";
+    ASSERT_LE(result_, 118);
+    if (result_ == 113) {
+      EXPECT_EQ(GridText(), entry.solution);
+    } else {
+      ASSERT_EQ(SolutionCount, 1);
+      EXPECT_EQ(SolutionStore(1).substr(0, 81), entry.solution);
+      EXPECT_EQ(TrialSearchState, 0) << "a complete search";
+    }
+  }
+}
+
+TEST_F(TrialsSolveTest, PuzzlesWithoutSolutionEndWithoutOne) {
+  int tried = 0;
+  for (const LabelledPuzzle& entry : ReadGroup('i')) {
+    if (GivensClash(entry.puzzle)) continue;  // refused when entered
+    SCOPED_TRACE(entry.puzzle);
+    ++tried;
+    Solve(entry.puzzle);
+    EXPECT_EQ(SolutionCount, 0);
+    // A contradiction may also surface as a Skyscraper whose lines cannot
+    // all hold the digit (98).
+    EXPECT_TRUE(result_ == kStatusTrialsFailed || result_ == kStatusDeadCell || result_ == kStatusNoProgress ||
+                result_ == kStatusNotASolution)
+        << "status " << result_;
+  }
+  EXPECT_GT(tried, 0);
+}
+
+TEST_F(TrialsSolveTest, PuzzlesWithSeveralSolutionsReportDistinctValidOnes) {
+  for (const LabelledPuzzle& entry : ReadGroup('j')) {
+    SCOPED_TRACE(entry.puzzle);
+    Solve(entry.puzzle);
+    ASSERT_GE(result_, 114);
+    ASSERT_LE(result_, 118);
+    const long expected = std::min<long>(entry.solution_count, 50);
+    EXPECT_GE(SolutionCount, 2);
+    EXPECT_LE(SolutionCount, expected);
+    if (SolutionCount < expected) {
+      EXPECT_NE(TrialSearchState, 0) << "fewer found than exist: incomplete";
+    }
+    std::set<std::string> found;
+    for (int16_t k = 1; k <= SolutionCount; ++k) {
+      const std::string solution = SolutionStore(k).substr(0, 81);
+      EXPECT_TRUE(SolvesPuzzle(solution, entry.puzzle)) << solution;
+      found.insert(solution);
+    }
+    EXPECT_EQ(found.size(), static_cast<std::size_t>(SolutionCount)) << "solutions are distinct";
+  }
+}
+
+}  // namespace
+}  // namespace qorv
