@@ -111,6 +111,9 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
           continue;
         }
         if (method != 7) continue;
+        // The first line sharing a place is the partner. A further line that
+        // shares the same place is a legal layout (the digit stands in that
+        // cross line in one of them at most), so it is passed over.
         if (c1 == a1) {
           if (shared_place == 0) {
             UnitWork(0, 0) = digit;

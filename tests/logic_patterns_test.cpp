@@ -194,3 +194,29 @@ INSTANTIATE_TEST_SUITE_P(EveryMethod, LogicPatternsTest, ::testing::Range<std::s
 
 }  // namespace
 }  // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Three columns each with two places, all sharing their first place, are a
+// legal layout (the digit stands in that row in at most one of them), so a
+// solve must not stop on them as if the solution had failed.
+TEST_F(HeadlessTest, ThirdSkyscraperLineSharingThePlaceIsNoFailure) {
+  SelectFont(kBuiltInFont);
+  ResetPuzzleState();
+  CandidateTotal = 729;
+  KeepInColumn(4, 1, {2, 5});
+  KeepInColumn(4, 2, {2, 8});
+  KeepInColumn(4, 3, {2, 9});
+  const int16_t total = CandidateTotal;
+  PauseSetting = 3;
+  SolveLevel = 7;
+  IterateLevel = 7;
+  ScanLinesForPatterns(7);
+  EXPECT_EQ(StatusCode, kStatusCarryOn);
+  EXPECT_EQ(PassChanged, 0);
+  EXPECT_EQ(CandidateTotal, total) << "the free ends A5 and B8 see no other 4";
+}
+
+}  // namespace
+}  // namespace qorv
