@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -111,13 +110,6 @@ void Tick(int) {
   glutTimerFunc(kTickMilliseconds, Tick, 0);
 }
 
-// Sud_Data and the description file live beside the executable.
-void UseExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) std::filesystem::current_path(executable.parent_path(), error);
-}
-
 void RunLogic() {
   qorv::RunMainProgram();
   // The main routine ends the program itself; should it ever come back, the
@@ -172,7 +164,8 @@ bool StartWindow(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  UseExecutableFolder();
+  // Sud_Data and the description file live beside the executable.
+  qorv::UseExecutableFolderAsWorkingFolder();
   // The program's start-up (fonts, first screen) runs while GL starts, which
   // under software GL is most of the time to the first frame.
   qorv::platform::SetBackend(&backend);

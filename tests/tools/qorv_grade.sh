@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The grading harness from the command line: one line a puzzle, bad lines
+# reported and passed over, a summary on standard error.
+set -euo pipefail
+grade=$1
+solved='.....62..7..3............4..2....5.....84......1..........251..36.......4......8.'
+solution='158476293746392851293518746824763519579841362631259478987625134365184927412937685'
+clash='11...............................................................................'
+out=$(printf '%s\nnot a puzzle\n%s\n' "$solved" "$clash" | "$grade" 2>/tmp/qorv-grade-err.$$)
+err=$(cat /tmp/qorv-grade-err.$$); rm -f /tmp/qorv-grade-err.$$
+fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
+[ "$(echo "$out" | wc -l)" -eq 3 ] || fail "three lines expected"
+line1=$(echo "$out" | sed -n 1p)
+[ "$(echo "$line1" | cut -f1)" = "$solved" ] || fail "puzzle echoed"
+case "$(echo "$line1" | cut -f2)" in 101|102|103) ;; *) fail "graded at level 0";; esac
+[ "$(echo "$line1" | cut -f7)" = "$solution" ] || fail "solution"
+[ "$(echo "$out" | sed -n 2p | cut -f2)" = "bad-input" ] || fail "bad line"
+echo "$out" | sed -n 3p | grep -q "already appears" || fail "clashing given"
+echo "$err" | grep -q "puzzles" || fail "summary on standard error"
+echo "qorv-grade: 3 lines as expected"
