@@ -114,30 +114,18 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
         // The first line sharing a place is the partner. A further line that
         // shares the same place is a legal layout (the digit stands in that
         // cross line in one of them at most), so it is passed over.
-        if (c1 == a1) {
-          if (shared_place == 0) {
-            UnitWork(0, 0) = digit;
-            UnitWork(1, 0) = a2;
-            UnitWork(1, 1) = i;
-            UnitWork(2, 0) = c2;
-            UnitWork(2, 1) = j;
-            base = {i, j, 0};
-            shared_place = a1;
-            ++found;
-            SkyscraperDirection = "RD";
-          }
-        } else if (c2 == a2) {
-          if (shared_place == 0) {
-            UnitWork(0, 0) = digit;
-            UnitWork(1, 0) = a1;
-            UnitWork(1, 1) = i;
-            UnitWork(2, 0) = c1;
-            UnitWork(2, 1) = j;
-            base = {i, j, 0};
-            shared_place = a2;
-            ++found;
-            SkyscraperDirection = "LU";
-          }
+        const bool first_shared = c1 == a1;
+        if ((first_shared || c2 == a2) && shared_place == 0) {
+          // The free ends are the places not shared.
+          UnitWork(0, 0) = digit;
+          UnitWork(1, 0) = first_shared ? a2 : a1;
+          UnitWork(1, 1) = i;
+          UnitWork(2, 0) = first_shared ? c2 : c1;
+          UnitWork(2, 1) = j;
+          base = {i, j, 0};
+          shared_place = first_shared ? a1 : a2;
+          ++found;
+          SkyscraperDirection = first_shared ? "RD" : "LU";
         }
       }
     }

@@ -2,8 +2,6 @@
 // solution possible, and each method must find its own pattern.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,33 +11,10 @@
 #include "model_support.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
+#include "support/labelled.h"
 
 namespace qorv {
 namespace {
-
-struct LabelledPuzzle {
-  char group = ' ';
-  std::string puzzle;
-  std::string solution;
-};
-
-std::vector<LabelledPuzzle> ReadLabelled() {
-  std::vector<LabelledPuzzle> puzzles;
-  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/labelled.tsv");
-  std::string line;
-  std::getline(in, line);  // heading
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::string puzzle, peer, technique, count, solution;
-    std::getline(fields, puzzle, '\t');
-    std::getline(fields, peer, '\t');
-    std::getline(fields, technique, '\t');
-    std::getline(fields, count, '\t');
-    std::getline(fields, solution, '\t');
-    if (count == "1" && solution.size() == 81) puzzles.push_back({technique[0], puzzle, solution});
-  }
-  return puzzles;
-}
 
 // Every open cell still has its solution digit as a candidate, and every
 // filled cell holds it.
@@ -98,7 +73,8 @@ class LogicMethodsTest : public HeadlessTest {
 TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
   int solved_a_to_f = 0;
   int solved_g = 0;
-  for (const LabelledPuzzle& entry : ReadLabelled()) {
+  for (const LabelledPuzzle& entry : ReadLabelledPuzzles()) {
+    if (entry.solution_count != 1) continue;
     SCOPED_TRACE(std::string("group ") + entry.group + " puzzle " + entry.puzzle);
     model_test::EnterPuzzle(entry.puzzle);
     FixCellsWithOneDigitLeft(0);

@@ -3,9 +3,7 @@
 // solution and those with several.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,34 +12,10 @@
 #include "platform/headless.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/labelled.h"
 
 namespace qorv {
 namespace {
-
-struct LabelledPuzzle {
-  char group = ' ';
-  std::string puzzle;
-  long solution_count = 0;
-  std::string solution;
-};
-
-std::vector<LabelledPuzzle> ReadGroup(char group) {
-  std::vector<LabelledPuzzle> puzzles;
-  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/labelled.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::string puzzle, peer, technique, count, solution;
-    std::getline(fields, puzzle, '\t');
-    std::getline(fields, peer, '\t');
-    std::getline(fields, technique, '\t');
-    std::getline(fields, count, '\t');
-    std::getline(fields, solution, '\t');
-    if (technique[0] == group) puzzles.push_back({group, puzzle, std::stol(count), solution});
-  }
-  return puzzles;
-}
 
 bool GivensClash(const std::string& puzzle) {
   for (int a = 0; a < 81; ++a) {
@@ -74,14 +48,6 @@ bool SolvesPuzzle(const std::string& grid, const std::string& puzzle) {
   return true;
 }
 
-std::string GridText() {
-  std::string text;
-  for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t c = 1; c <= 9; ++c) text += static_cast<char>('0' + Grid(c, r, kValueLayer));
-  }
-  return text;
-}
-
 class TrialsSolveTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -112,13 +78,13 @@ class TrialsSolveTest : public HeadlessTest {
 };
 
 TEST_F(TrialsSolveTest, PuzzlesBeyondLogicAreSolvedWithTheirOnlySolution) {
-  for (const LabelledPuzzle& entry : ReadGroup('h')) {
+  for (const LabelledPuzzle& entry : ReadLabelledPuzzles('h')) {
     SCOPED_TRACE(entry.puzzle);
     Solve(entry.puzzle);
     ASSERT_GE(result_, 113) << "graded at level 9 or a trial level";
     ASSERT_LE(result_, 118);
     if (result_ == 113) {
-      EXPECT_EQ(GridText(), entry.solution);
+      EXPECT_EQ(GridValues(), entry.solution);
     } else {
       ASSERT_EQ(SolutionCount, 1);
       EXPECT_EQ(SolutionStore(1).substr(0, 81), entry.solution);
@@ -129,7 +95,7 @@ TEST_F(TrialsSolveTest, PuzzlesBeyondLogicAreSolvedWithTheirOnlySolution) {
 
 TEST_F(TrialsSolveTest, PuzzlesWithoutSolutionEndWithoutOne) {
   int tried = 0;
-  for (const LabelledPuzzle& entry : ReadGroup('i')) {
+  for (const LabelledPuzzle& entry : ReadLabelledPuzzles('i')) {
     if (GivensClash(entry.puzzle)) continue;  // refused when entered
     SCOPED_TRACE(entry.puzzle);
     ++tried;
@@ -145,7 +111,7 @@ TEST_F(TrialsSolveTest, PuzzlesWithoutSolutionEndWithoutOne) {
 }
 
 TEST_F(TrialsSolveTest, PuzzlesWithSeveralSolutionsReportDistinctValidOnes) {
-  for (const LabelledPuzzle& entry : ReadGroup('j')) {
+  for (const LabelledPuzzle& entry : ReadLabelledPuzzles('j')) {
     // Those with thousands of solutions keep the trial levels busy for
     // seconds; a handful with few solutions shows the same.
     if (entry.solution_count > 10) continue;
