@@ -13,36 +13,19 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/solving.h"
 
 namespace qorv {
 namespace {
+
+using solving_test::SetUpScreen;
+using solving_test::EnterPuzzle;
 
 // Needs guessing beyond the logical methods (group h of the labelled set).
 constexpr std::string_view kBeyondLogicPuzzle =
     ".....7.16.5.2................2.4.5.......6.8..3..1.......7..2..6.4......1........";
 
-void SetUpScreen() {
-  CreateScreen(820, 700, 16);
-  SelectFont(kBuiltInFont);
-  ClearScreen(15);
-  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-  TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
-}
 
-void EnterPuzzle(std::string_view puzzle, int16_t pause) {
-  ResetPuzzleState();
-  for (int i = 0; i < 81; ++i) {
-    const char ch = puzzle[static_cast<std::size_t>(i)];
-    if (ch >= '1' && ch <= '9') {
-      EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
-                      static_cast<int16_t>(ch - '0'));
-    }
-  }
-  FixAllPlacedValues();
-  StatusCode = 0;
-  SolveLevel = -1;
-  PauseSetting = pause;
-}
 
 bool AtLevelEndStop() { return headless::TextAt(43, 57, 18) == " for next Level..."; }
 

@@ -15,9 +15,13 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/solving.h"
 
 namespace qorv {
 namespace {
+
+using solving_test::SetUpScreen;
+using solving_test::EnterPuzzle;
 
 // Group a of the labelled set (singles only), with its solution.
 constexpr std::string_view kSinglesPuzzle =
@@ -25,29 +29,7 @@ constexpr std::string_view kSinglesPuzzle =
 constexpr std::string_view kSinglesSolution =
     "158476293746392851293518746824763519579841362631259478987625134365184927412937685";
 
-void SetUpScreen() {
-  CreateScreen(820, 700, 16);
-  SelectFont(kBuiltInFont);
-  ClearScreen(15);
-  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-  TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
-}
 
-// The puzzle's givens entered as the key-in does, ready for a solve.
-void EnterPuzzle(std::string_view puzzle, int16_t pause) {
-  ResetPuzzleState();
-  for (int i = 0; i < 81; ++i) {
-    const char ch = puzzle[static_cast<std::size_t>(i)];
-    if (ch >= '1' && ch <= '9') {
-      EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
-                      static_cast<int16_t>(ch - '0'));
-    }
-  }
-  FixAllPlacedValues();
-  StatusCode = 0;
-  SolveLevel = -1;
-  PauseSetting = pause;
-}
 
 std::string GridValues() {
   std::string values;

@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "support/fixture.h"
 #include "support/labelled.h"
+#include "support/solving.h"
 
 namespace qorv {
 namespace {
@@ -34,28 +35,7 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-void RunMethod(int16_t method) {
-  IterateLevel = method;
-  PassChanged = 0;
-  StepChanged = 0;
-  switch (method) {
-    case 0:
-      FindDigitsAppearingOnce();
-      break;
-    case 1:
-      FindLockedDigits();
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      ScanUnitsForGroups(method);
-      break;
-    default:
-      ScanLinesForPatterns(method);
-      break;
-  }
-}
+using solving_test::RunMethod;
 
 class LogicMethodsTest : public HeadlessTest {
  protected:

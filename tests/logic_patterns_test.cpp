@@ -15,6 +15,7 @@
 #include "model_support.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
+#include "support/solving.h"
 
 namespace qorv {
 namespace {
@@ -55,24 +56,6 @@ struct PatternCase {
   std::vector<Candidate> removed;
   std::vector<Candidate> kept;
 };
-
-void RunMethodAsExample(int16_t method) {
-  IterateLevel = method;
-  switch (method) {
-    case 1:
-      FindLockedDigits();
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      ScanUnitsForGroups(method);
-      break;
-    default:
-      ScanLinesForPatterns(method);
-      break;
-  }
-}
 
 std::vector<PatternCase> Cases() {
   return {
@@ -174,7 +157,7 @@ TEST_P(LogicPatternsTest, FindsItsPatternRemovesAndShowsIt) {
   PauseSetting = 1;
   SolveLevel = pattern.method;
 
-  RunMethodAsExample(pattern.method);
+  solving_test::RunMethod(pattern.method);
 
   EXPECT_TRUE(model_test::GridIsConsistent());
   if (pattern.method != 1) {

@@ -12,10 +12,13 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/solving.h"
 #include "trials/trials.h"
 
 namespace qorv {
 namespace {
+
+using solving_test::SetUpScreen;
 
 constexpr std::string_view kSolution =
     "158476293746392851293518746824763519579841362631259478987625134365184927412937685";
@@ -24,13 +27,6 @@ constexpr std::string_view kSolution =
 constexpr std::string_view kOtherGrid =
     "518476293746392851293518746824763519579841362631259478987625134365184927412937685";
 
-void SetUpScreen() {
-  CreateScreen(820, 700, 16);
-  SelectFont(kBuiltInFont);
-  ClearScreen(15);
-  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-  TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
-}
 
 void FillGrid(std::string_view values) {
   ResetPuzzleState();

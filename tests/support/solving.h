@@ -1,0 +1,62 @@
+// A puzzle set up for a solve the way the program does it: the screen with
+// the built-in font and the level names, and the givens entered as the
+// key-in enters them.
+#pragma once
+
+#include <string_view>
+
+#include "logic/logic.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/platform.h"
+
+namespace qorv::solving_test {
+
+inline void SetUpScreen() {
+  CreateScreen(820, 700, 16);
+  SelectFont(kBuiltInFont);
+  ClearScreen(15);
+  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+  TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
+}
+
+inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
+  ResetPuzzleState();
+  for (int i = 0; i < 81; ++i) {
+    const char ch = puzzle[static_cast<std::size_t>(i)];
+    if (ch >= '1' && ch <= '9') {
+      EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
+                      static_cast<int16_t>(ch - '0'));
+    }
+  }
+  FixAllPlacedValues();
+  StatusCode = 0;
+  SolveLevel = -1;
+  PauseSetting = pause;
+}
+
+// Runs method 0 to 8 once, as the level driver does: flags cleared first.
+inline void RunMethod(int16_t method) {
+  IterateLevel = method;
+  PassChanged = 0;
+  StepChanged = 0;
+  switch (method) {
+    case 0:
+      FindDigitsAppearingOnce();
+      break;
+    case 1:
+      FindLockedDigits();
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      ScanUnitsForGroups(method);
+      break;
+    default:
+      ScanLinesForPatterns(method);
+      break;
+  }
+}
+
+}  // namespace qorv::solving_test
