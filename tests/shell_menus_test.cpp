@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ struct KeyCase {
   std::string keys;
   std::string expected;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MainMenuKeys : public InTempFolder, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -273,6 +276,8 @@ struct RequestCase {
   std::string word;
   int16_t word_colour;
 };
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PauseRequests : public PauseMenuTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -324,6 +329,8 @@ struct LeaveCase {
   const char* name;
   std::string key;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PauseLeave : public PauseMenuTest, public ::testing::WithParamInterface<LeaveCase> {};
 
