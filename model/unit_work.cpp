@@ -53,16 +53,16 @@ void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
   }
   if (slot != 9) return;
 
-  std::string& counts = UnitPatterns(0);
-  counts.assign(9, '0');
-  for (std::size_t d = 0; d < 9; ++d) {
-    int places = 0;
-    for (int16_t k = 1; k <= 9; ++k) {
-      const std::string& cell = UnitPatterns(k);
-      if (d < cell.size() && cell[d] == '1') ++places;
+  // Counted pattern by pattern: this runs for every unit of every scan.
+  std::array<char, 9> places{'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  for (int16_t k = 1; k <= 9; ++k) {
+    const std::string& cell = UnitPatterns(k);
+    const std::size_t length = std::min<std::size_t>(cell.size(), 9);
+    for (std::size_t d = 0; d < length; ++d) {
+      if (cell[d] == '1') ++places[d];
     }
-    counts[d] = static_cast<char>('0' + places);
   }
+  UnitPatterns(0).assign(places.begin(), places.end());
 }
 
 void CopyCellToBoxWork(int16_t col, int16_t row) {
