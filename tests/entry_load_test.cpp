@@ -61,22 +61,8 @@ std::string PuzzleText(const std::string& givens, const std::string& line_end = 
   return text;
 }
 
-std::string LastPuzzleText() {
-  std::string text;
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      const int v = LastPuzzle(c, r);
-      text += v > 0 ? static_cast<char>('0' + v) : '.';
-    }
-  }
-  return text;
-}
-
-std::string ScreenText() {
-  std::string text;
-  for (int row = 1; row <= kTextRows; ++row) text += headless::RowText(row) + "\n";
-  return text;
-}
+using entry_test::LastPuzzleText;
+using entry_test::ScreenText;
 
 class LoadTest : public HeadlessTest {
  protected:

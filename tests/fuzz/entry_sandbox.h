@@ -125,4 +125,23 @@ inline std::string GridFault() {
   return "";
 }
 
+// The last puzzle's givens in reading order, "." for an empty cell.
+inline std::string LastPuzzleText() {
+  std::string text;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const int v = LastPuzzle(c, r);
+      text += v > 0 ? static_cast<char>('0' + v) : '.';
+    }
+  }
+  return text;
+}
+
+// Every text row of the screen, one line each.
+inline std::string ScreenText() {
+  std::string text;
+  for (int row = 1; row <= kTextRows; ++row) text += headless::RowText(row) + "\n";
+  return text;
+}
+
 }  // namespace qorv::entry_test
