@@ -67,6 +67,13 @@ Screen& S() {
 
 bool IsColour(int colour) { return colour >= 0 && colour <= 15; }
 
+// A colour outside the palette is error 5; the operation then does nothing.
+bool RefusedColour(int colour) {
+  if (IsColour(colour)) return false;
+  RaiseError(kErrorIllegalCall);
+  return true;
+}
+
 // ---- Helpers that expect the mutex held ---------------------------------
 
 void Changed(Screen& s) { ++s.version; }
@@ -206,10 +213,7 @@ void ClearScreen() {
 }
 
 void ClearScreen(int16_t colour) {
-  if (!IsColour(colour)) {
-    RaiseError(kErrorIllegalCall);
-    return;
-  }
+  if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   std::fill(s.image.begin(), s.image.end(), static_cast<uint8_t>(colour));
@@ -305,10 +309,7 @@ int16_t FontCellHeight() {
 // ---- Drawing --------------------------------------------------------------
 
 void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  if (!IsColour(colour)) {
-    RaiseError(kErrorIllegalCall);
-    return;
-  }
+  if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   FillRect(s, x1, y1, x2, y2, static_cast<uint8_t>(colour));
@@ -316,10 +317,7 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 }
 
 void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  if (!IsColour(colour)) {
-    RaiseError(kErrorIllegalCall);
-    return;
-  }
+  if (RefusedColour(colour)) return;
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
@@ -340,10 +338,7 @@ void PlotPixel(int16_t x, int16_t y) {
 }
 
 void DrawLineBy(int16_t dx, int16_t dy, int16_t colour) {
-  if (!IsColour(colour)) {
-    RaiseError(kErrorIllegalCall);
-    return;
-  }
+  if (RefusedColour(colour)) return;
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
@@ -375,10 +370,7 @@ void DrawLineBy(int16_t dx, int16_t dy, int16_t colour) {
 }
 
 void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
-  if (!IsColour(colour)) {
-    RaiseError(kErrorIllegalCall);
-    return;
-  }
+  if (RefusedColour(colour)) return;
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
