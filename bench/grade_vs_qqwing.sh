@@ -8,7 +8,7 @@ set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 shared=${1:-$src/../shared}
-build=${QORV_RELEASE_BUILD:-$src/build-release}
+build=${QORV_BENCH_BUILD:-$src/build-bench}
 
 command -v qqwing >/dev/null || { echo "qqwing is not installed (apt-get install qqwing)" >&2; exit 1; }
 
