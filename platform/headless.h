@@ -27,8 +27,15 @@ void Start();
 
 // Keys as PollKey gives them. Type() queues each character as one key
 // ("\r" Enter, "\x1b" Esc, "\b" Backspace); the named keys are two-byte keys.
+// These keys are typed at a prompt, after the prompt dropped earlier keys:
+// FlushKeys keeps them.
 void Type(std::string_view characters);
 void PushKey(std::string key);
+// Keys typed ahead, before the program's next prompt: the FlushKeys with
+// which that prompt starts drops them, up to the first key typed at a prompt.
+// Keys that no prompt flushes (a routine reading key after key) take them.
+void TypeAhead(std::string_view characters);
+void PushKeyAhead(std::string key);
 inline const std::string kEnter = "\r";
 inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";

@@ -94,22 +94,60 @@ TEST_F(KeysTest, TheResponderSuppliesKeysOnlyWhenTheProgramWaits) {
   EXPECT_THROW(ReadTypedLine(target), headless::ScriptExhausted);
 }
 
-TEST_F(KeysTest, FlushKeepsScriptedKeysAndCountsAndStartResetsAll) {
-  headless::Type("ab");
-  headless::PushKey(headless::kDown);
+// What each flush leaves of a script that mixes keys typed ahead of a prompt
+// with keys typed at it.
+TEST_F(KeysTest, FlushDropsKeysTypedAheadAndKeepsKeysTypedAtAPrompt) {
+  using namespace headless;
+  struct Step {
+    std::string key;
+    bool ahead;
+  };
+  struct FlushCase {
+    const char* name;
+    std::vector<Step> script;
+    std::vector<std::string> left_after_flush;
+  };
+  const FlushCase cases[] = {
+      {"typed at the prompt", {{"a", false}, {"b", false}, {kDown, false}}, {"a", "b", kDown}},
+      {"typed ahead", {{"a", true}, {kDown, true}}, {}},
+      {"ahead, then at the prompt, then ahead of the next one",
+       {{"a", true}, {"b", true}, {"c", false}, {"d", true}},
+       {"c", "d"}},
+      {"a key at the prompt shields the keys typed after it", {{"c", false}, {"d", true}}, {"c", "d"}},
+  };
+  for (const FlushCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    for (const Step& step : c.script) step.ahead ? PushKeyAhead(step.key) : PushKey(step.key);
+    FlushKeys();
+    EXPECT_EQ(FlushCount(), 1);
+    std::vector<std::string> left;
+    for (std::string key = PollKey(); !key.empty(); key = PollKey()) left.push_back(key);
+    EXPECT_EQ(left, c.left_after_flush);
+  }
+}
+
+TEST_F(KeysTest, KeysTypedAheadAreReadInOrderWhenNothingFlushes) {
+  headless::TypeAhead("ab");
+  headless::Type("c");
+  headless::TypeAhead("d\r");
+  std::string target;
+  ReadTypedLine(target);
+  EXPECT_EQ(target, "abcd");
+  // The next prompt's flush finds nothing left to drop.
   FlushKeys();
-  EXPECT_EQ(headless::FlushCount(), 1);
-  EXPECT_EQ(PollKey(), "a");
-  EXPECT_EQ(PollKey(), "b");
-  EXPECT_EQ(PollKey(), std::string("\0P", 2));
+  EXPECT_EQ(headless::PendingKeys(), 0u);
+}
+
+TEST_F(KeysTest, StartResetsKeysCountsAndTitle) {
   PlayAlertTone();
   PlayAlertTone();
   EXPECT_EQ(headless::ToneCount(), 2);
   SetWindowTitle("Sudoku Qorv");
   EXPECT_EQ(headless::WindowTitle(), "Sudoku Qorv");
-  PaceLoop(30);   // the last poll found a key: not a wait
-
+  FlushKeys();
   headless::Type("zz");
+  headless::TypeAhead("y");
   headless::Start();
   EXPECT_EQ(headless::PendingKeys(), 0u);
   EXPECT_EQ(headless::ToneCount(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -359,26 +360,46 @@ namespace qorv {
 namespace {
 
 // The display thread copies the image while the logic thread draws.
+// The display thread copies the image while the logic thread draws: every
+// copy it takes is whole, and once the drawing stops its next copy is the
+// final image. The drawing goes on until the display has copied at least
+// once, so the two really overlap however the threads are scheduled.
 TEST_F(ScreenTest, DisplayCopiesRunAlongsideDrawing) {
-  std::atomic<bool> done = false;
-  int copies = 0;
+  std::atomic<bool> drawing_done = false;
+  std::atomic<int> copies = 0;
+  std::vector<uint32_t> last_copy;
   std::thread display([&] {
     uint64_t version = 0;
     std::vector<uint32_t> rgba;
-    while (!done) copies += platform::CopyScreenIfChanged(version, rgba) ? 1 : 0;
+    bool done = false;
+    do {
+      // Read the flag first: a copy taken after it was set is a copy of the
+      // final image.
+      done = drawing_done;
+      if (platform::CopyScreenIfChanged(version, rgba)) {
+        ++copies;
+        last_copy = rgba;
+      }
+    } while (!done);
   });
-  for (int i = 0; i < 2000; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int i = 0;
+  while (i < 2000 || (copies == 0 && std::chrono::steady_clock::now() < deadline)) {
     MoveTextCursor(static_cast<int16_t>(1 + i % 43), 1);
     PutText("drawing while the display copies", i % 7 == 0);
     FillBox(0, 0, 50, 50, static_cast<int16_t>(i % 16));
+    ++i;
   }
-  done = true;
+  drawing_done = true;
   display.join();
-  EXPECT_GT(copies, 0);
+  ASSERT_GT(copies, 0) << "the display thread never copied within 20 s";
+
   uint64_t version = 0;
   std::vector<uint32_t> rgba;
   ASSERT_TRUE(platform::CopyScreenIfChanged(version, rgba));
   EXPECT_EQ(rgba[0], rgba[50 * kScreenWidth + 50]);
+  EXPECT_TRUE(last_copy == rgba) << "the display's last copy is not the final image";
+  EXPECT_FALSE(platform::CopyScreenIfChanged(version, rgba)) << "nothing changed since";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "model/text.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -249,6 +250,31 @@ TEST_F(HeadlessTest, CodeFiftyOneAsksOnTheCallersRow) {
   EXPECT_EQ(area.Text(43, 1, kColumns), std::string(kColumns, '#'));
   EXPECT_EQ(CursorRow(), 42);
   EXPECT_EQ(CursorColumn(), 17);
+}
+
+// A key that the prompt accepts, typed before the prompt came up, is dropped:
+// only the key typed at the prompt answers it.
+TEST_F(HeadlessTest, EveryPromptThatWaitsDropsKeysTypedBeforeIt) {
+  struct FlushCase {
+    int16_t code;
+    const char* typed_ahead;
+    const char* typed_at_prompt;
+  };
+  const FlushCase cases[] = {
+      {0, "a", "b"},  {1, "a", "b"},  {2, "q", "x"},   {3, "q", "p"},  {6, "y", "n"},
+      {7, "n", "q"},  {21, "s", "q"}, {22, "ts", "q"}, {23, "p", "t"}, {24, "t", "q"},
+      {51, "n", "y"}, {52, "a", "b"}, {53, "5", "q"},  {54, "a", "b"}, {55, "a", "b"},
+  };
+  for (const FlushCase& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code));
+    headless::Start();
+    CreateSharedData();
+    headless::TypeAhead(c.typed_ahead);
+    headless::Type(c.typed_at_prompt);
+    ShowInstruction(c.code);
+    EXPECT_EQ(KeyPressed, ToUpperCase(c.typed_at_prompt));
+    EXPECT_EQ(headless::PendingKeys(), 0u);
+  }
 }
 
 // ---- ClearMessage --------------------------------------------------------

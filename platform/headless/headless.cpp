@@ -2,6 +2,10 @@
 // waits for a key and the script is empty, the responder is asked, and
 // without an answer the run stops with ScriptExhausted.
 //
+// Each scripted key is typed either at a prompt (after the program's flush,
+// so a flush keeps it) or ahead of the next prompt (so that prompt's flush
+// drops it, as a real keyboard queue would).
+//
 // How a wait is recognised: every key wait of the program is a loop of
 // PaceLoop and PollKey. PollKey never throws (some loops poll between pieces
 // of work without waiting); a PaceLoop that follows a PollKey which found
@@ -17,9 +21,14 @@
 namespace qorv::headless {
 namespace {
 
+struct ScriptedKey {
+  std::string key;
+  bool typed_ahead = false;
+};
+
 class HeadlessBackend final : public platform::Backend {
  public:
-  std::deque<std::string> keys;
+  std::deque<ScriptedKey> keys;
   std::function<std::string()> responder;
   bool polled_empty = false;
   int tones = 0;
@@ -47,14 +56,17 @@ class HeadlessBackend final : public platform::Backend {
       return "";
     }
     polled_empty = false;
-    std::string key = std::move(keys.front());
+    std::string key = std::move(keys.front().key);
     keys.pop_front();
     return key;
   }
 
-  // The scripted keys stand for keys typed while the program waits, so a
-  // flush does not drop them; it is only counted.
-  void FlushKeys() override { ++flushes; }
+  // Drops the keys typed ahead that wait at the front of the queue; a key
+  // typed at a prompt, and everything typed after it, stays.
+  void FlushKeys() override {
+    ++flushes;
+    while (!keys.empty() && keys.front().typed_ahead) keys.pop_front();
+  }
 
   void PaceLoop(int) override {
     if (!polled_empty) return;
@@ -62,7 +74,7 @@ class HeadlessBackend final : public platform::Backend {
     if (!keys.empty()) return;
     std::string key = responder ? responder() : std::string();
     if (key.empty()) throw ScriptExhausted(WaitReport());
-    keys.push_back(std::move(key));
+    keys.push_back({std::move(key), false});
   }
 
   void PlayAlertTone() override { ++tones; }
@@ -106,10 +118,16 @@ void Start() {
 }
 
 void Type(std::string_view characters) {
-  for (char ch : characters) Backend().keys.emplace_back(1, ch);
+  for (char ch : characters) PushKey(std::string(1, ch));
 }
 
-void PushKey(std::string key) { Backend().keys.push_back(std::move(key)); }
+void PushKey(std::string key) { Backend().keys.push_back({std::move(key), false}); }
+
+void TypeAhead(std::string_view characters) {
+  for (char ch : characters) PushKeyAhead(std::string(1, ch));
+}
+
+void PushKeyAhead(std::string key) { Backend().keys.push_back({std::move(key), true}); }
 
 std::size_t PendingKeys() { return Backend().keys.size(); }
 
