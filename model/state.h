@@ -82,7 +82,7 @@ inline Table<std::string, 3000> TrialStore2;       // ... for trial level 12
 inline Table<std::string, 2000> TrialStore3;       // ... for trial level 13
 inline Table<std::string, 1000> TrialStore4;       // ... for trial level 14
 inline Table<int16_t, 50, 2> StepCells;            // (0,0) count; (k,1..2) column, row
-inline Table<int16_t, 50, 2> ChangeList;           // (0,0) count; (k,0..2) column, row, ChangeCode
+inline Table<int16_t, 50, 2> ChangeList;           // (0,0) count; (k,0) ChangeCode, (k,1..2) column, row
 inline Table<int16_t, 9, 1> TestCandidates;        // the test cell's candidates and outcomes
 inline Table<int16_t, 9, 3> SetTable;              // member sets of subsets and line patterns
 inline Table<int16_t, 9, 3> UnitWork;              // the unit being scanned

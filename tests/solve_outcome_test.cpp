@@ -73,28 +73,29 @@ TEST_F(SolveOutcomeTest, LogicalSolvesAreGradedByLevelAndStageCount) {
   }
 }
 
-TEST_F(SolveOutcomeTest, AFullGridThatIsNoSolutionIsNotGraded) {
-  FillGrid(kOtherGrid);
-  SolveLevel = 0;
-  int waits = 0;
-  headless::SetResponder([&] {
-    ++waits;
-    return std::string("T");
-  });
-  ShowSolveOutcome();
-  EXPECT_EQ(StatusCode, kStatusNotASolution);
-  EXPECT_EQ(waits, 1);
-}
-
-TEST_F(SolveOutcomeTest, AnUnfinishedLogicalSolveEndsAsNoFurtherProgress) {
-  std::string part(kSolution);
-  part[40] = '.';
-  part[41] = '.';
-  FillGrid(part);
-  SolveLevel = 9;
-  headless::SetResponder({});
-  ShowSolveOutcome();
-  EXPECT_EQ(StatusCode, kStatusNoProgress);
+// Below level 10 every grid goes through the solution check: one that breaks
+// the rules, and one that is not full, are not graded.
+TEST_F(SolveOutcomeTest, AGridThatIsNoSolutionIsNotGraded) {
+  std::string unfinished(kSolution);
+  unfinished[40] = '.';
+  unfinished[41] = '.';
+  const std::pair<std::string_view, std::string> cases[] = {{"full but clashing", std::string(kOtherGrid)},
+                                                            {"two cells open", unfinished}};
+  for (const auto& [name, grid] : cases) {
+    SCOPED_TRACE(name);
+    for (const int16_t level : {0, 9}) {
+      FillGrid(grid);
+      SolveLevel = level;
+      int waits = 0;
+      headless::SetResponder([&] {
+        ++waits;
+        return std::string("T");
+      });
+      ShowSolveOutcome();
+      EXPECT_EQ(StatusCode, kStatusNotASolution);
+      EXPECT_EQ(waits, 1) << "the check's own key wait";
+    }
+  }
 }
 
 // Stores `grid` as a solution whose try was at the test cell (col, row).

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "entry/entry.h"
-#include "logic/logic.h"
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
@@ -41,13 +40,6 @@ void OfferTrials() {
 }
 
 }  // namespace
-
-void RunLogicLevelsQuietly() {
-  SavedPause = PauseSetting;
-  PauseSetting = 10;
-  RunLogicLevels();
-  PauseSetting = SavedPause;
-}
 
 void RunForcedValuesLevel() {
   StoreGridState(1);

@@ -40,13 +40,8 @@ int16_t GradeByStage(const StageGrade (&grades)[N]) {
 
 void GradeLogicalSolve() {
   ClearMessage(12);
-  // Level 9 and the trials end with a full grid or with a failure of their
-  // own; a grid left unfinished is reported as no further progress rather
-  // than as a faulty solution.
-  if (FilledCount != 81) {
-    StatusCode = kStatusNoProgress;
-    return;
-  }
+  // The main loop comes here only with a full grid; one that is not full
+  // fails the check like any grid that breaks the rules.
   CheckSolution();
   if (StatusCode > 0) return;
   if (SolveLevel <= 0) {

@@ -1,0 +1,16 @@
+// The logic levels run quietly behind a try of level 9 or of the trials.
+#include "trials/quiet_logic.h"
+
+#include "logic/logic.h"
+#include "model/state.h"
+
+namespace qorv {
+
+void RunLogicLevelsQuietly() {
+  SavedPause = PauseSetting;
+  PauseSetting = 10;
+  RunLogicLevels();
+  PauseSetting = SavedPause;
+}
+
+}  // namespace qorv
