@@ -77,4 +77,19 @@ std::string TextAt(int row, int column, int count);
 uint8_t PixelAt(int x, int y);   // palette index
 void WritePng(const std::string& path);
 
+// A hash of what the screen shows: every pixel's palette index and the sixteen
+// palette colours. Two runs that show the same picture give the same hash.
+uint64_t ScreenHash();
+// Test mode: while a recorder is set, every key that PollKey hands to the
+// program is passed to it with the hash of the screen at that moment, the
+// picture the user had in front of them when the key was taken. A run's
+// sequence of hashes can then be compared before and after a change that
+// must not alter what is seen. Start() leaves the recorder in place; an
+// empty function stops recording.
+using ScreenHashRecorder = std::function<void(const std::string& key, uint64_t hash)>;
+void RecordScreenHashes(ScreenHashRecorder recorder);
+// A key as text for such a record: printable characters as they are, any
+// other byte as \xNN.
+std::string PrintableKey(std::string_view key);
+
 }  // namespace qorv::headless

@@ -300,6 +300,39 @@ TEST_F(ScreenTest, ScreenCopiesRoundTripPixelsOnly) {
   EXPECT_EQ(headless::PixelAt(500, 500), 2);
 }
 
+// The hash recorded at each key tells pictures apart by any pixel or any
+// palette colour, and is the same for the same picture.
+TEST_F(ScreenTest, ScreenHashesAreRecordedAtEveryKeyTaken) {
+  std::vector<std::pair<std::string, uint64_t>> recorded;
+  headless::RecordScreenHashes([&](const std::string& key, uint64_t hash) { recorded.emplace_back(key, hash); });
+  const uint64_t blank = headless::ScreenHash();
+  headless::Type("a");
+  headless::PushKey(headless::kUp);
+  EXPECT_EQ(PollKey(), "a");
+  PlotPixel(819, 699);
+  EXPECT_EQ(PollKey(), headless::kUp);
+  EXPECT_EQ(PollKey(), "");
+  SetPaletteEntry(15, 1, 2, 3);
+  const uint64_t repainted = headless::ScreenHash();
+  headless::RecordScreenHashes({});
+  headless::Type("b");
+  PollKey();
+
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0], std::make_pair(std::string("a"), blank));
+  EXPECT_EQ(recorded[1].first, headless::kUp);
+  EXPECT_NE(recorded[1].second, blank);
+  EXPECT_NE(repainted, recorded[1].second);
+  // Back to the first picture: the pixel and the colour as they were.
+  SetTextColours(0);
+  PlotPixel(819, 699);
+  EXPECT_NE(headless::ScreenHash(), blank);
+  SetPaletteEntry(15, 255, 255, 255);
+  EXPECT_EQ(headless::ScreenHash(), blank);
+  EXPECT_EQ(headless::PrintableKey(headless::kUp), "\\x00H");
+  EXPECT_EQ(headless::PrintableKey("\\ \r"), "\\x5C\\x20\\x0D");
+}
+
 TEST_F(ScreenTest, DisplayCopiesOnlyAfterAChange) {
   uint64_t version = 0;
   std::vector<uint32_t> rgba;

@@ -2,7 +2,8 @@
 // program's own solve sequence, on the headless back end with the screen
 // drawn, as if the pause interval 4 had been chosen before solving.
 //
-//   qorv-grade [FILE...]      (standard input when no file is named)
+//   qorv-grade [--pause N] [--screen-hashes OUT] [FILE...]
+//                             (standard input when no file is named)
 //
 // Puzzles come one a line, 81 characters in reading order: 1-9 a given, '.'
 // or '0' an empty cell. Every key wait is answered with T, and with Q where T
@@ -12,6 +13,13 @@
 // as 81-digit strings joined by commas ('-' when none). A line that is not a
 // puzzle gets 'bad-input' as its second field. The count, the seconds and
 // the puzzles per second go to standard error at the end.
+//
+// --pause N solves as if the pause interval N (0 to 5) had been chosen,
+// instead of 4. --screen-hashes OUT writes, for every puzzle, a line "# "
+// and the puzzle, then one line for every key the program took: the key and
+// the hash of the screen at that moment (see headless::RecordScreenHashes),
+// so that what the user would have seen can be compared before and after a
+// change.
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -31,7 +39,8 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kChosenPause = 4;
+int16_t chosen_pause = 4;
+std::ofstream screen_hashes;
 constexpr int16_t kWholeGridDigits = 8;
 
 // What the screen and the shared data say while the program waits at the
@@ -153,6 +162,7 @@ void GradePuzzle(const std::string& line) {
   ResetPuzzleState();
   ClearScreen(15);
   responder.Reset();
+  if (screen_hashes.is_open()) screen_hashes << "# " << line << '\n';
 
   std::string failure;
   try {
@@ -163,7 +173,7 @@ void GradePuzzle(const std::string& line) {
       ShowInstruction(11);
       ShowInstruction(1);
       ClearMessage(13);
-      PauseSetting = kChosenPause;
+      PauseSetting = chosen_pause;
       RunSolveSequence();
     }
   } catch (const ReturnToMainMenu&) {
@@ -210,17 +220,46 @@ void StartProgram() {
   SolveLevel = -9;
 }
 
+int Usage() {
+  std::cerr << "usage: qorv-grade [--pause N] [--screen-hashes OUT] [FILE...]\n";
+  return 2;
+}
+
 int Run(int argc, char** argv) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--pause" && i + 1 < argc) {
+      const std::string_view value = argv[++i];
+      if (value.size() != 1 || value[0] < '0' || value[0] > '5') return Usage();
+      chosen_pause = static_cast<int16_t>(value[0] - '0');
+    } else if (arg == "--screen-hashes" && i + 1 < argc) {
+      screen_hashes.open(argv[++i], std::ios::binary);
+      if (!screen_hashes) {
+        std::cerr << "qorv-grade: cannot write " << argv[i] << '\n';
+        return 1;
+      }
+    } else if (arg.starts_with("--")) {
+      return Usage();
+    } else {
+      files.emplace_back(arg);
+    }
+  }
   StartProgram();
+  if (screen_hashes.is_open()) {
+    headless::RecordScreenHashes([](const std::string& key, uint64_t hash) {
+      screen_hashes << headless::PrintableKey(key) << '\t' << std::hex << hash << std::dec << '\n';
+    });
+  }
   const auto start = std::chrono::steady_clock::now();
   int count = 0;
-  if (argc <= 1) {
+  if (files.empty()) {
     count = GradeStream(std::cin);
   } else {
-    for (int i = 1; i < argc; ++i) {
-      std::ifstream file(argv[i]);
+    for (const std::string& name : files) {
+      std::ifstream file(name);
       if (!file) {
-        std::cerr << "qorv-grade: cannot read " << argv[i] << '\n';
+        std::cerr << "qorv-grade: cannot read " << name << '\n';
         continue;
       }
       count += GradeStream(file);

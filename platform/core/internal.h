@@ -28,6 +28,8 @@ ShadowCell ShadowAt(int row, int column);
 // The last text column of the current font (820 / cell width).
 int LastColumn();
 void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette);
+// A 64-bit hash of the pixels and the palette.
+uint64_t ImageHash();
 
 // Takes the character just echoed back off the screen (ReadTypedLine's Backspace).
 void EraseEchoedCharacter(unsigned char ch);

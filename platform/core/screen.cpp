@@ -482,6 +482,28 @@ void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
   palette = s.palette;
 }
 
+uint64_t ImageHash() {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  // Eight pixels a step, each step mixed in by a multiply and a shift: fast
+  // enough to run at every key of a long test, and a changed pixel or colour
+  // changes the hash.
+  uint64_t hash = 0x9E3779B97F4A7C15u;
+  auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
+    hash ^= hash >> 31;
+  };
+  const std::size_t whole = s.image.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, &s.image[i], 8);
+    mix(word);
+  }
+  for (std::size_t i = whole; i < s.image.size(); ++i) mix(s.image[i]);
+  for (const Rgb& colour : s.palette) mix(uint64_t{colour.red} << 16 | uint64_t{colour.green} << 8 | colour.blue);
+  return hash;
+}
+
 void EraseEchoedCharacter(unsigned char ch) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);

@@ -10,6 +10,7 @@
 // PaceLoop and PollKey. PollKey never throws (some loops poll between pieces
 // of work without waiting); a PaceLoop that follows a PollKey which found
 // nothing is a wait, and only there the responder is asked or the run stops.
+#include <cstdio>
 #include <deque>
 #include <sstream>
 
@@ -37,6 +38,7 @@ class HeadlessBackend final : public platform::Backend {
   std::vector<std::string> viewer_requests;
   bool error_box_answer = true;
   std::vector<std::string> error_box_messages;
+  ScreenHashRecorder hash_recorder;  // test mode; kept across Reset
 
   void Reset() {
     keys.clear();
@@ -58,6 +60,7 @@ class HeadlessBackend final : public platform::Backend {
     polled_empty = false;
     std::string key = std::move(keys.front().key);
     keys.pop_front();
+    if (hash_recorder) hash_recorder(key, ScreenHash());
     return key;
   }
 
@@ -165,5 +168,24 @@ std::string TextAt(int row, int column, int count) {
 }
 
 uint8_t PixelAt(int x, int y) { return platform::internal::PixelAt(x, y); }
+
+uint64_t ScreenHash() { return platform::internal::ImageHash(); }
+
+void RecordScreenHashes(ScreenHashRecorder recorder) { Backend().hash_recorder = std::move(recorder); }
+
+std::string PrintableKey(std::string_view key) {
+  std::string text;
+  for (const char ch : key) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 33 && byte < 127 && ch != '\\') {
+      text.push_back(ch);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
 
 }  // namespace qorv::headless

@@ -4,10 +4,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "model/state.h"
 #include "platform/headless.h"
 
 namespace qorv {
+
+// With QORV_SCREEN_HASHES set to a folder, each test writes there, as
+// <suite>.<test>.hashes, one line for every key the program took: the key and
+// the hash of the screen at that moment. bench/screen_hashes.sh compares
+// these before and after a change that must not alter what the user sees.
+class ScreenHashListener : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    const char* folder = std::getenv("QORV_SCREEN_HASHES");
+    if (folder == nullptr || *folder == '\0') return;
+    std::string name = std::string(test.test_suite_name()) + "." + test.name();
+    for (char& ch : name) {
+      if (ch == '/') ch = '_';
+    }
+    out_.open(std::string(folder) + "/" + name + ".hashes", std::ios::binary | std::ios::trunc);
+    headless::RecordScreenHashes([this](const std::string& key, uint64_t hash) {
+      out_ << headless::PrintableKey(key) << '\t' << std::hex << hash << std::dec << '\n';
+    });
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    headless::RecordScreenHashes({});
+    if (out_.is_open()) out_.close();
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+inline const bool kScreenHashListenerAdded = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenHashListener);
+  return true;
+}();
 
 class HeadlessTest : public ::testing::Test {
  protected:
