@@ -4,33 +4,19 @@
 #include <string_view>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv {
 namespace {
 
+using logic::CellRef;
+
 constexpr int16_t kFixShownStep = 7;
 constexpr int16_t kFixPeersOnly = 9;
-
-// The user answers a shown step with Q to quit or P for the pause menu.
-// Gives true after Q.
-bool ActOnQuitOrPause() {
-  if (KeyPressed == "Q") {
-    StatusCode = kStatusQuit;
-    return true;
-  }
-  if (KeyPressed == "P") ChoosePauseInterval();
-  return false;
-}
-
-struct CellRef {
-  int16_t col;
-  int16_t row;
-};
 
 // Counts the places of `digit` among the nine cells of a unit (UnitWork field
 // 0, entries 1..9) and gives the entry of the first, or 0 unless it is the
@@ -64,10 +50,7 @@ void SetStepMessage(int16_t digit, std::string_view unit_text, char unit_name) {
 // Gives true when the scan must end (a quit, a failure, or the grid full).
 bool PlaceSingle(CellRef cell, int16_t digit) {
   FixCellAndFollowUp(cell.col, cell.row, digit);
-  if (StepChanged == 1) {
-    PassChanged = 1;
-    StepChanged = 0;
-  }
+  logic::TakeStepChange();
   return StatusCode > 0 || FilledCount == 81;
 }
 
@@ -85,15 +68,15 @@ void StartLevelZero() {
   DrawGrid(1, 1, 9);
   ShowStatusLines(1);
   if (FilledCount == 81) return;
-  if (PauseSetting <= 1) ShowInstruction(1);
+  if (StepsShown()) ShowInstruction(1);
 
   // One pass: exactly the cells that are singles now are filled; their
   // values leave the peers below.
   FixCellsWithOneDigitLeft(1);
   if (FilledCount == 81) return;
-  if (ActOnQuitOrPause()) return;
+  if (logic::QuitOrPauseMenu()) return;
 
-  if (FollowUpChanged == 1 && PauseSetting <= 1) {
+  if (FollowUpChanged == 1 && StepsShown()) {
     FollowUpChanged = 0;
     StepMessage = "Fix cells with only one digit left.";
     MoveTextCursor(39, 43);
@@ -101,7 +84,7 @@ void StartLevelZero() {
     DrawFrame(0, 0, 1);
     ShowInstruction(3);
     DrawGrid(1, 1, 5);
-    if (ActOnQuitOrPause()) return;
+    if (logic::QuitOrPauseMenu()) return;
   }
 
   for (int16_t r = 1; r <= 9; ++r) {
@@ -165,18 +148,13 @@ void FindDigitsAppearingOnce() {
 
 void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit) {
   FixCell(col, row, digit, kFixShownStep);
-  if (KeyPressed == "Q") StatusCode = kStatusQuit;
-  if (StatusCode == kStatusQuit) return;
-  if (KeyPressed == "P") ChoosePauseInterval();
+  if (logic::QuitRaisedOrPauseMenu()) return;
   if (SolveLevel == 0) ++StageCount;
   if (FilledCount == 81) return;
   if (PlacementChanged == 1) {
     StepChanged = 1;
     PlacementChanged = 0;
-    FixCellsWithOneDigitLeft(0);
-    // The cells filled here are part of the step just shown.
-    FollowUpChanged = 0;
-    if (PauseSetting <= 1) DrawGrid(1, 1, 9);
+    logic::FollowUpStep();
   }
 }
 

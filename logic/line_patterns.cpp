@@ -5,19 +5,16 @@
 #include <array>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv {
 namespace {
 
-struct CellRef {
-  int16_t col;
-  int16_t row;
-};
+using logic::CellRef;
 
 // The cell of line `line` at place `place`: base lines are columns for "C".
 CellRef CellOnLine(char line_kind, int16_t line, int16_t place) {
@@ -40,19 +37,6 @@ void ListPlacesOnLines(int16_t digit, char line_kind) {
   }
 }
 
-// True when the scan must stop here (the caller returns).
-bool AfterLineKind() {
-  if (KeyPressed == "Q") StatusCode = kStatusQuit;
-  if (StatusCode == kStatusNotASolution || StatusCode == kStatusQuit) return true;
-  if (KeyPressed == "P") ChoosePauseInterval();
-  if (StepChanged == 1) {
-    PassChanged = 1;
-    StepChanged = 0;
-    return true;
-  }
-  return false;
-}
-
 void RemoveFromCell(CellRef cell, int16_t digit) { EliminateCandidate(cell.col, cell.row, digit, 0); }
 
 }  // namespace
@@ -62,7 +46,9 @@ void ScanLinesForPatterns(int16_t method) {
     for (char line_kind : {'C', 'R'}) {
       ListPlacesOnLines(digit, line_kind);
       FindLinePattern(digit, method, line_kind);
-      if (AfterLineKind()) return;
+      if (logic::QuitRaisedOrPauseMenu()) return;
+      // The scan ends with the first digit that changed the grid.
+      if (logic::TakeStepChange()) return;
     }
   }
 }
@@ -160,7 +146,7 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
   StepChanged = 1;
   FollowUpChanged = 0;
   EliminationMade = 0;
-  if (PauseSetting <= 1) {
+  if (StepsShown()) {
     BoxWork(0, 0, 1) = 0;
     BoxWork(0, 0, 2) = 0;
     BoxWork(0, 0, 3) = 0;
@@ -177,18 +163,12 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
     BoxWork(0, 0, 12) = digit;
     HighlightPattern(1, line_kind);
     ShowStep(5);
-    if (ExampleMode == "Y") {
-      StatusCode = kStatusQuit;
-      StepChanged = 0;
-      return;
-    }
+    if (logic::StopAtExampleStep()) return;
     HighlightPattern(0, line_kind);
     ShowStep(9);
   }
   StepCells.Erase();
-  FixCellsWithOneDigitLeft(0);
-  FollowUpChanged = 0;
-  if (StatusCode <= 0 && PauseSetting <= 1) DrawGrid(1, 1, 9);
+  logic::FollowUpStep(logic::Redraw::UnlessStatus);
 }
 
 void EliminateSeenByBothEnds(char line_kind) {

@@ -6,14 +6,21 @@
 #include <string>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv {
 namespace {
+
+using logic::CellRef;
+using logic::Number;
+using logic::PauseMenuIfAsked;
+using logic::QuitKeyPressed;
+using logic::QuitOrPauseMenu;
+using logic::TakeStepChange;
 
 // The place 1..3 of the box holding line or position x, counted along the line.
 int16_t BoxPosition(int16_t x) { return static_cast<int16_t>((x - 1) / 3 + 1); }
@@ -21,28 +28,7 @@ int16_t StartOfPosition(int16_t position) { return static_cast<int16_t>(3 * (pos
 
 bool HasCandidate(int16_t col, int16_t row, int16_t digit) { return Grid(col, row, digit) == 1; }
 
-std::string Number(int16_t value) { return std::to_string(value); }
 std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>('A' + col - 1)); }
-
-// The key that acknowledged the last shown step (or an older one) decides.
-bool QuitRequested() {
-  if (KeyPressed != "Q") return false;
-  StatusCode = kStatusQuit;
-  return true;
-}
-
-void PauseMenuIfAsked() {
-  if (KeyPressed == "P") ChoosePauseInterval();
-}
-
-void ConvertStepChange() {
-  if (StepChanged == 1) {
-    PassChanged = 1;
-    StepChanged = 0;
-  }
-}
-
-bool StepsShown() { return PauseSetting <= 1; }
 
 void RemoveLockedCandidate(int16_t col, int16_t row, int16_t digit) {
   EliminateCandidate(col, row, digit, 0);
@@ -58,9 +44,7 @@ void FollowUpLockedRemoval() {
   if (BoxLineChanged != 1) return;
   StepChanged = 1;
   BoxLineChanged = 0;
-  FixCellsWithOneDigitLeft(0);
-  FollowUpChanged = 0;
-  if (StepsShown()) DrawGrid(1, 1, 9);
+  logic::FollowUpStep();
 }
 
 void FrameIfCandidate(int16_t col, int16_t row, int16_t digit) {
@@ -202,9 +186,8 @@ void FindLockedDigits() {
         StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
       }
       EliminateLockedDigit(StartOfPosition(position), row, digit, 'R');
-      if (QuitRequested()) return;
-      PauseMenuIfAsked();
-      ConvertStepChange();
+      if (QuitOrPauseMenu()) return;
+      TakeStepChange();
     }
   }
 
@@ -227,8 +210,8 @@ void FindLockedDigits() {
       }
       EliminateLockedDigit(col, StartOfPosition(position), digit, 'C');
       PauseMenuIfAsked();
-      if (QuitRequested()) return;
-      ConvertStepChange();
+      if (QuitKeyPressed()) return;
+      TakeStepChange();
     }
   }
 
@@ -256,15 +239,13 @@ void FindLockedDigits() {
           }
         }
         EliminateLockedDigit(0, 0, digit, 'C');
-        if (QuitRequested()) return;
-        PauseMenuIfAsked();
+        if (QuitOrPauseMenu()) return;
         EliminateLockedDigit(0, 0, digit, 'R');
-        if (QuitRequested()) return;
-        PauseMenuIfAsked();
+        if (QuitOrPauseMenu()) return;
       }
     }
   }
-  ConvertStepChange();
+  TakeStepChange();
   if (PassChanged == 1) return;
 
   // Stage 3: all nine digits, each pass seeing the grid the last one left.
@@ -281,8 +262,7 @@ void FindLockedDigits() {
       }
     }
     if (present) EliminateLockedDigit(0, 0, digit, 'C');
-    if (QuitRequested()) return;
-    PauseMenuIfAsked();
+    if (QuitOrPauseMenu()) return;
 
     UnitWork.Erase();
     present = false;
@@ -295,10 +275,9 @@ void FindLockedDigits() {
       }
     }
     if (present) EliminateLockedDigit(0, 0, digit, 'R');
-    if (QuitRequested()) return;
-    PauseMenuIfAsked();
+    if (QuitOrPauseMenu()) return;
   }
-  ConvertStepChange();
+  TakeStepChange();
 }
 
 void EliminateLockedDigit(int16_t col, int16_t row, int16_t digit, char line_kind) {
@@ -322,21 +301,18 @@ void EliminateLockedDigit(int16_t col, int16_t row, int16_t digit, char line_kin
 
 void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int16_t digit, char line_kind) {
   EliminationMade = 0;
-  struct Cell {
-    int16_t col = 0, row = 0;
-  };
   // Entries 1-6: the two lines inside the third box; 7 on: at most twelve
   // cells to frame in the other two boxes. Entry 0 is unused (the count).
-  std::array<Cell, 19> cells{};
+  std::array<CellRef, 19> cells{};
   int16_t count = 0;
   auto on_line = [&](int16_t line, int16_t x) {
-    return line_kind == 'C' ? Cell{line, x} : Cell{x, line};
+    return line_kind == 'C' ? CellRef{line, x} : CellRef{x, line};
   };
   for (int16_t line : {line1, line2}) {
     for (int16_t x = box_start; x <= box_start + 2; ++x) cells[static_cast<std::size_t>(++count)] = on_line(line, x);
   }
   for (int16_t k = 1; k <= 6; ++k) {
-    const Cell& cell = cells[static_cast<std::size_t>(k)];
+    const CellRef& cell = cells[static_cast<std::size_t>(k)];
     RemoveLockedCandidate(cell.col, cell.row, digit);
   }
   if (!RemovalShown()) return;
@@ -345,13 +321,13 @@ void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int1
     if (start == box_start) continue;
     for (int16_t x = start; x <= start + 2; ++x) {
       for (int16_t line : {line1, line2}) {
-        const Cell cell = on_line(line, x);
+        const CellRef cell = on_line(line, x);
         if (HasCandidate(cell.col, cell.row, digit)) cells[static_cast<std::size_t>(++count)] = cell;
       }
     }
   }
   for (int16_t k = 7; k <= count; ++k) {
-    const Cell& cell = cells[static_cast<std::size_t>(k)];
+    const CellRef& cell = cells[static_cast<std::size_t>(k)];
     DrawFrame(cell.col, cell.row, 1);
   }
   StepMessage = Number(digit) + " must be inside these boxes.";

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "screen/screen.h"
@@ -27,8 +28,9 @@ std::string DirectionWord(char letter) {
 }  // namespace
 
 void HighlightPattern(int16_t mode, char pattern_kind) {
-  int16_t code = mode == 1 ? 1 : 24;
-  auto frame_cell = [&](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
+  // Mode 1 frames the pattern's cells in blue, mode 0 erases those frames.
+  const int code = mode == 1 ? 1 : 24;
+  auto frame_cell = [code](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
   for (int item = 4; item <= 6; ++item) frame_cell(item);
   if (pattern_kind != 'T') {
     if (IterateLevel == 6 || IterateLevel == 7) frame_cell(7);
@@ -40,8 +42,8 @@ void HighlightPattern(int16_t mode, char pattern_kind) {
 
   std::string numbers;
   if (pattern_kind == 'T') {
-    numbers = std::to_string(BoxWork(0, 0, 1)) + "," + std::to_string(BoxWork(0, 0, 2)) + "," +
-              std::to_string(BoxWork(0, 0, 3));
+    numbers = logic::Number(BoxWork(0, 0, 1)) + "," + logic::Number(BoxWork(0, 0, 2)) + "," +
+              logic::Number(BoxWork(0, 0, 3));
   } else {
     numbers = TrimLeadingSpaces(FormatInteger(BoxWork(0, 0, 12))) + (pattern_kind == 'R' ? ",Row" : ",Col.");
   }

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv {
 namespace {
+
+using logic::CellRef;
+using logic::Number;
 
 enum class UnitKind { Row, Column, Box };
 
@@ -23,11 +26,6 @@ struct UnitKindInfo {
 constexpr std::array<UnitKindInfo, 3> kUnitKinds{{{UnitKind::Row, "Row"},
                                                   {UnitKind::Column, "Column"},
                                                   {UnitKind::Box, "Box"}}};
-
-struct CellRef {
-  int16_t col;
-  int16_t row;
-};
 
 // Unit `unit` (1..9) of a kind, position 1..9: boxes in reading order, and
 // inside a box row by row, left to right.
@@ -46,19 +44,6 @@ CellRef CellOfUnit(UnitKind kind, int16_t unit, int16_t position) {
 }
 
 CellRef UnitCell(int16_t position) { return {UnitWork(position, 1), UnitWork(position, 2)}; }
-
-std::string Number(int16_t value) { return std::to_string(value); }
-
-bool StepsShown() { return PauseSetting <= 1; }
-
-// Every step that changed the grid ends alike: fill the cells left with one
-// candidate, count that as part of the step, and redraw when steps are shown.
-void FollowUpGroupStep() {
-  StepCells.Erase();
-  FixCellsWithOneDigitLeft(0);
-  FollowUpChanged = 0;
-  if (StepsShown()) DrawGrid(1, 1, 9);
-}
 
 const char* IdenticalGroupTitle(int16_t matches) {
   switch (matches) {
@@ -112,17 +97,11 @@ GroupOutcome ClearHiddenGroup(const std::array<int16_t, N>& digits, const char* 
     StepMessage = title;
     for (std::size_t k = 0; k < N; ++k) StepMessage += (k > 0 ? "," : "") + Number(digits[k]);
     ShowStep(2);
-    if (ExampleMode == "Y") {
-      StatusCode = kStatusQuit;
-      StepChanged = 0;
-      return GroupOutcome::Return;
-    }
+    if (logic::StopAtExampleStep()) return GroupOutcome::Return;
   } else {
     StepCells.Erase();
   }
-  FixCellsWithOneDigitLeft(0);
-  FollowUpChanged = 0;
-  if (StepsShown()) DrawGrid(1, 1, 9);
+  logic::FollowUpStep();
   return StatusCode > 0 ? GroupOutcome::Return : GroupOutcome::Continue;
 }
 
@@ -152,14 +131,9 @@ void ScanUnitsForGroups(int16_t method) {
         default:
           break;
       }
-      if (KeyPressed == "Q") StatusCode = kStatusQuit;
-      if (StatusCode == kStatusQuit) return;
-      if (KeyPressed == "P") ChoosePauseInterval();
-      if (StepChanged == 1) {
-        PassChanged = 1;
-        StepChanged = 0;
-        return;
-      }
+      if (logic::QuitRaisedOrPauseMenu()) return;
+      // The scan ends with the first unit that changed the grid.
+      if (logic::TakeStepChange()) return;
     }
   }
 }
@@ -216,19 +190,15 @@ void FindIdenticalGroups() {
         first = false;
       }
       ShowStep(1);
-      if (ExampleMode == "Y") {
-        StatusCode = kStatusQuit;
-        StepChanged = 0;
-        return;
-      }
+      if (logic::StopAtExampleStep()) return;
       for (int16_t position = 1; position <= 9; ++position) {
         if (UnitWork(position, 3) != 1) continue;
         const CellRef cell = UnitCell(position);
-        int16_t erase = 24;
-        DrawFrame(cell.col, cell.row, erase);
+        DrawFrame(cell.col, cell.row, 24);  // the frame erased
       }
     }
-    FollowUpGroupStep();
+    StepCells.Erase();
+    logic::FollowUpStep();
     if (StatusCode > 0) return;
   }
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "logic/logic.h"
+#include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
@@ -67,7 +68,7 @@ void FindTrioInUnit(int16_t method) {
     StepChanged = 1;
     EliminationMade = 0;
 
-    if (PauseSetting <= 1) {
+    if (StepsShown()) {
       for (int k = 0; k < 3; ++k) {
         const int16_t position = positions[static_cast<std::size_t>(k)];
         BoxWork(0, 0, 1 + k) = digits[static_cast<std::size_t>(k)];
@@ -78,19 +79,13 @@ void FindTrioInUnit(int16_t method) {
       // A hidden trio loses candidates only in its own, already framed cells.
       if (IterateLevel == 5) StepCells.Erase();
       ShowStep(5);
-      if (ExampleMode == "Y") {
-        StatusCode = kStatusQuit;
-        StepChanged = 0;
-        return;
-      }
+      if (logic::StopAtExampleStep()) return;
       HighlightPattern(0, 'T');
       if (StatusCode == kStatusQuit) return;
       ShowStep(9);
     }
     StepCells.Erase();
-    FixCellsWithOneDigitLeft(0);
-    FollowUpChanged = 0;
-    if (PauseSetting <= 1) DrawGrid(1, 1, 9);
+    logic::FollowUpStep();
     if (StatusCode > 0) return;
   }
 }

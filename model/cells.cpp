@@ -26,9 +26,6 @@ constexpr bool IsFixMode(int16_t mode) {
 
 constexpr bool InGrid(int16_t line) { return line >= 1 && line <= 9; }
 
-// Steps are framed, marked and listed only at these settings (-1 included).
-bool StepsShown() { return PauseSetting <= 1; }
-
 bool InExampleMode() { return ExampleMode == "Y"; }
 
 // Adds (col, row) to the cells of the step being shown, once. The table holds

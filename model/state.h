@@ -120,6 +120,9 @@ inline int16_t SavedPause = 1;
 inline int16_t FinishPauseChosen = 0;
 inline int16_t FirstMenuPending = 0;
 
+// Steps are framed, marked and listed only at these settings (-1 included).
+inline bool StepsShown() { return PauseSetting <= 1; }
+
 // ---- The test cell and the trials ---------------------------------------
 
 inline int16_t TestCol = 0;

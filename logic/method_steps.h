@@ -1,0 +1,50 @@
+// Pieces shared by the logical methods: a cell by column and row, the user's
+// answer to a shown step, and the follow-up that ends every step that changed
+// the grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qorv::logic {
+
+struct CellRef {
+  int16_t col = 0;
+  int16_t row = 0;
+};
+
+// A digit, count or line number in a step's caption, with no padding.
+std::string Number(int16_t value);
+
+// The key that acknowledged the last shown step (or an older one) decides
+// what comes next. Q quits: status 99, and true.
+bool QuitKeyPressed();
+// P opens the pause menu.
+void PauseMenuIfAsked();
+// Q, or else P: gives true after Q.
+bool QuitOrPauseMenu();
+// The same, but a quit that is already raised (a level example stops after
+// its first placement) also stops, and the pause menu is not offered then.
+bool QuitRaisedOrPauseMenu();
+
+// A step that changed the grid counts for the pass: StepChanged becomes
+// PassChanged. Gives true when there was one.
+bool TakeStepChange();
+
+// A level example ends at its first shown step: status 99, no change
+// counted. Gives true in example mode.
+bool StopAtExampleStep();
+
+// What a status left by the follow-up does to the closing redraw.
+enum class Redraw {
+  Always,
+  // A dead cell keeps its red frame in view: no redraw after a status.
+  UnlessStatus,
+};
+
+// The end of a step that changed the grid: every cell left with one
+// candidate is filled as part of the step (so FollowUpChanged goes back to
+// 0), and the whole grid is redrawn when steps are shown.
+void FollowUpStep(Redraw redraw = Redraw::Always);
+
+}  // namespace qorv::logic
