@@ -101,10 +101,8 @@ TEST_F(TrialsSolveTest, PuzzlesWithoutSolutionEndWithoutOne) {
     ++tried;
     Solve(entry.puzzle);
     EXPECT_EQ(SolutionCount, 0);
-    // A contradiction may also surface as a Skyscraper whose lines cannot
-    // all hold the digit (98).
-    EXPECT_TRUE(result_ == kStatusTrialsFailed || result_ == kStatusDeadCell || result_ == kStatusNoProgress ||
-                result_ == kStatusNotASolution)
+    // A full grid that fails its check (98) would mean a wrong placement.
+    EXPECT_TRUE(result_ == kStatusTrialsFailed || result_ == kStatusDeadCell || result_ == kStatusNoProgress)
         << "status " << result_;
   }
   EXPECT_GT(tried, 0);
