@@ -14,12 +14,8 @@
 namespace qorv {
 namespace {
 
+using logic::CellOnLine;
 using logic::CellRef;
-
-// The cell of line `line` at place `place`: base lines are columns for "C".
-CellRef CellOnLine(char line_kind, int16_t line, int16_t place) {
-  return line_kind == 'C' ? CellRef{line, place} : CellRef{place, line};
-}
 
 // Lists, for every line of one kind, how many places the digit has on it and
 // the first three of them.
@@ -54,9 +50,7 @@ void ScanLinesForPatterns(int16_t method) {
 }
 
 void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
-  StepChanged = 0;
-  EliminationMade = 0;
-  FollowUpChanged = 0;
+  logic::ClearStepFlags();
   UnitWork.Erase();
   const int16_t size = method == 8 ? 3 : 2;
   // Only the first three places of a line are listed; a longer line can

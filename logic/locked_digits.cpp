@@ -15,6 +15,7 @@
 namespace qorv {
 namespace {
 
+using logic::CellOnLine;
 using logic::CellRef;
 using logic::Number;
 using logic::PauseMenuIfAsked;
@@ -30,8 +31,8 @@ bool HasCandidate(int16_t col, int16_t row, int16_t digit) { return Grid(col, ro
 
 std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>('A' + col - 1)); }
 
-void RemoveLockedCandidate(int16_t col, int16_t row, int16_t digit) {
-  EliminateCandidate(col, row, digit, 0);
+void RemoveLockedCandidate(CellRef cell, int16_t digit) {
+  EliminateCandidate(cell.col, cell.row, digit, 0);
   if (EliminationMade == 1) {
     BoxLineChanged = 1;
     EliminationMade = 0;
@@ -47,8 +48,8 @@ void FollowUpLockedRemoval() {
   logic::FollowUpStep();
 }
 
-void FrameIfCandidate(int16_t col, int16_t row, int16_t digit) {
-  if (HasCandidate(col, row, digit)) DrawFrame(col, row, 1);
+void FrameIfCandidate(CellRef cell, int16_t digit) {
+  if (HasCandidate(cell.col, cell.row, digit)) DrawFrame(cell.col, cell.row, 1);
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
@@ -59,16 +60,14 @@ void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind)
   for (int16_t r = box_row; r <= box_row + 2; ++r) {
     for (int16_t c = box_col; c <= box_col + 2; ++c) {
       const bool outside_line = line_kind == 'C' ? c != col : r != row;
-      if (outside_line) RemoveLockedCandidate(c, r, digit);
+      if (outside_line) RemoveLockedCandidate({c, r}, digit);
     }
   }
   if (RemovalShown()) {
+    const int16_t line = line_kind == 'C' ? col : row;
+    const int16_t segment_start = line_kind == 'C' ? box_row : box_col;
     for (int16_t x = 0; x <= 2; ++x) {
-      if (line_kind == 'R') {
-        FrameIfCandidate(static_cast<int16_t>(box_col + x), row, digit);
-      } else {
-        FrameIfCandidate(col, static_cast<int16_t>(box_row + x), digit);
-      }
+      FrameIfCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(segment_start + x)), digit);
     }
     ShowStep(1);
   } else {
@@ -94,37 +93,22 @@ void EliminateBoxInLine(int16_t digit, char line_kind) {
     FollowUpLockedRemoval();
     return;
   }
-  if (line_kind == 'C') {
-    const int16_t col = BoxWork(line, 1, 13);
-    const int16_t band = static_cast<int16_t>((BoxWork(1, 1, 14) - 1) / 3);
-    for (int16_t row = 1; row <= 9; ++row) {
-      if ((row - 1) / 3 != band) RemoveLockedCandidate(col, row, digit);
-    }
-    if (BoxLineChanged == 1) {
-      if (StepsShown()) {
-        StepMessage = Number(digit) + " is only in Box " + Number(static_cast<int16_t>(band + 1)) +
-                      " in Column " + ColumnLetter(col);
-        for (int16_t row = 1; row <= 9; ++row) FrameIfCandidate(col, row, digit);
-        ShowStep(1);
-      } else {
-        StepCells.Erase();
-      }
-    }
-  } else {
-    const int16_t row = BoxWork(1, line, 14);
-    const int16_t stack = static_cast<int16_t>((BoxWork(1, 1, 13) - 1) / 3);
-    for (int16_t col = 1; col <= 9; ++col) {
-      if ((col - 1) / 3 != stack) RemoveLockedCandidate(col, row, digit);
-    }
-    if (BoxLineChanged == 1) {
-      if (StepsShown()) {
-        StepMessage = Number(digit) + " is only in Box " + Number(static_cast<int16_t>(stack + 1)) +
-                      " in Row " + Number(row);
-        for (int16_t col = 1; col <= 9; ++col) FrameIfCandidate(col, row, digit);
-        ShowStep(1);
-      } else {
-        StepCells.Erase();
-      }
+  // The grid line through the box, and the box's place 0..2 along it (its
+  // band for a column, its stack for a row).
+  const bool by_column = line_kind == 'C';
+  const int16_t grid_line = by_column ? BoxWork(line, 1, 13) : BoxWork(1, line, 14);
+  const auto box_place = static_cast<int16_t>((BoxWork(1, 1, by_column ? 14 : 13) - 1) / 3);
+  for (int16_t x = 1; x <= 9; ++x) {
+    if ((x - 1) / 3 != box_place) RemoveLockedCandidate(CellOnLine(line_kind, grid_line, x), digit);
+  }
+  if (BoxLineChanged == 1) {
+    if (StepsShown()) {
+      StepMessage = Number(digit) + " is only in Box " + Number(static_cast<int16_t>(box_place + 1)) +
+                    (by_column ? " in Column " + ColumnLetter(grid_line) : " in Row " + Number(grid_line));
+      for (int16_t x = 1; x <= 9; ++x) FrameIfCandidate(CellOnLine(line_kind, grid_line, x), digit);
+      ShowStep(1);
+    } else {
+      StepCells.Erase();
     }
   }
   FollowUpLockedRemoval();
@@ -305,23 +289,19 @@ void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int1
   // cells to frame in the other two boxes. Entry 0 is unused (the count).
   std::array<CellRef, 19> cells{};
   int16_t count = 0;
-  auto on_line = [&](int16_t line, int16_t x) {
-    return line_kind == 'C' ? CellRef{line, x} : CellRef{x, line};
-  };
   for (int16_t line : {line1, line2}) {
-    for (int16_t x = box_start; x <= box_start + 2; ++x) cells[static_cast<std::size_t>(++count)] = on_line(line, x);
+    for (int16_t x = box_start; x <= box_start + 2; ++x) {
+      cells[static_cast<std::size_t>(++count)] = CellOnLine(line_kind, line, x);
+    }
   }
-  for (int16_t k = 1; k <= 6; ++k) {
-    const CellRef& cell = cells[static_cast<std::size_t>(k)];
-    RemoveLockedCandidate(cell.col, cell.row, digit);
-  }
+  for (int16_t k = 1; k <= 6; ++k) RemoveLockedCandidate(cells[static_cast<std::size_t>(k)], digit);
   if (!RemovalShown()) return;
 
   for (int16_t start = 1; start <= 7; start = static_cast<int16_t>(start + 3)) {
     if (start == box_start) continue;
     for (int16_t x = start; x <= start + 2; ++x) {
       for (int16_t line : {line1, line2}) {
-        const CellRef cell = on_line(line, x);
+        const CellRef cell = CellOnLine(line_kind, line, x);
         if (HasCandidate(cell.col, cell.row, digit)) cells[static_cast<std::size_t>(++count)] = cell;
       }
     }

@@ -31,6 +31,19 @@ bool QuitRaisedOrPauseMenu() {
   return false;
 }
 
+void ClearStepFlags() {
+  StepChanged = 0;
+  EliminationMade = 0;
+  FollowUpChanged = 0;
+}
+
+bool TakeRemoval() {
+  if (EliminationMade == 0) return false;
+  StepChanged = 1;
+  EliminationMade = 0;
+  return true;
+}
+
 bool TakeStepChange() {
   if (StepChanged != 1) return false;
   PassChanged = 1;

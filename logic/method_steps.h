@@ -13,6 +13,11 @@ struct CellRef {
   int16_t row = 0;
 };
 
+// The cell at `place` along line `line`: a column for 'C', a row for 'R'.
+constexpr CellRef CellOnLine(char line_kind, int16_t line, int16_t place) {
+  return line_kind == 'C' ? CellRef{line, place} : CellRef{place, line};
+}
+
 // A digit, count or line number in a step's caption, with no padding.
 std::string Number(int16_t value);
 
@@ -27,6 +32,11 @@ bool QuitOrPauseMenu();
 // its first placement) also stops, and the pause menu is not offered then.
 bool QuitRaisedOrPauseMenu();
 
+// A find starts with no change recorded.
+void ClearStepFlags();
+// Candidates removed by a find make it a step: EliminationMade becomes
+// StepChanged. Gives true when there were some.
+bool TakeRemoval();
 // A step that changed the grid counts for the pass: StepChanged becomes
 // PassChanged. Gives true when there was one.
 bool TakeStepChange();

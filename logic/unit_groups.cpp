@@ -90,9 +90,7 @@ GroupOutcome ClearHiddenGroup(const std::array<int16_t, N>& digits, const char* 
       EliminateCandidate(cell.col, cell.row, digit, 2);
     }
   }
-  if (EliminationMade == 0) return GroupOutcome::NothingRemoved;
-  StepChanged = 1;
-  EliminationMade = 0;
+  if (!logic::TakeRemoval()) return GroupOutcome::NothingRemoved;
   if (StepsShown()) {
     StepMessage = title;
     for (std::size_t k = 0; k < N; ++k) StepMessage += (k > 0 ? "," : "") + Number(digits[k]);
@@ -139,9 +137,7 @@ void ScanUnitsForGroups(int16_t method) {
 }
 
 void FindIdenticalGroups() {
-  StepChanged = 0;
-  EliminationMade = 0;
-  FollowUpChanged = 0;
+  logic::ClearStepFlags();
   for (int16_t base = 1; base <= 8; ++base) {
     int16_t matches = 0;
     if (UnitWork(base, 0) >= 2) {
@@ -175,9 +171,7 @@ void FindIdenticalGroups() {
         if (position != base) UnitPatterns(position) = "---------";
       }
     }
-    if (EliminationMade == 0) continue;
-    StepChanged = 1;
-    EliminationMade = 0;
+    if (!logic::TakeRemoval()) continue;
 
     if (StepsShown()) {
       StepMessage = IdenticalGroupTitle(matches);

@@ -20,9 +20,7 @@ bool Contains(const std::array<int16_t, 3>& values, int16_t value) {
 }  // namespace
 
 void FindTrioInUnit(int16_t method) {
-  StepChanged = 0;
-  EliminationMade = 0;
-  FollowUpChanged = 0;
+  logic::ClearStepFlags();
   SetTable.Erase();
   if (method == 4) {
     ListCellDigitsInUnit();
@@ -64,9 +62,7 @@ void FindTrioInUnit(int16_t method) {
         for (int16_t digit : digits) EliminateCandidate(col, row, digit, 0);
       }
     }
-    if (EliminationMade == 0) continue;
-    StepChanged = 1;
-    EliminationMade = 0;
+    if (!logic::TakeRemoval()) continue;
 
     if (StepsShown()) {
       for (int k = 0; k < 3; ++k) {
