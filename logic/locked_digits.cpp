@@ -28,6 +28,7 @@ int16_t BoxPosition(int16_t x) { return static_cast<int16_t>((x - 1) / 3 + 1); }
 int16_t StartOfPosition(int16_t position) { return static_cast<int16_t>(3 * (position - 1) + 1); }
 
 bool HasCandidate(int16_t col, int16_t row, int16_t digit) { return Grid(col, row, digit) == 1; }
+bool HasCandidate(CellRef cell, int16_t digit) { return HasCandidate(cell.col, cell.row, digit); }
 
 std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>('A' + col - 1)); }
 
@@ -49,7 +50,38 @@ void FollowUpLockedRemoval() {
 }
 
 void FrameIfCandidate(CellRef cell, int16_t digit) {
-  if (HasCandidate(cell.col, cell.row, digit)) DrawFrame(cell.col, cell.row, 1);
+  if (HasCandidate(cell, digit)) DrawFrame(cell.col, cell.row, 1);
+}
+
+// Stage 1 looks for a line whose candidates of the digit all stand in one
+// box: gives that box's place 1..3 along the line, or 0.
+int16_t OnlyBoxOnLine(char line_kind, int16_t line, int16_t digit) {
+  std::array<int16_t, 4> in_segment{};
+  int16_t position = 0;
+  for (int16_t x = 1; x <= 9; ++x) {
+    if (HasCandidate(CellOnLine(line_kind, line, x), digit)) {
+      position = BoxPosition(x);
+      in_segment[position] = 1;
+    }
+  }
+  return in_segment[1] + in_segment[2] + in_segment[3] == 1 ? position : 0;
+}
+
+// Stage 3 lists, for every line of one kind, the box places along it that
+// hold the digit: UnitWork(line, place) = 1. Gives false when the digit has
+// no candidate left.
+bool ListBoxPlacesOnLines(char line_kind, int16_t digit) {
+  UnitWork.Erase();
+  bool present = false;
+  for (int16_t line = 1; line <= 9; ++line) {
+    for (int16_t x = 1; x <= 9; ++x) {
+      if (HasCandidate(CellOnLine(line_kind, line, x), digit)) {
+        UnitWork(line, BoxPosition(x)) = 1;
+        present = true;
+      }
+    }
+  }
+  return present;
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
@@ -157,15 +189,8 @@ void FindLockedDigits() {
   // Stage 1, rows: all nine rows are scanned before any column.
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t digit = 1; digit <= 9; ++digit) {
-      std::array<int16_t, 4> in_segment{};
-      int16_t position = 0;
-      for (int16_t col = 1; col <= 9; ++col) {
-        if (HasCandidate(col, row, digit)) {
-          position = BoxPosition(col);
-          in_segment[position] = 1;
-        }
-      }
-      if (in_segment[1] + in_segment[2] + in_segment[3] != 1) continue;
+      const int16_t position = OnlyBoxOnLine('R', row, digit);
+      if (position == 0) continue;
       if (StepsShown()) {
         StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
       }
@@ -179,15 +204,8 @@ void FindLockedDigits() {
   // quit test reads the key the menu left.
   for (int16_t col = 1; col <= 9; ++col) {
     for (int16_t digit = 1; digit <= 9; ++digit) {
-      std::array<int16_t, 4> in_segment{};
-      int16_t position = 0;
-      for (int16_t row = 1; row <= 9; ++row) {
-        if (HasCandidate(col, row, digit)) {
-          position = BoxPosition(row);
-          in_segment[position] = 1;
-        }
-      }
-      if (in_segment[1] + in_segment[2] + in_segment[3] != 1) continue;
+      const int16_t position = OnlyBoxOnLine('C', col, digit);
+      if (position == 0) continue;
       if (StepsShown()) {
         StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " +
                       Number(position);
@@ -235,31 +253,10 @@ void FindLockedDigits() {
   // Stage 3: all nine digits, each pass seeing the grid the last one left.
   StageCount = 3;
   for (int16_t digit = 1; digit <= 9; ++digit) {
-    UnitWork.Erase();
-    bool present = false;
-    for (int16_t col = 1; col <= 9; ++col) {
-      for (int16_t row = 1; row <= 9; ++row) {
-        if (HasCandidate(col, row, digit)) {
-          UnitWork(col, BoxPosition(row)) = 1;
-          present = true;
-        }
-      }
+    for (char line_kind : {'C', 'R'}) {
+      if (ListBoxPlacesOnLines(line_kind, digit)) EliminateLockedDigit(0, 0, digit, line_kind);
+      if (QuitOrPauseMenu()) return;
     }
-    if (present) EliminateLockedDigit(0, 0, digit, 'C');
-    if (QuitOrPauseMenu()) return;
-
-    UnitWork.Erase();
-    present = false;
-    for (int16_t row = 1; row <= 9; ++row) {
-      for (int16_t col = 1; col <= 9; ++col) {
-        if (HasCandidate(col, row, digit)) {
-          UnitWork(row, BoxPosition(col)) = 1;
-          present = true;
-        }
-      }
-    }
-    if (present) EliminateLockedDigit(0, 0, digit, 'R');
-    if (QuitOrPauseMenu()) return;
   }
   TakeStepChange();
 }
