@@ -37,7 +37,7 @@ bool NameStaysInFilesFolder(std::string_view name) {
 
 std::string PathInFilesFolder(std::string_view name) {
   std::string path = FilesFolder;
-  path += '\\';
+  path += '/';
   path += name;
   return path;
 }

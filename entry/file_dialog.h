@@ -25,7 +25,7 @@ bool NameStaysInFilesFolder(std::string_view name);
 inline constexpr std::string_view kNameLeavesFolderText =
     " A file name may not hold \"/\", \"\\\", \":\" or \"..\".";
 
-// The path of `name` in the files folder, as the program writes paths.
+// The path of `name` in the files folder, with this system's separator.
 std::string PathInFilesFolder(std::string_view name);
 
 }  // namespace qorv::entry

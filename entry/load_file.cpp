@@ -67,7 +67,12 @@ void ShowFolderListing(const std::string& pattern) {
   const std::string rule = " " + std::string(79, '-');
   PutColoured(rule, 0);
   EndLine();
-  PutColoured("    Sending file 'templist.txt' to Notepad (file will then be deleted).", 2);
+  const std::string viewer = TextViewerName();
+  if (viewer.empty()) {
+    PutColoured("    No viewer is installed to show file 'templist.txt' (file will then be deleted).", 2);
+  } else {
+    PutColoured("    Sending file 'templist.txt' to " + viewer + " (file will then be deleted).", 2);
+  }
   EndLine();
 
   RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});

@@ -27,6 +27,9 @@ class Backend {
   virtual bool AskToContinue(std::string_view message) = 0;
   // Opens a text file in a viewer and returns without waiting for it.
   virtual void ShowInViewer(const std::string& path) = 0;
+  // The viewer ShowInViewer uses, by the name the user knows it by; "" when
+  // there is none.
+  virtual std::string ViewerName() = 0;
 };
 
 void SetBackend(Backend* backend);

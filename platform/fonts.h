@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace qorv::platform {
 
-// A file name the program asks for (as in "C:\Windows\Fonts\cour.ttf") and
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+// A file name the program asks for (as in FontFolder() + "cour.ttf") and
 // the files that serve it here, tried in order. The first is always the
 // `fonts/` folder beside the executable.
 struct FontLocation {
@@ -18,6 +22,9 @@ struct FontLocation {
 std::vector<FontLocation> DefaultFontLocations();
 // Replaces the table (tests point it at files that exist or not).
 void SetFontLocations(std::vector<FontLocation> locations);
+// Replaces the folder FontFolder() gives ("" for the `fonts/` folder beside
+// the executable), so that tests see messages of a known width.
+void SetFontFolder(std::string folder);
 // The real file for a composed path, or "" when none of its candidates exists.
 std::string ResolveFontPath(const std::string& composed_path);
 

@@ -61,6 +61,10 @@ int FlushCount();
 std::string WindowTitle();
 // Paths given to the text viewer, oldest first (the viewer is not run).
 std::vector<std::string> ViewerRequests();
+// The name the viewer goes by (kDefaultViewerName after Start; "" for a
+// machine without one).
+inline const std::string kDefaultViewerName = "test-viewer";
+void SetViewerName(std::string name);
 
 // The text-cell shadow: what text was last printed in each cell.
 struct TextCell {

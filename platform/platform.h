@@ -37,7 +37,11 @@ void PutText(std::string_view text, bool line_end = false);
 // ---- Fonts --------------------------------------------------------------
 
 inline constexpr int32_t kBuiltInFont = 16;
-// `path` as the program composes it ("C:\Windows\Fonts\" + name); `options`
+// The folder where the font files the program names are looked for first
+// (the `fonts/` folder beside the executable), ending with "/".
+std::string FontFolder();
+// `path` as the program composes it (FontFolder() + name); only the name
+// counts, and packaged faces stand in for a file not in the folder. `options`
 // "monospace" or "". Gives a handle above 0, or 0 or less on failure.
 int32_t LoadFontFile(std::string_view path, int16_t pixel_size, std::string_view options);
 // A loaded handle, or kBuiltInFont; text cursor to row 1, column 1.
@@ -121,6 +125,9 @@ struct CommandLine {
   std::string output;
 };
 void RunCommandLine(const CommandLine& command);
+// The program that ShowInViewer starts here, as the user knows it; "" when
+// this machine has none (nothing is shown then).
+std::string TextViewerName();
 
 // ---- Numbered errors ----------------------------------------------------
 

@@ -39,7 +39,6 @@ constexpr std::array<PaletteEntry, 16> kPalette{{
     {240, 240, 240},  // 15 screen background, status rows
 }};
 
-constexpr std::string_view kFontFolder = "C:\\Windows\\Fonts\\";
 constexpr int16_t kFontSize = 16;
 
 constexpr std::string_view kMainFontFile = "LTYPEB.TTF";
@@ -53,7 +52,8 @@ constexpr int16_t kOutcome = 2;
 constexpr int16_t kFileName = 3;
 constexpr int16_t kPressKeyToReturn = 52;
 
-std::string FontPath(std::string_view file) { return std::string(kFontFolder) + std::string(file); }
+// The messages name the folder where the font files are really looked for.
+std::string FontPath(std::string_view file) { return FontFolder() + std::string(file); }
 
 int32_t LoadMainFont(std::string_view file) { return LoadFontFile(FontPath(file), kFontSize, "monospace"); }
 int32_t LoadDescriptionFont(std::string_view file) { return LoadFontFile(FontPath(file), kFontSize, ""); }

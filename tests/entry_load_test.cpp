@@ -241,7 +241,7 @@ TEST_F(LoadTest, ANameNotInTheFolderIsReportedAndAskedAgain) {
     return std::string("\r");
   });
   LoadPuzzleFile();
-  EXPECT_NE(after_miss.find(" File Sud_Data\\xyz.sud not found.  Try another name, or [ENTER] to return."),
+  EXPECT_NE(after_miss.find(" File Sud_Data/xyz.sud not found.  Try another name, or [ENTER] to return."),
             std::string::npos);
   EXPECT_EQ(name_during_retry, "before.sud") << "the menu still names the previous puzzle";
   EXPECT_EQ(StatusCode, 0);
@@ -292,6 +292,7 @@ class ViewerWatch : public platform::Backend {
     shown.push_back(ReadBytes(path));
     inner_.ShowInViewer(path);
   }
+  std::string ViewerName() override { return inner_.ViewerName(); }
   std::vector<std::string> shown;
 
  private:
@@ -324,6 +325,7 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     entry_test::StartProgramForEntry();
+    headless::SetViewerName("xmessage");
     ViewerWatch watch;
     std::string after_listing;
     headless::Type(std::string(c.typed) + "\r");
@@ -339,13 +341,25 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
     EXPECT_FALSE(fs::exists("templist.txt")) << "the listing file is deleted afterwards";
     EXPECT_FALSE(fs::exists("out.txt"));
     EXPECT_FALSE(fs::exists("gone"));
-    EXPECT_NE(after_listing.find("    Sending file 'templist.txt' to Notepad (file will then be deleted)."),
+    EXPECT_NE(after_listing.find("    Sending file 'templist.txt' to xmessage (file will then be deleted)."),
               std::string::npos);
     EXPECT_NE(after_listing.find("      Mouse-click the Title bar of this program to 'refocus' here."),
               std::string::npos);
     EXPECT_NE(after_listing.find(" " + std::string(79, '-')), std::string::npos);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 6);
+}
+
+TEST_F(LoadTest, TheListingNamesNoViewerWhenThereIsNone) {
+  WriteBytes("Sud_Data/abc.sud", "");
+  headless::SetViewerName("");
+  Load({"*"});
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  const std::string screen = ScreenText();
+  EXPECT_NE(screen.find("    No viewer is installed to show file 'templist.txt' (file will then be deleted)."),
+            std::string::npos);
+  EXPECT_EQ(screen.find("Notepad"), std::string::npos);
+  EXPECT_FALSE(fs::exists("templist.txt"));
 }
 
 TEST_F(LoadTest, AnOpenThatFailsAlthoughTheFileIsThereEndsTheLoad) {

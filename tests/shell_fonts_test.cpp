@@ -19,6 +19,8 @@ namespace {
 
 const std::string kLiberation = "/usr/share/fonts/truetype/liberation/";
 const std::string kMissing = "/nonexistent/font.ttf";
+// A font folder of a fixed length, so that the reports keep their rows.
+const std::string kFontFolder = "/opt/qorv/fonts/";
 
 struct FontFiles {
   bool preferred = true;        // LTYPEB.TTF
@@ -29,6 +31,7 @@ struct FontFiles {
 };
 
 void PointFontsAt(const FontFiles& files) {
+  platform::SetFontFolder(kFontFolder);
   auto entry = [](const char* name, bool present, const std::string& file) {
     return platform::FontLocation{name, {present ? kLiberation + file : kMissing}};
   };
@@ -89,8 +92,8 @@ TEST_F(PaletteAndFontsTest, FirstAlternativeMainFontIsReportedWithOneWait) {
   EXPECT_GT(MainFont, 0);
   EXPECT_EQ(DescriptionFontState, 1);
   EXPECT_TRUE(RowHas(2, "SUDOKU QORV"));
-  EXPECT_EQ(headless::TextAt(4, 1, 85),
-            " The preferred font file for the program  C:\\Windows\\Fonts\\LTYPEB.TTF  was not found.");
+  EXPECT_EQ(headless::TextAt(4, 1, 84),
+            " The preferred font file for the program  /opt/qorv/fonts/LTYPEB.TTF  was not found.");
   EXPECT_EQ(headless::CellAt(4, 43).foreground, 3);
   EXPECT_EQ(headless::CellAt(4, 2).foreground, 0);
   EXPECT_EQ(headless::TextAt(5, 1, 41), "  Trying the first alternative:  cour.ttf");
@@ -125,6 +128,24 @@ TEST_F(PaletteAndFontsTest, NoMainFontFallsBackToTheBuiltInFont) {
   EXPECT_EQ(FontCellHeight(), 16);
 }
 
+// The reports name the folder where the font files are really looked for
+// first: the fonts/ folder beside the executable.
+TEST_F(PaletteAndFontsTest, ReportsNameTheRealFontFolder) {
+  PointFontsAt({.preferred = false, .description = false});
+  platform::SetFontFolder("");
+  const std::string folder = (platform::ExecutableFolder() / "fonts").string() + "/";
+  EXPECT_EQ(FontFolder(), folder);
+  EXPECT_EQ(platform::DefaultFontLocations()[0].candidates[0], folder + "LTYPEB.TTF");
+  Run("a");
+  // Whole rows run on into each other, as a long path does on the screen.
+  std::string report;
+  for (int row = 1; row <= kTextRows; ++row) report += headless::RowText(row);
+  EXPECT_NE(report.find(folder + "LTYPEB.TTF"), std::string::npos) << report;
+  EXPECT_NE(report.find(folder + "timesbd.ttf"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\\'), std::string::npos) << report;
+  platform::SetFontFolder(kFontFolder);
+}
+
 TEST_F(PaletteAndFontsTest, DescriptionAlternativeGivesStateTwo) {
   PointFontsAt({.description = false});
   Run("a");
@@ -134,7 +155,7 @@ TEST_F(PaletteAndFontsTest, DescriptionAlternativeGivesStateTwo) {
   EXPECT_TRUE(RowHas(2, "SUDOKU QORV"));
   std::string report;
   for (int row = 4; row <= 12; ++row) report += headless::RowText(row) + "|";
-  EXPECT_NE(report.find("C:\\Windows\\Fonts\\timesbd.ttf"), std::string::npos);
+  EXPECT_NE(report.find("/opt/qorv/fonts/timesbd.ttf"), std::string::npos);
   EXPECT_NE(report.find("descriptions of solving methods was not found."), std::string::npos);
   EXPECT_NE(report.find(" Trying the alternative, arialbd.ttf"), std::string::npos);
   const bool loaded = report.find("|  Font loaded.") != std::string::npos;

@@ -116,6 +116,8 @@ void RunCommandLine(const CommandLine& command) {
   }
 }
 
+std::string TextViewerName() { return platform::CurrentBackend().ViewerName(); }
+
 bool UseExecutableFolderAsWorkingFolder() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/fonts.h"
+#include "platform/platform.h"
 
 namespace qorv::platform {
 namespace {
@@ -55,21 +56,28 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<std::vector<FontLocation>>& ActiveLocations() {
+  static std::optional<std::vector<FontLocation>> locations;
+  return locations;
+}
+
+std::string& ChosenFontFolder() {
+  static std::string folder;
+  return folder;
+}
+
+std::filesystem::path DroppedFontsFolder() { return ExecutableFolder() / "fonts"; }
+
+}  // namespace
+
 std::filesystem::path ExecutableFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::current_path(error) : exe.parent_path();
 }
 
-std::optional<std::vector<FontLocation>>& ActiveLocations() {
-  static std::optional<std::vector<FontLocation>> locations;
-  return locations;
-}
-
-}  // namespace
-
 std::vector<FontLocation> DefaultFontLocations() {
-  const std::filesystem::path dropped = ExecutableFolder() / "fonts";
+  const std::filesystem::path dropped = DroppedFontsFolder();
   std::vector<FontLocation> table;
   for (const StandIn& stand_in : kStandIns) {
     FontLocation location{std::string(stand_in.requested_name), {}};
@@ -93,10 +101,12 @@ void SetFontLocations(std::vector<FontLocation> locations) {
   ActiveLocations() = std::move(locations);
 }
 
+void SetFontFolder(std::string folder) { ChosenFontFolder() = std::move(folder); }
+
 std::string ResolveFontPath(const std::string& composed_path) {
   auto& locations = ActiveLocations();
   if (!locations) locations = DefaultFontLocations();
-  // The program joins a Windows folder and a file name; only the name counts.
+  // The program joins the font folder and a file name; only the name counts.
   const size_t slash = composed_path.find_last_of("\\/");
   const std::string_view name =
       slash == std::string::npos ? std::string_view(composed_path)
@@ -114,3 +124,12 @@ std::string ResolveFontPath(const std::string& composed_path) {
 }
 
 }  // namespace qorv::platform
+
+namespace qorv {
+
+std::string FontFolder() {
+  const std::string& chosen = platform::ChosenFontFolder();
+  return chosen.empty() ? platform::DroppedFontsFolder().string() + "/" : chosen;
+}
+
+}  // namespace qorv

@@ -27,6 +27,7 @@ class QuietBackend final : public Backend {
   [[noreturn]] void EndProgram() override { std::exit(0); }
   bool AskToContinue(std::string_view) override { return false; }
   void ShowInViewer(const std::string&) override {}
+  std::string ViewerName() override { return ""; }
 };
 
 Backend* g_backend = nullptr;

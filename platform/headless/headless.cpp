@@ -36,6 +36,7 @@ class HeadlessBackend final : public platform::Backend {
   int flushes = 0;
   std::string title;
   std::vector<std::string> viewer_requests;
+  std::string viewer_name;
   bool error_box_answer = true;
   std::vector<std::string> error_box_messages;
   ScreenHashRecorder hash_recorder;  // test mode; kept across Reset
@@ -48,6 +49,7 @@ class HeadlessBackend final : public platform::Backend {
     flushes = 0;
     title.clear();
     viewer_requests.clear();
+    viewer_name = kDefaultViewerName;
     error_box_answer = true;
     error_box_messages.clear();
   }
@@ -91,6 +93,7 @@ class HeadlessBackend final : public platform::Backend {
   }
 
   void ShowInViewer(const std::string& path) override { viewer_requests.push_back(path); }
+  std::string ViewerName() override { return viewer_name; }
 
  private:
   static std::string WaitReport() {
@@ -135,6 +138,8 @@ void PushKeyAhead(std::string key) { Backend().keys.push_back({std::move(key), t
 std::size_t PendingKeys() { return Backend().keys.size(); }
 
 void SetResponder(std::function<std::string()> responder) { Backend().responder = std::move(responder); }
+
+void SetViewerName(std::string name) { Backend().viewer_name = std::move(name); }
 
 void SetErrorBoxAnswer(bool answer) { Backend().error_box_answer = answer; }
 

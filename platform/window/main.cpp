@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "platform/window/text_viewer.h"
 #include "platform/window/window_icon.h"
 #include "shell/shell.h"
 
@@ -118,8 +119,9 @@ void RunLogic() {
 }
 
 // Ends the process without running destructors: the logic thread may still
-// be using the program's state.
+// be using the program's state. Listings copied for a viewer go first.
 [[noreturn]] void QuitAtOnce(int code) {
+  qorv::window::RemoveViewerCopies();
   std::fflush(nullptr);
   std::_Exit(code);
 }

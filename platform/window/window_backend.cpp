@@ -228,4 +228,6 @@ bool WindowBackend::AskToContinue(std::string_view message) {
 
 void WindowBackend::ShowInViewer(const std::string& path) { ShowTextInViewer(path); }
 
+std::string WindowBackend::ViewerName() { return window::ViewerName(); }
+
 }  // namespace qorv::window

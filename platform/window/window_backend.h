@@ -56,6 +56,7 @@ class WindowBackend final : public platform::Backend {
   [[noreturn]] void EndProgram() override;
   bool AskToContinue(std::string_view message) override;
   void ShowInViewer(const std::string& path) override;
+  std::string ViewerName() override;
 
   // Asks the GLUT thread to leave its loop; the process then ends with 0.
   void RequestEnd();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/window/text_viewer.h"
 #include "platform/window/window_backend.h"
 
 namespace qorv::window {
@@ -176,6 +178,7 @@ class WindowViewer : public ::testing::Test {
     ::setenv("PATH", (folder_ / "bin").c_str(), 1);
   }
   void TearDown() override {
+    RemoveViewerCopies();
     ::setenv("PATH", saved_path_.c_str(), 1);
     fs::remove_all(folder_);
   }
@@ -243,9 +246,66 @@ TEST_F(WindowViewer, PrefersTheDesktopsOpener) {
 }
 
 TEST_F(WindowViewer, DoesNothingWhenNoViewerIsInstalled) {
+  EXPECT_EQ(WindowBackend().ViewerName(), "");
   ShowAndDelete("templist.txt", "x.sud\n");
   std::this_thread::sleep_for(milliseconds(100));
   EXPECT_FALSE(fs::exists(folder_ / "record"));
+}
+
+TEST_F(WindowViewer, IsNamedAsTheProgramItStarts) {
+  AddViewer("xmessage");
+  EXPECT_EQ(WindowBackend().ViewerName(), "xmessage");
+  AddViewer("gedit");
+  EXPECT_EQ(WindowBackend().ViewerName(), "gedit");
+  AddViewer("xdg-open");
+  EXPECT_EQ(WindowBackend().ViewerName(), "xdg-open");
+}
+
+// A viewer that reads its file, as xmessage does, and stays open: the copy's
+// private folder goes while the viewer still shows the listing.
+TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
+  const fs::path script = folder_ / "bin" / "xmessage";
+  std::ofstream(script) << "#!/bin/sh\n"
+                        << "for last; do :; done; /bin/cat \"$last\" >/dev/null\n"
+                        << "printf '%s\\n%s\\n' \"$last\" $$ > '" << (folder_ / "copy.tmp").string() << "'\n"
+                        << "/bin/mv '" << (folder_ / "copy.tmp").string() << "' '" << (folder_ / "copy").string()
+                        << "'\nexec /bin/sleep 30\n";
+  fs::permissions(script, fs::perms::owner_all);
+  ShowAndDelete("templist.txt", "a.sud\n");
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(folder_ / "copy") && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
+  std::ifstream in(folder_ / "copy");
+  std::string copy;
+  pid_t viewer = 0;
+  std::getline(in, copy);
+  in >> viewer;
+  ASSERT_FALSE(copy.empty()) << "the viewer was not started";
+  EXPECT_EQ(fs::path(copy).filename(), "templist.txt") << "the copy keeps the listing's name";
+  const fs::path private_folder = fs::path(copy).parent_path();
+  while (fs::exists(private_folder) && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_FALSE(fs::exists(private_folder)) << "the copy was read long ago, but stays in " << private_folder;
+  EXPECT_EQ(::kill(viewer, 0), 0) << "the viewer still runs";
+  if (viewer > 0) ::kill(viewer, SIGTERM);
+}
+
+// A copy that its viewer has not read yet goes at the program's end.
+TEST_F(WindowViewer, CopiesLeftAtTheEndAreRemoved) {
+  const fs::path script = folder_ / "bin" / "xmessage";
+  std::ofstream(script) << "#!/bin/sh\n"
+                        << "for last; do :; done; printf '%s\\n' \"$last\" > '" << (folder_ / "copy.tmp").string()
+                        << "'\n/bin/mv '" << (folder_ / "copy.tmp").string() << "' '" << (folder_ / "copy").string()
+                        << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  ShowAndDelete("templist.txt", "a.sud\n");
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(folder_ / "copy") && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
+  std::ifstream in(folder_ / "copy");
+  std::string copy;
+  std::getline(in, copy);
+  ASSERT_FALSE(copy.empty()) << "the viewer was not started";
+  EXPECT_TRUE(fs::exists(copy)) << "nobody has read it yet";
+  RemoveViewerCopies();
+  EXPECT_FALSE(fs::exists(fs::path(copy).parent_path()));
 }
 
 }  // namespace
