@@ -29,18 +29,34 @@ void ReadKeyInKey() {
   }
 }
 
+// A key held down repeats on a real keyboard, and here every repeat would
+// fill or skip one more cell; the repeats are ignored for as long as the
+// key-in runs, however it ends.
+class KeyRepeatIgnored {
+ public:
+  KeyRepeatIgnored() { IgnoreKeyRepeat(true); }
+  ~KeyRepeatIgnored() { IgnoreKeyRepeat(false); }
+  KeyRepeatIgnored(const KeyRepeatIgnored&) = delete;
+  KeyRepeatIgnored& operator=(const KeyRepeatIgnored&) = delete;
+};
+
 }  // namespace
 
 void KeyInPuzzle() {
+  const KeyRepeatIgnored no_repeats;
   ClearScreen();
   DrawFrame(1, 1, kFrameEmptyGrid);
 
+  // The instructions are shown once, and again only after a refused digit's
+  // message took their place: every showing drops the keys typed before it,
+  // and the digits typed ahead of the cursor must all reach their cells.
+  // Keys pressed before the key-in started are dropped here.
+  ShowInstruction(42);
   int16_t col = 1;
   int16_t row = 1;
   while (row <= 9) {
     StatusCode = 0;
     DrawFrame(col, row, kFrameCursor);
-    ShowInstruction(42);
     ReadKeyInKey();
     const char key = KeyPressed[0];
 
@@ -71,7 +87,10 @@ void KeyInPuzzle() {
       const bool refused = StatusCode >= kStatusRowClash && StatusCode <= kStatusBoxClash;
       if (refused) ShowStatusMessage();
       DrawFrame(col, row, kFrameErase);
-      if (refused) continue;
+      if (refused) {
+        ShowInstruction(42);
+        continue;
+      }
     } else {
       // "0" or blank: the cell stays empty.
       DrawFrame(col, row, kFrameErase);

@@ -16,6 +16,8 @@ class Backend {
   // "" when no key is waiting; one byte; or byte 0 and a scan code.
   virtual std::string PollKey() = 0;
   virtual void FlushKeys() = 0;
+  // Only a back end whose keys repeat while held needs to do anything.
+  virtual void IgnoreKeyRepeat(bool) {}
   // Called by loops that wait; a loop calling it runs at most `rate` times a second.
   virtual void PaceLoop(int rate) = 0;
   virtual void PlayAlertTone() = 0;

@@ -46,7 +46,9 @@ inline const std::string kRight = std::string("\0M", 2);
 inline const std::string kDelete = std::string("\0S", 2);
 std::size_t PendingKeys();
 // Supplies the next key when the program waits and the script is empty.
-// Returning "" counts as no answer (ScriptExhausted). A wait is a PaceLoop
+// The answer comes after any keys the responder queues itself (with Type or
+// TypeAhead); returning "" without queueing a key counts as no answer
+// (ScriptExhausted). A wait is a PaceLoop
 // right after a PollKey that found no key; PollKey alone never asks or
 // throws, so loops that only look for a key between pieces of work go on.
 void SetResponder(std::function<std::string()> responder);
@@ -58,6 +60,8 @@ std::vector<std::string> ErrorBoxMessages();
 
 int ToneCount();
 int FlushCount();
+// What the program last asked of held keys (the script itself never repeats).
+bool KeyRepeatIgnored();
 std::string WindowTitle();
 // Paths given to the text viewer, oldest first (the viewer is not run).
 std::vector<std::string> ViewerRequests();

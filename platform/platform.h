@@ -78,6 +78,9 @@ inline constexpr char kScanDelete = 83;
 // by a scan code for the arrows and Delete.
 std::string PollKey();
 void FlushKeys();
+// While `ignore` is true a key held down gives one key, not a stream of
+// repeats (on a keyboard that repeats held keys at all).
+void IgnoreKeyRepeat(bool ignore);
 // A loop that calls this runs at most `rate` times a second.
 void PaceLoop(int16_t rate);
 // A typed line with echo at the cursor; Backspace edits, Enter ends it (and

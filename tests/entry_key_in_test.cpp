@@ -159,6 +159,81 @@ TEST_F(KeyInTest, FinishingOnTheFirstCellLeavesTheGridEmpty) {
   EXPECT_EQ(FilledCount, 0);
 }
 
+// The first key is typed at the key-in's prompt, the rest ahead of the
+// cursor, faster than the cells come up: each still reaches its own cell.
+TEST_F(KeyInTest, KeysTypedAheadOfTheCursorAllReachTheirCells) {
+  const std::string solved[9] = {"123456789", "456789123", "789123456", "234567891", "567891234",
+                                 "891234567", "345678912", "678912345", "912345678"};
+  std::string all_rows;
+  for (const std::string& row : solved) all_rows += row;
+  struct Case {
+    const char* name;
+    std::string at_prompt;
+    std::string ahead;
+    std::string values;   // the grid afterwards, "." for an empty cell
+  };
+  const Case cases[] = {
+      {"digits, blanks and zeros", "1", "2 0345f", "12..345" + std::string(74, '.')},
+      {"an undo among them", "1", "23X" "\b" "45F", "145" + std::string(78, '.')},
+      {"a whole puzzle without F", all_rows.substr(0, 1), all_rows.substr(1), all_rows},
+      {"keys before the key-in are dropped", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    if (c.at_prompt.empty()) {
+      headless::TypeAhead("5");   // pressed while the menu gave way to the key-in
+      headless::Type("1F");
+    } else {
+      headless::Type(c.at_prompt);
+      headless::TypeAhead(c.ahead);
+    }
+    KeyInPuzzle();
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(GridValues(), c.values.empty() ? "1" + std::string(80, '.') : c.values);
+    EXPECT_EQ(headless::PendingKeys(), 0u);
+  }
+}
+
+// A refused digit's message is a prompt of its own: what was typed ahead of it
+// is dropped, and the key-in goes on with what is typed after it.
+TEST_F(KeyInTest, ARefusalDropsTheKeysTypedAheadOfItsMessage) {
+  headless::Type("5");
+  headless::TypeAhead("57");   // the second 5 clashes; the 7 was typed blind
+  int waits = 0;
+  headless::SetResponder([&waits] {
+    ++waits;
+    if (waits == 1) {
+      EXPECT_NE(headless::RowText(39).find(" Digit 5 already appears in this Row."), std::string::npos);
+      return std::string(kEnter);
+    }
+    if (waits > 2) return std::string();
+    headless::Type("2");
+    headless::TypeAhead("3F");
+    return std::string();
+  });
+  EXPECT_NO_THROW(KeyInPuzzle());
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(GridValues().substr(0, 9), "523......");
+}
+
+// Held keys do not repeat while keying in, whether it finishes or is quit,
+// and repeat again afterwards (the editor's arrows, the pages, the menus).
+TEST_F(KeyInTest, HeldKeysDoNotRepeatWhileKeyingIn) {
+  for (const char* last_key : {"F", "Q"}) {
+    SCOPED_TRACE(last_key);
+    entry_test::StartProgramForEntry();
+    std::vector<bool> ignored_at_waits;
+    headless::SetResponder([&] {
+      ignored_at_waits.push_back(headless::KeyRepeatIgnored());
+      return ignored_at_waits.size() == 1 ? std::string("1") : std::string(last_key);
+    });
+    KeyInPuzzle();
+    EXPECT_EQ(ignored_at_waits, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(headless::KeyRepeatIgnored());
+  }
+}
+
 class TurnTest : public KeyInTest {};
 
 TEST_F(TurnTest, TurnsClockwiseAndFourTurnsGiveThePuzzleBack) {

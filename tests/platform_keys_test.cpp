@@ -94,6 +94,27 @@ TEST_F(KeysTest, TheResponderSuppliesKeysOnlyWhenTheProgramWaits) {
   EXPECT_THROW(ReadTypedLine(target), headless::ScriptExhausted);
 }
 
+TEST_F(KeysTest, TheResponderMayQueueKeysItselfBeforeItsAnswer) {
+  int asked = 0;
+  headless::SetResponder([&]() -> std::string {
+    ++asked;
+    if (asked == 1) {
+      headless::Type("a");
+      headless::TypeAhead("b");
+      return "c";
+    }
+    if (asked == 2) {
+      headless::Type("\r");   // queued only, no answer of its own
+      return "";
+    }
+    return "";
+  });
+  std::string target;
+  ReadTypedLine(target);
+  EXPECT_EQ(target, "abc");
+  EXPECT_EQ(asked, 2);
+}
+
 // What each flush leaves of a script that mixes keys typed ahead of a prompt
 // with keys typed at it.
 TEST_F(KeysTest, FlushDropsKeysTypedAheadAndKeepsKeysTypedAtAPrompt) {

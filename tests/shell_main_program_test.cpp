@@ -250,6 +250,59 @@ TEST_F(MainProgramTest, FAtThePuzzlePromptAsksAgain) {
 }
 
 
+// Keys typed ahead while keying in and modifying all reach the grid in
+// order; keys typed ahead of the prompts that follow (the start of the
+// key-in or of the editor, a save question) are dropped there.
+TEST_F(MainProgramTest, KeysTypedAheadReachTheGridButNotTheNextPrompt) {
+  std::vector<std::string> save_questions;
+  auto save_question = [&] {
+    save_questions.push_back(headless::RowText(43));
+    return std::string("N");
+  };
+  RunPlan({
+      [] {
+        headless::Type("K");
+        headless::TypeAhead("7");   // before the key-in starts: dropped
+        return std::string();
+      },
+      [] {
+        headless::Type("1");
+        headless::TypeAhead("23456789FY");   // the Y ahead of the save question
+        return std::string();
+      },
+      save_question,
+      [] {
+        headless::Type("M");
+        headless::TypeAhead("9");   // before the editor starts: dropped
+        return std::string();
+      },
+      [] {  // the editor starts on E5
+        headless::Type("1");
+        headless::PushKeyAhead(headless::kRight);
+        headless::TypeAhead("2");
+        headless::PushKeyAhead(headless::kDown);
+        headless::TypeAhead("3FY");
+        return std::string();
+      },
+      save_question,
+      Key("Q"),   // the puzzle prompt
+      Key("X"),
+  });
+  ASSERT_EQ(save_questions.size(), 2u);
+  for (const std::string& row : save_questions) EXPECT_TRUE(Has(row, "Save this puzzle? (Y or N)")) << row;
+  std::string first_row;
+  for (int16_t col = 1; col <= 9; ++col) first_row += static_cast<char>('0' + LastPuzzle(col, 1));
+  EXPECT_EQ(first_row, "123456789");
+  EXPECT_EQ(LastPuzzle(5, 5), 1);
+  EXPECT_EQ(LastPuzzle(6, 5), 2);
+  EXPECT_EQ(LastPuzzle(6, 6), 3);
+  int16_t givens = 0;
+  for (int16_t row = 1; row <= 9; ++row)
+    for (int16_t col = 1; col <= 9; ++col) givens = static_cast<int16_t>(givens + (LastPuzzle(col, row) > 0));
+  EXPECT_EQ(givens, 12);
+  EXPECT_FALSE(fs::exists("Sud_Data")) << "a Y typed ahead of a save question saved the puzzle";
+}
+
 // A puzzle with one open cell goes through the prompt, the logic levels and
 // the result line, and the menu then offers it again.
 TEST_F(MainProgramTest, PuzzleSolvedByLogicReachesTheResult) {

@@ -49,6 +49,8 @@ std::string PollKey() { return platform::CurrentBackend().PollKey(); }
 
 void FlushKeys() { platform::CurrentBackend().FlushKeys(); }
 
+void IgnoreKeyRepeat(bool ignore) { platform::CurrentBackend().IgnoreKeyRepeat(ignore); }
+
 void PaceLoop(int16_t rate) { platform::CurrentBackend().PaceLoop(rate); }
 
 void ReadTypedLine(std::string& target) {

@@ -34,6 +34,7 @@ class HeadlessBackend final : public platform::Backend {
   bool polled_empty = false;
   int tones = 0;
   int flushes = 0;
+  bool key_repeat_ignored = false;
   std::string title;
   std::vector<std::string> viewer_requests;
   std::string viewer_name;
@@ -47,6 +48,7 @@ class HeadlessBackend final : public platform::Backend {
     polled_empty = false;
     tones = 0;
     flushes = 0;
+    key_repeat_ignored = false;
     title.clear();
     viewer_requests.clear();
     viewer_name = kDefaultViewerName;
@@ -73,13 +75,17 @@ class HeadlessBackend final : public platform::Backend {
     while (!keys.empty() && keys.front().typed_ahead) keys.pop_front();
   }
 
+  void IgnoreKeyRepeat(bool ignore) override { key_repeat_ignored = ignore; }
+
   void PaceLoop(int) override {
     if (!polled_empty) return;
     polled_empty = false;
     if (!keys.empty()) return;
+    // The responder may queue keys itself (Type, TypeAhead); its answer
+    // comes after them.
     std::string key = responder ? responder() : std::string();
-    if (key.empty()) throw ScriptExhausted(WaitReport());
-    keys.push_back({std::move(key), false});
+    if (key.empty() && keys.empty()) throw ScriptExhausted(WaitReport());
+    if (!key.empty()) keys.push_back({std::move(key), false});
   }
 
   void PlayAlertTone() override { ++tones; }
@@ -148,6 +154,8 @@ std::vector<std::string> ErrorBoxMessages() { return Backend().error_box_message
 int ToneCount() { return Backend().tones; }
 
 int FlushCount() { return Backend().flushes; }
+
+bool KeyRepeatIgnored() { return Backend().key_repeat_ignored; }
 
 std::string WindowTitle() { return Backend().title; }
 

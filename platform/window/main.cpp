@@ -2,7 +2,10 @@
 // takes the keys, while the program's own logic runs on a thread of its own.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -86,9 +89,15 @@ void Draw() {
 
 void Reshape(int width, int height) { glViewport(0, 0, width, height); }
 
-void Keyboard(unsigned char key, int, int) { backend.QueueKey(qorv::window::KeyFromCharacter(key)); }
+std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
-void Special(int key, int, int) { backend.QueueKey(qorv::window::KeyFromSpecial(key)); }
+void Keyboard(unsigned char key, int, int) { backend.KeyDown(qorv::window::KeyFromCharacter(key), Now()); }
+
+void Special(int key, int, int) { backend.KeyDown(qorv::window::KeyFromSpecial(key), Now()); }
+
+void KeyboardUp(unsigned char, int, int) { backend.KeyUp(); }
+
+void SpecialUp(int, int, int) { backend.KeyUp(); }
 
 // Pulls the latest image and carries out what the logic thread asked for.
 bool Refresh() {
@@ -157,6 +166,14 @@ bool StartWindow(int& argc, char** argv) {
   glutReshapeFunc(Reshape);
   glutKeyboardFunc(Keyboard);
   glutSpecialFunc(Special);
+  glutKeyboardUpFunc(KeyboardUp);
+  glutSpecialUpFunc(SpecialUp);
+  // A held key then repeats as presses alone, without a release before each,
+  // which is how the back end tells a repeat from a key typed again.
+  if (::Display* x_display = glXGetCurrentDisplay(); x_display != nullptr) {
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(x_display, True, &detectable);
+  }
   // Closing the window only makes glutMainLoop return; the exit follows it.
   glutCloseFunc([] {});
   glutTimerFunc(kTickMilliseconds, Tick, 0);

@@ -14,8 +14,16 @@
 namespace qorv::window {
 namespace {
 
-// Keys typed far ahead of the program are dropped rather than piling up.
-constexpr size_t kKeyQueueLimit = 64;
+// Keys typed far ahead of the program are dropped rather than piling up, but
+// a whole puzzle typed ahead of the key-in (81 cells and the keys that finish
+// it) always fits.
+constexpr size_t kKeyQueueLimit = 128;
+
+// A held key starts to repeat after the keyboard's delay (under a second)
+// and then repeats every few tens of milliseconds. A second press of the
+// same key that comes later than this, with no release seen, follows a
+// release the window missed (it had lost the focus) and is a key of its own.
+constexpr auto kLongestRepeatDelay = std::chrono::milliseconds(1500);
 
 std::string ScanKey(char scan_code) { return std::string{'\0', scan_code}; }
 
@@ -139,6 +147,23 @@ std::string KeyFromSpecial(int glut_key) {
   return "";  // Shift, Ctrl, Alt, function keys and the rest are not the program's
 }
 
+void WindowBackend::KeyDown(std::string key, std::chrono::steady_clock::time_point at) {
+  if (key.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    const bool repeat = key == held_key_ && at - held_since_ < kLongestRepeatDelay;
+    held_key_ = key;
+    held_since_ = at;
+    if (repeat && ignore_key_repeat_) return;
+  }
+  QueueKey(std::move(key));
+}
+
+void WindowBackend::KeyUp() {
+  std::lock_guard lock(mutex_);
+  held_key_.clear();
+}
+
 void WindowBackend::QueueKey(std::string key) {
   if (key.empty()) return;
   std::lock_guard lock(mutex_);
@@ -168,6 +193,11 @@ std::string WindowBackend::PollKey() {
 void WindowBackend::FlushKeys() {
   std::lock_guard lock(mutex_);
   keys_.clear();
+}
+
+void WindowBackend::IgnoreKeyRepeat(bool ignore) {
+  std::lock_guard lock(mutex_);
+  ignore_key_repeat_ = ignore;
 }
 
 void WindowBackend::PaceLoop(int rate) {

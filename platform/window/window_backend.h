@@ -7,6 +7,7 @@
 // they share sits behind one mutex.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -43,12 +44,22 @@ struct WindowRequests {
 class WindowBackend final : public platform::Backend {
  public:
   // ---- Called on the GLUT thread ----
+  // A key went down at `at`, or repeats while held ("" for a key the program
+  // never sees). While the program ignores repeats, a press of the key that
+  // went down last, with no key let go since and soon after it, is a repeat
+  // and is dropped. This needs a window whose held keys repeat as presses
+  // alone (detectable auto-repeat); otherwise every repeat is a release and
+  // a press, and every one is kept.
+  void KeyDown(std::string key, std::chrono::steady_clock::time_point at);
+  // Any key let go.
+  void KeyUp();
   void QueueKey(std::string key);
   WindowRequests TakeRequests(uint64_t seen_overlay_version);
 
   // ---- Called on the logic thread ----
   std::string PollKey() override;
   void FlushKeys() override;
+  void IgnoreKeyRepeat(bool ignore) override;
   void PaceLoop(int rate) override;
   void PlayAlertTone() override;
   void SetWindowTitle(std::string_view title) override;
@@ -69,6 +80,10 @@ class WindowBackend final : public platform::Backend {
   std::optional<std::string> title_;
   bool icon_ = false;
   bool end_ = false;
+  bool ignore_key_repeat_ = false;
+  // The key that went down last and when, until a key is let go.
+  std::string held_key_;
+  std::chrono::steady_clock::time_point held_since_{};
   uint64_t overlay_version_ = 0;
   std::optional<Overlay> overlay_;
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/window/text_viewer.h"
@@ -61,10 +62,14 @@ TEST(WindowKeys, QueueKeepsOrderDropsEmptyKeysAndOverflowAndFlushes) {
   EXPECT_EQ(backend.PollKey(), kUp);
   EXPECT_EQ(backend.PollKey(), "");
 
-  for (int i = 0; i < 100; ++i) backend.QueueKey(std::to_string(i % 10));
+  // A whole puzzle typed ahead fits; far more is cut, the oldest keys kept.
+  for (int i = 0; i < 200; ++i) backend.QueueKey(std::to_string(i % 10));
   int taken = 0;
-  while (!backend.PollKey().empty()) ++taken;
-  EXPECT_EQ(taken, 64);  // the oldest keys are kept, the rest dropped
+  for (std::string key = backend.PollKey(); !key.empty(); key = backend.PollKey()) {
+    EXPECT_EQ(key, std::to_string(taken % 10));
+    ++taken;
+  }
+  EXPECT_EQ(taken, 128);
 
   backend.QueueKey("a");
   backend.FlushKeys();
@@ -111,6 +116,46 @@ TEST(WindowRequests, TitleIconAndEndReachTheWindowThreadOnce) {
   EXPECT_FALSE(requests.icon);
   backend.RequestEnd();
   EXPECT_TRUE(backend.TakeRequests(0).end);
+}
+
+// Key events as the window delivers them with detectable auto-repeat: a held
+// key repeats as presses without releases.
+TEST(WindowKeys, RepeatsOfAHeldKeyAreDroppedOnlyWhileIgnored) {
+  struct Event {
+    int at_ms;
+    const char* down;   // nullptr: a key let go
+  };
+  struct RepeatCase {
+    const char* name;
+    bool ignore;
+    std::vector<Event> events;
+    std::string queued;
+  };
+  const std::vector<RepeatCase> cases = {
+      {"held, repeats ignored", true, {{0, "0"}, {660, "0"}, {700, "0"}, {740, nullptr}}, "0"},
+      {"held, repeats kept", false, {{0, "0"}, {660, "0"}, {700, "0"}, {740, nullptr}}, "000"},
+      {"typed again fast", true, {{0, "0"}, {5, nullptr}, {20, "0"}, {25, nullptr}, {40, "0"}}, "000"},
+      {"rolled over", true, {{0, "1"}, {10, "2"}, {15, nullptr}, {20, "1"}, {30, nullptr}}, "121"},
+      {"another key held after the first", true, {{0, "1"}, {10, "2"}, {670, "2"}, {710, "2"}}, "12"},
+      {"release missed, pressed much later", true, {{0, "5"}, {3000, "5"}}, "55"},
+      {"keys the program never sees", true, {{0, ""}, {10, ""}, {20, "5"}}, "5"},
+  };
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowBackend backend;
+    backend.IgnoreKeyRepeat(c.ignore);
+    const Clock::time_point start = Clock::now();
+    for (const Event& event : c.events) {
+      if (event.down == nullptr) {
+        backend.KeyUp();
+      } else {
+        backend.KeyDown(event.down, start + milliseconds(event.at_ms));
+      }
+    }
+    std::string queued;
+    for (std::string key = backend.PollKey(); !key.empty(); key = backend.PollKey()) queued += key;
+    EXPECT_EQ(queued, c.queued);
+  }
 }
 
 // Runs AskToContinue on its own thread, as the logic thread would, and

@@ -1,0 +1,100 @@
+# Keys typed ahead are kept: a whole puzzle typed into the real window at
+# 20 ms a key goes in right, cell by cell, and so do the editor's keys; a key
+# held down at the first cell fills that cell only. The puzzles are saved and
+# the files compared with what was typed.
+source "$(dirname "$0")/common.bash"
+
+COLOUR_ORANGE="255 100 0"   # 12: the editor's cursor
+
+# The program works in the folder of its executable: a copy in a folder of
+# its own keeps the saved puzzles out of the build folder.
+FOLDER=$OUT_DIR/$E2E_NAME-folder
+rm -rf "$FOLDER"
+mkdir -p "$FOLDER/Sud_Data"
+cp "$EXE" "$FOLDER/" || fail "could not copy the program"
+EXE=$FOLDER/$(basename "$EXE")
+
+# The grid in reading order, 0 for an empty cell.
+PUZZLE=003020600900305001001806400008102900700000008006708200002609500800203009005010300
+
+# The rows of a puzzle file for a grid like $PUZZLE: cells joined by ",",
+# an empty cell a blank, each line ending in CR LF.
+puzzle_file() {
+  local grid=$1 row col line
+  for ((row = 0; row < 9; row++)); do
+    line=""
+    for ((col = 0; col < 9; col++)); do
+      [ $col -gt 0 ] && line+=","
+      local cell=${grid:$((row * 9 + col)):1}
+      [ "$cell" = 0 ] && cell=" "
+      line+=$cell
+    done
+    printf '%s\r\n' "$line"
+  done
+}
+
+# Waits up to $2 seconds for the file $1 to exist.
+wait_for_file() {
+  local tenths=$(($2 * 10)) i
+  for ((i = 0; i < tenths; i++)); do
+    [ -s "$1" ] && return 0
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before $1 was saved"
+    sleep 0.1
+  done
+  fail "$1 was not saved within $2 s"
+}
+
+# Waits for the save question (the hint above it is green on row 42), then
+# saves the puzzle as $1.sud.
+save_as() {
+  wait_for_screen "$1-question" '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]' 20
+  xdotool key y
+  # The name question is asked on a cleared screen, without the grid.
+  wait_for_screen "$1-name" '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]' 10
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_for_file "$FOLDER/Sud_Data/$1.sud" 10
+  # "Press a key..." in green on row 43 once the file is written.
+  wait_for_screen "$1-saved" '[ "$(count_colour 640 672 180 16 "$COLOUR_GREEN")" -gt 0 ]' 10
+}
+
+expect_file() {
+  cmp -s <(puzzle_file "$2") "$FOLDER/Sud_Data/$1.sud" ||
+    fail "Sud_Data/$1.sud holds $(tr -d '\r' <"$FOLDER/Sud_Data/$1.sud" | tr '\n' '|'), expected the grid $2"
+}
+
+start_program
+wait_for_window
+wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+# Typed keys go to the window under the pointer.
+xdotool mousemove --sync 400 300 2>/dev/null
+xdotool key k
+# The key-in's cursor on A1.
+wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+
+# A1 is empty: 0 held for well over the keyboard's repeat delay, then the
+# other 80 cells typed without waiting for the screen.
+xdotool keydown 0
+sleep 1.5
+xdotool keyup 0
+xdotool type --delay 20 "${PUZZLE:1}"
+save_as typed
+expect_file typed "$PUZZLE"
+
+# Back at the puzzle prompt ("Options:" in blue on row 42), into the editor
+# (its cursor on E5), and its keys typed ahead as well: 5 into E5, right, 4
+# into F5, up twice, erase the 6 of F3, five left to A3, erase it (empty),
+# down, 3 into A4, finish.
+xdotool key a
+wait_for_screen prompt '[ "$(count_colour 0 656 100 16 "$COLOUR_BLUE")" -gt 0 ]' 10
+xdotool key m
+wait_for_screen editor '[ "$(count_colour 366 278 80 64 "$COLOUR_ORANGE")" -gt 0 ]' 10
+sleep 0.5
+xdotool key --delay 20 5 Right 4 Up Up Delete Left Left Left Left Left 0 Down 3 f
+MODIFIED=${PUZZLE:0:23}0${PUZZLE:24:3}3${PUZZLE:28:12}54${PUZZLE:42}
+save_as modified
+expect_file modified "$MODIFIED"
+
+"$BUILD_DIR/e2e-xprobe" close "$WINDOW_ID" || fail "could not close the window"
+wait_for_exit 5
+echo "PASS: $E2E_NAME (screenshots: $OUT_DIR/$E2E_NAME-typed-question.png, $OUT_DIR/$E2E_NAME-modified-question.png)"
