@@ -105,7 +105,7 @@ TEST_F(MainProgramTest, XAtTheFirstMenuEndsAtOnce) {
   EXPECT_EQ(SolveLevel, -9);
   EXPECT_EQ(FirstMenuPending, 0);
   EXPECT_EQ(DescriptionFontState, 1);
-  EXPECT_EQ(FontWidth, 0) << "the puzzle state was reset before X";
+  EXPECT_EQ(FontWidth, 0) << "X must end the program before the puzzle state is reset";
   EXPECT_TRUE(headless::ErrorBoxMessages().empty());
 }
 
