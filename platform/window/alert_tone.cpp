@@ -1,9 +1,13 @@
 #include "platform/window/alert_tone.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -29,7 +33,28 @@ std::vector<int16_t> ToneSamples() {
   return samples;
 }
 
+// ALSA's error handler type: file, line, function, error number, format, ...
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
+
+void QuietAudioLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // OpenAL Soft reads its log level when it first opens a device.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads ALSA itself when it looks for a device; loaded here
+    // first (and never unloaded) it is the same library, with our handler.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    if (auto set_handler = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set_handler(IgnoreAlsaError);
+    }
+  });
+}
 
 AlertTone::~AlertTone() {
   if (context_ != nullptr) {
@@ -44,6 +69,7 @@ AlertTone::~AlertTone() {
 bool AlertTone::Ready() {
   if (tried_) return context_ != nullptr;
   tried_ = true;
+  QuietAudioLibraries();
   device_ = alcOpenDevice(nullptr);
   if (device_ == nullptr) return false;
   context_ = alcCreateContext(device_, nullptr);

@@ -7,6 +7,12 @@
 
 namespace qorv::window {
 
+// Keeps the sound libraries from printing on the terminal: without an audio
+// device ALSA and OpenAL Soft each report the failed open there. Only their
+// messages change; a user's own ALSOFT_LOGLEVEL is kept. Call before any
+// other thread runs; the tone calls it again (then it does nothing).
+void QuietAudioLibraries();
+
 class AlertTone {
  public:
   AlertTone() = default;

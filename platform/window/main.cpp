@@ -16,9 +16,11 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/window/alert_tone.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/text_viewer.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/window_watch.h"
 #include "shell/shell.h"
 
 namespace {
@@ -116,6 +118,7 @@ bool Refresh() {
 }
 
 void Tick(int) {
+  qorv::window::CheckWindowStillThere();
   if (Refresh()) glutPostRedisplay();
   glutTimerFunc(kTickMilliseconds, Tick, 0);
 }
@@ -176,6 +179,8 @@ bool StartWindow(int& argc, char** argv) {
   }
   // Closing the window only makes glutMainLoop return; the exit follows it.
   glutCloseFunc([] {});
+  // A window destroyed from outside ends the program like a closed one.
+  qorv::window::WatchCurrentWindow([] { QuitAtOnce(0); });
   glutTimerFunc(kTickMilliseconds, Tick, 0);
   return true;
 }
@@ -185,6 +190,7 @@ bool StartWindow(int& argc, char** argv) {
 int main(int argc, char** argv) {
   // Sud_Data and the description file live beside the executable.
   qorv::UseExecutableFolderAsWorkingFolder();
+  qorv::window::QuietAudioLibraries();
   // The program's start-up (fonts, first screen) runs while GL starts, which
   // under software GL is most of the time to the first frame.
   qorv::platform::SetBackend(&backend);

@@ -91,15 +91,45 @@ TEST(WindowPacing, LoopRunsAtMostRateTimesASecondAndNeverWaitsAfterALongPass) {
   EXPECT_LT(Clock::now() - before, milliseconds(10));
 }
 
-TEST(WindowTone, LastsTheToneAndTheSilenceWithOrWithoutAudio) {
+// Whatever the sound libraries print (they report a missing audio device on
+// the terminal) while `action` runs.
+template <typename Action>
+std::string TerminalOutputOf(Action action) {
+  const fs::path file = fs::temp_directory_path() / ("qorv_tone_" + std::to_string(::getpid()));
+  std::fflush(stderr);
+  std::fflush(stdout);
+  const int saved_out = ::dup(1);
+  const int saved_err = ::dup(2);
+  std::FILE* capture = std::fopen(file.c_str(), "w");
+  ::dup2(::fileno(capture), 1);
+  ::dup2(::fileno(capture), 2);
+  action();
+  std::fflush(stderr);
+  std::fflush(stdout);
+  ::dup2(saved_out, 1);
+  ::dup2(saved_err, 2);
+  ::close(saved_out);
+  ::close(saved_err);
+  std::fclose(capture);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  fs::remove(file);
+  return text.str();
+}
+
+TEST(WindowTone, LastsTheToneAndTheSilenceAndPrintsNothingWithOrWithoutAudio) {
   WindowBackend backend;
-  for (int i = 0; i < 2; ++i) {
-    const auto start = Clock::now();
-    backend.PlayAlertTone();
-    const auto elapsed = Clock::now() - start;
-    EXPECT_GE(elapsed, milliseconds(450));
-    EXPECT_LT(elapsed, milliseconds(900));
-  }
+  const std::string printed = TerminalOutputOf([&] {
+    for (int i = 0; i < 2; ++i) {
+      const auto start = Clock::now();
+      backend.PlayAlertTone();
+      const auto elapsed = Clock::now() - start;
+      EXPECT_GE(elapsed, milliseconds(450));
+      EXPECT_LT(elapsed, milliseconds(900));
+    }
+  });
+  EXPECT_EQ(printed, "");
 }
 
 TEST(WindowRequests, TitleIconAndEndReachTheWindowThreadOnce) {

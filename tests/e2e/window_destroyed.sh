@@ -1,0 +1,48 @@
+# The window destroyed from outside ends the program within a second, exit
+# code 0, nothing of it left running and nothing printed: destroyed outright
+# (xdotool windowclose, a DestroyNotify) and with its connection killed
+# (xdotool windowkill). Before that, a clashing digit sounds the alert tone,
+# which prints nothing either, with or without an audio device.
+source "$(dirname "$0")/common.bash"
+
+COLOUR_ORANGE="255 100 0"   # 12: the key-in's cursor
+
+# A copy of its own, so that "nothing left running" can look for its path.
+FOLDER=$OUT_DIR/$E2E_NAME-folder
+rm -rf "$FOLDER"
+mkdir -p "$FOLDER"
+cp "$EXE" "$FOLDER/" || fail "could not copy the program"
+EXE=$FOLDER/$(basename "$EXE")
+
+expect_nothing_printed() {
+  [ -s "$OUT_DIR/$E2E_NAME.log" ] && fail "the program printed on the terminal $1"
+  return 0
+}
+
+expect_gone() {
+  wait_for_exit 1
+  [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after $1, expected 0"
+  pgrep -f "$EXE" >/dev/null && fail "a process of the program still runs after $1"
+  expect_nothing_printed "after $1"
+}
+
+start_program
+wait_for_window
+wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+xdotool mousemove --sync 400 300 2>/dev/null
+xdotool key k
+wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+# 5 in A1, then 5 in B1: refused with the tone and a red message on row 39.
+xdotool key 5 5
+wait_for_screen clash '[ "$(count_colour 0 608 400 16 "$COLOUR_RED")" -gt 0 ]' 10
+expect_nothing_printed "when the tone sounded"
+
+xdotool windowclose "$WINDOW_ID" 2>/dev/null || fail "xdotool could not destroy the window"
+expect_gone "its window was destroyed"
+
+start_program
+wait_for_window
+wait_for_screen menu-again '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+xdotool windowkill "$WINDOW_ID" 2>/dev/null || fail "xdotool could not kill the window's connection"
+expect_gone "its window's connection was killed"
+echo "PASS: $E2E_NAME"
