@@ -20,6 +20,10 @@ struct FontLocation {
   std::vector<std::string> candidates;  // real paths
 };
 std::vector<FontLocation> DefaultFontLocations();
+// The same table for another `fonts/` folder and another root of the
+// packaged fonts (tests lay out folders of known files).
+std::vector<FontLocation> FontLocationsIn(const std::filesystem::path& dropped_folder,
+                                          const std::filesystem::path& packaged_root);
 // Replaces the table (tests point it at files that exist or not).
 void SetFontLocations(std::vector<FontLocation> locations);
 // Replaces the folder FontFolder() gives ("" for the `fonts/` folder beside

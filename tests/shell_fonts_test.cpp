@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/state.h"
@@ -77,13 +78,54 @@ TEST_F(PaletteAndFontsTest, BothPreferredFontsLoadSilently) {
   EXPECT_EQ(TrialLevelNames.substr(8 * 14 - 88, 8), "Fourteen");
 }
 
+// The real search table, pointed at a folder of known files laid out as the
+// font packages and the fonts/ folder lay them out: whichever stand-in or
+// dropped file is there, the start-up finds it without a message or a wait.
 TEST_F(PaletteAndFontsTest, PackagedFontsStartWithoutMessageOrWait) {
-  platform::SetFontLocations(platform::DefaultFontLocations());
-  Run();
-  EXPECT_GT(MainFont, 0);
-  EXPECT_EQ(DescriptionFontState, 1);
-  EXPECT_EQ(headless::RowText(2).find_first_not_of(' '), std::string::npos);
-  EXPECT_EQ(headless::RowText(4).find_first_not_of(' '), std::string::npos);
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qorv_packaged_fonts_" + std::to_string(::getpid()));
+  struct Layout {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;   // path below root, Liberation file
+    std::string main_font;          // what LTYPEB.TTF resolves to, below root
+    std::string description_font;   // what timesbd.ttf resolves to, below root
+  };
+  const Layout layouts[] = {
+      {"the first stand-ins",
+       {{"packaged/dejavu/DejaVuSansMono-Bold.ttf", "LiberationMono-Bold.ttf"},
+        {"packaged/liberation/LiberationSerif-Bold.ttf", "LiberationSerif-Bold.ttf"}},
+       "packaged/dejavu/DejaVuSansMono-Bold.ttf", "packaged/liberation/LiberationSerif-Bold.ttf"},
+      {"only the later stand-ins",
+       {{"packaged/liberation2/LiberationMono-Bold.ttf", "LiberationMono-Bold.ttf"},
+        {"packaged/liberation2/LiberationSerif-Bold.ttf", "LiberationSerif-Bold.ttf"}},
+       "packaged/liberation2/LiberationMono-Bold.ttf", "packaged/liberation2/LiberationSerif-Bold.ttf"},
+      {"files dropped into fonts/, named in any case",
+       {{"packaged/dejavu/DejaVuSansMono-Bold.ttf", "LiberationMono-Bold.ttf"},
+        {"packaged/liberation/LiberationSerif-Bold.ttf", "LiberationSerif-Bold.ttf"},
+        {"fonts/ltypeb.ttf", "LiberationMono-Regular.ttf"},
+        {"fonts/TIMESBD.TTF", "LiberationSerif-Bold.ttf"}},
+       "fonts/ltypeb.ttf", "fonts/TIMESBD.TTF"},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    fs::remove_all(root);
+    for (const auto& [path, liberation] : layout.files) {
+      fs::create_directories((root / path).parent_path());
+      fs::copy_file(kLiberation + liberation, root / path);
+    }
+    SetUp();
+    platform::SetFontLocations(platform::FontLocationsIn(root / "fonts", root / "packaged"));
+    EXPECT_EQ(platform::ResolveFontPath(FontFolder() + "LTYPEB.TTF"), (root / layout.main_font).string());
+    EXPECT_EQ(platform::ResolveFontPath(FontFolder() + "timesbd.ttf"), (root / layout.description_font).string());
+    Run();
+    EXPECT_GT(MainFont, 0);
+    EXPECT_GT(DescriptionFont, 0);
+    EXPECT_EQ(DescriptionFontState, 1);
+    for (int row = 1; row <= kTextRows; ++row) {
+      EXPECT_EQ(headless::RowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+    }
+  }
+  fs::remove_all(root);
 }
 
 TEST_F(PaletteAndFontsTest, FirstAlternativeMainFontIsReportedWithOneWait) {

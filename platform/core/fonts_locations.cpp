@@ -77,7 +77,11 @@ std::filesystem::path ExecutableFolder() {
 }
 
 std::vector<FontLocation> DefaultFontLocations() {
-  const std::filesystem::path dropped = DroppedFontsFolder();
+  return FontLocationsIn(DroppedFontsFolder(), kDebianFonts);
+}
+
+std::vector<FontLocation> FontLocationsIn(const std::filesystem::path& dropped,
+                                          const std::filesystem::path& packaged_root) {
   std::vector<FontLocation> table;
   for (const StandIn& stand_in : kStandIns) {
     FontLocation location{std::string(stand_in.requested_name), {}};
@@ -91,7 +95,7 @@ std::vector<FontLocation> DefaultFontLocations() {
         location.candidates.push_back(path);
     }
     for (std::string_view packaged : stand_in.packaged)
-      if (!packaged.empty()) location.candidates.push_back(std::string(kDebianFonts) + std::string(packaged));
+      if (!packaged.empty()) location.candidates.push_back((packaged_root / packaged).string());
     table.push_back(std::move(location));
   }
   return table;
