@@ -2,16 +2,8 @@
 
 #include "model/state.h"
 #include "model/text.h"
-#include "platform/platform.h"
 
 namespace qorv::entry {
-
-void PutColoured(std::string_view text, int16_t colour) {
-  SetTextColours(colour);
-  PutText(text);
-}
-
-void EndLine() { PutText("", true); }
 
 std::string TrimBlanks(std::string_view text) {
   return TrimLeadingSpaces(TrimTrailingSpaces(text));

@@ -1,16 +1,10 @@
 // Pieces shared by the file dialogs of the loader and the saver.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qorv::entry {
-
-// Prints `text` at the cursor in foreground `colour` (the background stays).
-void PutColoured(std::string_view text, int16_t colour);
-// Ends the screen line at the cursor.
-void EndLine();
 
 // The typed line with the blanks round it removed.
 std::string TrimBlanks(std::string_view text);

@@ -8,14 +8,13 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 
 namespace qorv {
 
 namespace {
 
-using entry::EndLine;
-using entry::PutColoured;
 
 constexpr const char* kListingFile = "templist.txt";
 

@@ -10,14 +10,13 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 
 namespace qorv {
 
 namespace {
 
-using entry::EndLine;
-using entry::PutColoured;
 
 struct SaveKindInfo {
   const char* extension;

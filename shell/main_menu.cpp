@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -36,13 +37,6 @@ constexpr std::string_view kRightsLine = "(c) Sudoku Qorv contributors";
 static_assert(kMadeWithLine.size() == 31);
 static_assert(kRightsLine.size() == 28);
 
-void Print(int16_t colour, std::string_view text, bool line_end = false) {
-  SetTextColours(colour);
-  PutText(text, line_end);
-}
-
-void NewLine() { PutText("", true); }
-
 void SelectMainFont() {
   if (MainFont > 0) SelectFont(MainFont);
 }
@@ -50,12 +44,12 @@ void SelectMainFont() {
 void ShowIntroduction() {
   SelectFont(kBuiltInFont);
   MoveTextCursor(5, 1);
-  for (std::string_view line : kIntroduction) Print(kText, line, true);
+  for (std::string_view line : kIntroduction) PutColoured(line, kText, true);
   SelectMainFont();
 
   MoveTextCursor(39, 6);
-  Print(kWarning, "Please note: ");
-  Print(kNote, "This program uses keyboard input, not mouse or pointer.");
+  PutColoured("Please note: ", kWarning);
+  PutColoured("This program uses keyboard input, not mouse or pointer.", kNote);
 
   FillBox(40, 600, 43, 630, kKey);
   FillBox(730, 600, 733, 630, kKey);
@@ -66,9 +60,9 @@ void ShowIntroduction() {
 }
 
 void ShowOption(std::string_view key, std::string_view text) {
-  NewLine();
-  Print(kKey, key);
-  Print(kText, text);
+  EndLine();
+  PutColoured(key, kKey);
+  PutColoured(text, kText);
 }
 
 void ShowFooter() {
@@ -110,39 +104,39 @@ void ShowMainMenu() {
   // shows the menu again.
   std::string accepted = "XKD";
 
-  Print(kKey, " Main Menu.  ");
-  Print(kPrompt, "Press:", true);
+  PutColoured(" Main Menu.  ", kKey);
+  PutColoured("Press:", kPrompt, true);
 
   ShowOption("     K", " to Key in a new puzzle");
-  NewLine();
+  EndLine();
 
   if (PathIsFolder(FilesFolder) == -1) {
     ShowOption("     L", " to Load a puzzle from file");
-    NewLine();
+    EndLine();
     accepted += 'L';
   } else {
-    NewLine();
-    Print(kNote, "      (No saved puzzles available to load)", true);
+    EndLine();
+    PutColoured("      (No saved puzzles available to load)", kNote, true);
   }
 
   if (SolveLevel != -9) {
     ShowOption("     R", " to Retrieve the last puzzle  ");
-    Print(kFileName, PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, true);
+    PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileName, true);
     accepted += 'R';
     ShowOption("     T", " to retrieve the last puzzle and Turn it through +90 degrees");
-    NewLine();
+    EndLine();
     accepted += 'T';
   }
 
   if (DescriptionFont > 0) {
     ShowOption("     D", " for a brief Description of the solving logic");
-    NewLine();
+    EndLine();
   }
 
-  NewLine();
-  Print(kText, " or  ");
-  Print(kWarning, "X");
-  Print(kText, " to eXit the program", true);
+  EndLine();
+  PutColoured(" or  ", kText);
+  PutColoured("X", kWarning);
+  PutColoured(" to eXit the program", kText, true);
 
   if (SolveLevel == -9) ShowFooter();
 

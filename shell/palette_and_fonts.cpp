@@ -8,6 +8,7 @@
 
 #include "model/state.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -58,52 +59,44 @@ std::string FontPath(std::string_view file) { return FontFolder() + std::string(
 int32_t LoadMainFont(std::string_view file) { return LoadFontFile(FontPath(file), kFontSize, "monospace"); }
 int32_t LoadDescriptionFont(std::string_view file) { return LoadFontFile(FontPath(file), kFontSize, ""); }
 
-void NewLine() { PutText("", true); }
-
-void Say(std::string_view text, bool line_end = false) {
-  SetTextColours(kText);
-  PutText(text, line_end);
-}
-
 void SayFileName(std::string_view name, bool line_end = false) {
-  SetTextColours(kFileName);
-  PutText(name, line_end);
+  PutColoured(name, kFileName, line_end);
   SetTextColours(kText);
 }
 
 void SayOutcome(std::string_view text) {
   SetTextColours(kOutcome);
-  NewLine();
+  EndLine();
   PutText(text, true);
 }
 
 void ReportMainFontFallbacks() {
-  NewLine();
-  Say(" The preferred font file for the program  ");
+  EndLine();
+  PutColoured(" The preferred font file for the program  ", kText);
   SayFileName(FontPath(kMainFontFile));
-  Say("  was not found.", true);
-  Say("  Trying the first alternative:  ");
+  PutColoured("  was not found.", kText, true);
+  PutColoured("  Trying the first alternative:  ", kText);
   SayFileName(kMainFirstAlternative, true);
 
   MainFont = LoadMainFont(kMainFirstAlternative);
   if (MainFont > 0) {
     SayOutcome("  Font loaded.");
   } else {
-    NewLine();
-    Say(" First alternative font file  ");
+    EndLine();
+    PutColoured(" First alternative font file  ", kText);
     SayFileName(kMainFirstAlternative);
-    Say("  was not found.", true);
-    Say("  Trying the second alternative, ");
+    PutColoured("  was not found.", kText, true);
+    PutColoured("  Trying the second alternative, ", kText);
     SayFileName(kMainSecondAlternative, true);
 
     MainFont = LoadMainFont(kMainSecondAlternative);
     if (MainFont > 0) {
       SayOutcome("  Font loaded.  This font is narrower than the preferred font.");
     } else {
-      NewLine();
-      Say(" The second alternative font file  ");
+      EndLine();
+      PutColoured(" The second alternative font file  ", kText);
       SayFileName(kMainSecondAlternative);
-      Say("  was not found.", true);
+      PutColoured("  was not found.", kText, true);
       SayOutcome("  The built-in 8 x 16 font is narrower, but will be used instead.");
     }
   }
@@ -113,14 +106,14 @@ void ReportMainFontFallbacks() {
 }
 
 void ReportDescriptionFontFallbacks() {
-  NewLine();
-  NewLine();
-  Say(" The preferred font file  ");
+  EndLine();
+  EndLine();
+  PutColoured(" The preferred font file  ", kText);
   SayFileName(FontPath(kDescriptionFontFile));
-  Say("  for displaying the");
-  Say(" descriptions of solving methods was not found.", true);
-  NewLine();
-  Say(" Trying the alternative, ");
+  PutColoured("  for displaying the", kText);
+  PutColoured(" descriptions of solving methods was not found.", kText, true);
+  EndLine();
+  PutColoured(" Trying the alternative, ", kText);
   SayFileName(kDescriptionAlternative, true);
 
   DescriptionFont = LoadDescriptionFont(kDescriptionAlternative);
@@ -128,12 +121,12 @@ void ReportDescriptionFontFallbacks() {
     SayOutcome("  Font loaded.");
     DescriptionFontState = 2;
   } else {
-    NewLine();
-    Say(" The alternative font file  ");
+    EndLine();
+    PutColoured(" The alternative font file  ", kText);
     SayFileName(kDescriptionAlternative);
-    Say("  was not found.", true);
+    PutColoured("  was not found.", kText, true);
     SetTextColours(kOutcome);
-    NewLine();
+    EndLine();
     PutText(" The 'Program Description' option will not be available in the menu.");
     DescriptionFontState = 0;
   }

@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
 
@@ -72,41 +73,34 @@ PauseWord WordFor(int16_t value) {
   return kWords[static_cast<std::size_t>(value)];
 }
 
-void Print(int16_t foreground, int16_t background, std::string_view text) {
-  SetTextColours(foreground, background);
-  PutText(text);
-}
-
-void NewLine() { PutText("", true); }
-
 void DrawMenu(int16_t current) {
   MoveTextCursor(5, 1);
-  Print(kKey, kBackground, " Select the 'Pause' interval required ");
-  Print(kKey, kBackground, "(current value ");
-  Print(kPrompt, kBackground, TrimLeadingSpaces(FormatInteger(current)));
-  Print(kText, kBackground, ")  ");
-  Print(kPrompt, kBackground, "Press:");
-  NewLine();
+  PutColouredOn(" Select the 'Pause' interval required ", kKey, kBackground);
+  PutColouredOn("(current value ", kKey, kBackground);
+  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPrompt, kBackground);
+  PutColouredOn(")  ", kText, kBackground);
+  PutColouredOn("Press:", kPrompt, kBackground);
+  EndLine();
   SetTextColours(kText);
 
   for (int16_t value = 0; value <= kHighestChoice; ++value) {
-    NewLine();
-    Print(kText, kBackground, "   ");
+    EndLine();
+    PutColouredOn("   ", kText, kBackground);
     const bool offered = IsOffered(current, value);
     const int16_t foreground = offered ? kKey : kGreyText;
     const int16_t background = offered ? kBackground : kGreyBackground;
-    Print(foreground, background, std::string(1, static_cast<char>('0' + value)));
-    Print(offered ? kText : kGreyText, background, OptionText(value));
-    NewLine();
+    PutColouredOn(std::string(1, static_cast<char>('0' + value)), foreground, background);
+    PutColouredOn(OptionText(value), offered ? kText : kGreyText, background);
+    EndLine();
     SetTextColours(kText, kBackground);
   }
 
-  NewLine();
-  Print(kWarning, kBackground, " Q");
-  Print(kText, kBackground, " or ");
-  Print(kWarning, kBackground, "Esc");
-  Print(kText, kBackground, " to leave unchanged.");
-  NewLine();
+  EndLine();
+  PutColouredOn(" Q", kWarning, kBackground);
+  PutColouredOn(" or ", kText, kBackground);
+  PutColouredOn("Esc", kWarning, kBackground);
+  PutColouredOn(" to leave unchanged.", kText, kBackground);
+  EndLine();
 }
 
 // Gives the chosen value, or -1 when the menu was left with Q or Esc.
@@ -151,13 +145,10 @@ void ChoosePauseInterval() {
 
   ClearMessage(21);
   MoveTextCursor(40, 2);
-  SetTextColours(kKey);
-  PutText("Pause: ");
+  PutColoured("Pause: ", kKey);
   MoveTextCursor(40, 9);
-  SetTextColours(3);
   const PauseWord word = WordFor(chosen);
-  SetTextColours(word.colour);
-  PutText(word.word);
+  PutColoured(word.word, word.colour);
   if (chosen == 0) {
     PauseSetting = -1;
     SavedPause = -1;
