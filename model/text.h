@@ -13,8 +13,6 @@ std::string FormatInteger(int64_t number);
 std::string ToUpperCase(std::string_view text);
 std::string TrimLeadingSpaces(std::string_view text);
 std::string TrimTrailingSpaces(std::string_view text);
-// The number at the start of `text` (after blanks), 0 when there is none.
-int64_t ParseNumber(std::string_view text);
 // Nearest whole number, a half to the even one.
 int64_t RoundToInteger(double value);
 // The largest whole number not above `value`.
