@@ -520,9 +520,7 @@ class CellDrawing : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    CreateScreen(kScreenWidth, kScreenHeight, 16);
-    ClearScreen(15);
-    SelectFont(kBuiltInFont);
+    OpenScreen();
     ResetPuzzleState();
     FixAllPlacedValues();
     SolveLevel = 2;

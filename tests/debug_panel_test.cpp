@@ -15,9 +15,7 @@ class DebugPanel : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    CreateScreen(kScreenWidth, kScreenHeight, 16);
-    ClearScreen(15);
-    SelectFont(kBuiltInFont);
+    OpenScreen();
     ResetPuzzleState();
   }
 

@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "logic/logic.h"
-#include "model/cells.h"
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
 #include "support/labelled.h"
+#include "support/solving.h"
 #include "trials/trials.h"
 
 namespace qorv {
@@ -24,26 +23,12 @@ class LabelledSinglesTest : public HeadlessTest {};
 TEST_F(LabelledSinglesTest, EveryGroupAPuzzleIsSolvedAtLevelZeroWithTheListedSolution) {
   const std::vector<LabelledPuzzle> puzzles = ReadLabelledPuzzles('a');
   ASSERT_EQ(puzzles.size(), 20u);
-  CreateScreen(820, 700, 16);
-  SelectFont(kBuiltInFont);
-  LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+  solving_test::SetUpScreen();
   headless::SetResponder({});  // at pause 3 nothing may wait
 
   for (const LabelledPuzzle& p : puzzles) {
     SCOPED_TRACE(p.puzzle);
-    ResetPuzzleState();
-    for (int i = 0; i < 81; ++i) {
-      const char ch = p.puzzle[static_cast<std::size_t>(i)];
-      if (ch >= '1' && ch <= '9') {
-        EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
-                        static_cast<int16_t>(ch - '0'));
-      }
-    }
-    FixAllPlacedValues();
-    StatusCode = 0;
-    SolveLevel = -1;
-    PauseSetting = 3;
-
+    solving_test::EnterPuzzle(p.puzzle, 3);
     RunLogicLevels();
     ASSERT_EQ(StatusCode, 0);
     ShowSolveOutcome();

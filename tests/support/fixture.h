@@ -10,6 +10,7 @@
 
 #include "model/state.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 
 namespace qorv {
 
@@ -52,5 +53,12 @@ class HeadlessTest : public ::testing::Test {
     CreateSharedData();
   }
 };
+
+// The program's screen on its background colour, with the built-in font.
+inline void OpenScreen() {
+  CreateScreen(kScreenWidth, kScreenHeight, 16);
+  ClearScreen(15);
+  SelectFont(kBuiltInFont);
+}
 
 }  // namespace qorv

@@ -9,13 +9,12 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/platform.h"
+#include "support/fixture.h"
 
 namespace qorv::solving_test {
 
 inline void SetUpScreen() {
-  CreateScreen(820, 700, 16);
-  SelectFont(kBuiltInFont);
-  ClearScreen(15);
+  OpenScreen();
   LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
   TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
 }
