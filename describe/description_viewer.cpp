@@ -23,13 +23,8 @@ constexpr int16_t kExampleOrQuitPrompt = 53;
 constexpr int16_t kClearPromptLeft = 48;
 constexpr int16_t kClearInstructionRows = 96;
 
-constexpr int16_t kNoPuzzle = -9;
 constexpr int16_t kLevelNotADigit = -1;
 
-// Where the examples go in TrialStore1: the key of level L at 100 + L, its
-// caption n at 10 x L + n.
-constexpr int kExampleKeyBase = 100;
-constexpr int kCaptionsPerLevel = 10;
 constexpr int kPositionKeyCommas = 81;
 constexpr std::size_t kPageWidthBlanks = 75;
 
@@ -64,7 +59,7 @@ bool StoreGridRecord(std::string_view line) {
   if (line.size() < 6 || !IsDigit(line[3]) || line.back() != '#') return false;
   const std::string_view key = line.substr(5, line.size() - 6);
   if (CountCommas(key) != kPositionKeyCommas) return false;
-  TrialStore1(kExampleKeyBase + (line[3] - '0')) = std::string(key);
+  TrialStore1(ExampleKeyEntry(line[3] - '0')) = std::string(key);
   return true;
 }
 
@@ -74,7 +69,7 @@ bool StoreTextRecord(std::string_view line) {
   if (line.size() < 7 || !IsDigit(line[3]) || line[4] < '1' || line[4] > '3' || line.back() != '!') return false;
   const int level = line[3] - '0';
   const int caption = line[4] - '0';
-  TrialStore1(kCaptionsPerLevel * level + caption) = std::string(line.substr(6, line.size() - 7));
+  TrialStore1(ExampleCaptionEntry(level, caption)) = std::string(line.substr(6, line.size() - 7));
   return true;
 }
 
@@ -183,7 +178,7 @@ void ShowProgramDescription(int16_t font_choice) {
     if (IsDataRecord(line)) {
       ReadDataRecord(line);
       line.clear();
-      SolveLevel = kNoPuzzle;
+      SolveLevel = kSolveLevelNoPuzzle;
     }
     if (IsSectionMarker(line)) {
       if (markers_to_skip <= 0) {

@@ -28,11 +28,8 @@ constexpr int16_t kEmptyGridWithBar = 20;
 constexpr int16_t kAllCells = 9;
 constexpr int16_t kFromStepMessage = 8;
 
-constexpr int kExampleKeyBase = 100;
-constexpr int kCaptionsPerLevel = 10;
 constexpr int kCaptionLines = 3;
 
-constexpr int16_t kNoPuzzle = -9;
 constexpr int16_t kForcedValuesLevel = 9;
 constexpr int16_t kText = 0;
 constexpr int16_t kGround = 14;
@@ -94,7 +91,7 @@ void ShowCaptionPanel(int16_t level) {
   DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelEdge);
   ShowInstruction(kExampleHeading);
   for (int n = 1; n <= kCaptionLines; ++n) {
-    StepMessage = TrialStore1(kCaptionsPerLevel * level + n);
+    StepMessage = TrialStore1(ExampleCaptionEntry(level, n));
     MoveTextCursor(static_cast<int16_t>(40 + n), 2);
     SetTextColours(kText, kGround);
     PutText(StepMessage);
@@ -109,7 +106,7 @@ void ShowLevelExample() {
   PauseSetting = 1;
   IterateLevel = level;
 
-  StepMessage = TrialStore1(kExampleKeyBase + level);
+  StepMessage = TrialStore1(ExampleKeyEntry(level));
   if (StepMessage.empty()) {
     ClearMessage(kClearInstructionRows);
     ShowInstruction(kMissingExampleData);
@@ -136,7 +133,7 @@ void ShowLevelExample() {
   ExampleMode = "";
   StatusCode = 0;
   KeyPressed = "";
-  SolveLevel = kNoPuzzle;
+  SolveLevel = kSolveLevelNoPuzzle;
   PassChanged = 0;
   PauseSetting = 1;
 }

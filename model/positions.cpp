@@ -150,7 +150,7 @@ void StoreGridState(int16_t mode) {
       SolveLevel = -1;
     } else {
       LastPuzzle.Erase();
-      SolveLevel = -9;
+      SolveLevel = kSolveLevelNoPuzzle;
       StatusCode = kStatusNoDigits;
     }
     return;

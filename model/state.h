@@ -112,7 +112,7 @@ inline int16_t DeadCellRow = 0;
 
 // ---- Levels, methods and pause ------------------------------------------
 
-inline int16_t SolveLevel = 0;
+inline int16_t SolveLevel = 0;       // kSolveLevelNoPuzzle until a puzzle is held
 inline int16_t IterateLevel = 0;
 inline int16_t StageCount = 0;
 inline int16_t PauseSetting = 0;
@@ -162,6 +162,9 @@ inline std::string FilesFolder;
 inline std::string VersionText;
 inline std::string LevelNames;
 inline std::string TrialLevelNames;
+
+// SolveLevel while no puzzle is held (at the start, after a failed load).
+inline constexpr int16_t kSolveLevelNoPuzzle = -9;
 
 // Status codes with a meaning of their own.
 inline constexpr int16_t kStatusCarryOn = 0;

@@ -119,7 +119,7 @@ void ShowMainMenu() {
     PutColoured("      (No saved puzzles available to load)", kNote, true);
   }
 
-  if (SolveLevel != -9) {
+  if (SolveLevel != kSolveLevelNoPuzzle) {
     ShowOption("     R", " to Retrieve the last puzzle  ");
     PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileName, true);
     accepted += 'R';
@@ -138,7 +138,7 @@ void ShowMainMenu() {
   PutColoured("X", kWarning);
   PutColoured(" to eXit the program", kText, true);
 
-  if (SolveLevel == -9) ShowFooter();
+  if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();
 
   WaitForAcceptedKey(accepted);
 

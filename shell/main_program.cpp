@@ -200,7 +200,7 @@ void RunMainProgram() {
   ClearScreen(kBackground);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
-  SolveLevel = -9;
+  SolveLevel = kSolveLevelNoPuzzle;
 
   for (;;) {
     try {

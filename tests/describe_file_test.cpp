@@ -127,8 +127,8 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
   std::vector<std::string> keys(10);
   std::vector<std::vector<std::string>> captions(10);
   for (int level = 0; level <= 9; ++level) {
-    keys[static_cast<std::size_t>(level)] = TrialStore1(100 + level);
-    for (int n = 1; n <= 3; ++n) captions[static_cast<std::size_t>(level)].push_back(TrialStore1(10 * level + n));
+    keys[static_cast<std::size_t>(level)] = TrialStore1(ExampleKeyEntry(level));
+    for (int n = 1; n <= 3; ++n) captions[static_cast<std::size_t>(level)].push_back(TrialStore1(ExampleCaptionEntry(level, n)));
   }
 
   for (int16_t level = 0; level <= 9; ++level) {
@@ -137,8 +137,8 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
     ASSERT_FALSE(key.empty());
     EXPECT_FALSE(captions[static_cast<std::size_t>(level)][0].empty());
     ResetPuzzleState();
-    TrialStore1(100 + level) = key;
-    for (int n = 1; n <= 3; ++n) TrialStore1(10 * level + n) = captions[static_cast<std::size_t>(level)][static_cast<std::size_t>(n - 1)];
+    TrialStore1(ExampleKeyEntry(level)) = key;
+    for (int n = 1; n <= 3; ++n) TrialStore1(ExampleCaptionEntry(level, n)) = captions[static_cast<std::size_t>(level)][static_cast<std::size_t>(n - 1)];
     SolveLevel = level;
     int16_t status = -1;
     std::string after;

@@ -105,7 +105,7 @@ struct Shown {
 Shown ShowExample(int16_t level, const std::string& key) {
   ResetPuzzleState();
   ClearScreen(15);
-  TrialStore1(100 + level) = key;
+  TrialStore1(ExampleKeyEntry(level)) = key;
   SolveLevel = level;
   Shown shown;
   headless::SetResponder([&]() -> std::string {
