@@ -97,8 +97,16 @@ bool AskToGoOn(int16_t question, int16_t& level_pause) {
   return true;
 }
 
-bool EndsTheSearch(int16_t status) {
-  return status == kStatusFiftySolutions || status == kStatusNotASolution || status == kStatusQuit;
+// Fifty solutions, a failed solution check or a quit end the whole search;
+// all but the quit leave it incomplete. Gives true then, the level's pause
+// setting put back.
+bool SearchEnded(int16_t level_pause) {
+  const bool ends = StatusCode == kStatusFiftySolutions || StatusCode == kStatusNotASolution ||
+                    StatusCode == kStatusQuit;
+  if (!ends) return false;
+  if (StatusCode != kStatusQuit) TrialSearchState = 2;
+  PauseSetting = level_pause;
+  return true;
 }
 
 }  // namespace
@@ -122,11 +130,7 @@ void RunTrialLevels() {
 
   RunTrialsOnPosition();
   ShowStatusLines(1);
-  if (EndsTheSearch(StatusCode)) {
-    if (StatusCode != kStatusQuit) TrialSearchState = 2;
-    PauseSetting = level_pause;
-    return;
-  }
+  if (SearchEnded(level_pause)) return;
   if (TrialStore1Count == 0) {
     TrialSearchState = 0;
     PauseSetting = level_pause;
@@ -148,11 +152,7 @@ void RunTrialLevels() {
       LoadGridState(replayed, index);
       RunTrialsOnPosition();
       ShowStatusLines(2);
-      if (EndsTheSearch(StatusCode)) {
-        if (StatusCode != kStatusQuit) TrialSearchState = 2;
-        PauseSetting = level_pause;
-        return;
-      }
+      if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
         if (PauseSetting == 4) ShowInstruction(33);
