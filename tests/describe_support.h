@@ -3,8 +3,6 @@
 // description file written there.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "screen/screen.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv::describe_test {
 
@@ -30,14 +29,6 @@ class DescriptionTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("qorv-describe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-
     InstallErrorRoutine(ErrorRoutine);
     CreateScreen(820, 700, 16);
     ClearScreen(15);
@@ -50,11 +41,7 @@ class DescriptionTest : public HeadlessTest {
     KeyPressed = "D";
   }
 
-  void TearDown() override {
-    CloseTextFile();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { CloseTextFile(); }
 
   // The lines joined with CR LF; `final_empty_line` adds the empty line a
   // well-formed description ends with.
@@ -67,8 +54,7 @@ class DescriptionTest : public HeadlessTest {
     if (final_empty_line) out << "\r\n";
   }
 
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  TempWorkingFolder folder_;
 };
 
 }  // namespace qorv::describe_test

@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -27,19 +28,8 @@ class FilesTest : public HeadlessTest {
     HeadlessTest::SetUp();
     g_errors.clear();
     InstallErrorRoutine(RecordError);
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("qorv_files_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
   }
-  void TearDown() override {
-    CloseTextFile();
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { CloseTextFile(); }
   static void WriteBytes(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -47,8 +37,7 @@ class FilesTest : public HeadlessTest {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path previous_;
-  fs::path folder_;
+  TempWorkingFolder folder_;
 };
 
 // Reads with `read` until error 62; the values read before it.

@@ -1,7 +1,5 @@
 // The whole program on the headless back end: start-up, the main menu loop,
 // the puzzle prompt and the error routine, driven by key plans that end in X.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -28,17 +27,7 @@ class MainProgramTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("qorv_shell_main_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     UseFonts(true);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
 
   static void UseFonts(bool description_fonts) {
@@ -81,8 +70,7 @@ class MainProgramTest : public HeadlessTest {
   }
 
  private:
-  fs::path previous_;
-  fs::path folder_;
+  TempWorkingFolder folder_;
   std::vector<Step> plan_;
   std::size_t next_ = 0;
 };

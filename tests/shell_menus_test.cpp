@@ -1,7 +1,5 @@
 // The main menu and the pause-interval menu, read back through the text-cell
 // shadow.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -12,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -25,26 +24,15 @@ class InTempFolder : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("qorv_shell_menu_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     VersionText = "v 5.0.0";
     FilesFolder = "Sud_Data";
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
     TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
   static void MakeFilesFolder() { fs::create_directory("Sud_Data"); }
 
  private:
-  fs::path previous_;
-  fs::path folder_;
+  TempWorkingFolder folder_;
 };
 
 // ---- Main menu -------------------------------------------------------------

@@ -2,8 +2,6 @@
 // keyed in at the menu, solved at pause 1 with every step acknowledged,
 // graded on the result line and its solutions saved; and a puzzle without a
 // solution that ends with its reason and the menu again.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -45,12 +44,6 @@ class SolveEndToEndTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("qorv_solve_e2e_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     const std::string liberation = "/usr/share/fonts/truetype/liberation/";
     platform::SetFontLocations({
         {"LTYPEB.TTF", {liberation + "LiberationMono-Bold.ttf"}},
@@ -59,10 +52,6 @@ class SolveEndToEndTest : public HeadlessTest {
         {"timesbd.ttf", {liberation + "LiberationSerif-Bold.ttf"}},
         {"arialbd.ttf", {liberation + "LiberationSans-Bold.ttf"}},
     });
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
 
   // Plays the user: K at the first menu, the puzzle keyed in cell by cell and
@@ -115,14 +104,13 @@ class SolveEndToEndTest : public HeadlessTest {
     }
   }
 
-  fs::path folder_;
+  TempWorkingFolder folder_;
   int answers_ = 0;
   int acknowledged_ = 0;
   std::string result_line_;
   int16_t level_at_result_ = -9;
 
  private:
-  fs::path previous_;
 };
 
 std::vector<std::string> FileLines(const fs::path& path) {
@@ -152,7 +140,7 @@ TEST_F(SolveEndToEndTest, KeyedInPuzzleIsSolvedStepByStepGradedAndItsSolutionSav
   EXPECT_GT(acknowledged_, 1) << "the start of level zero and its steps each wait at pause 1";
   EXPECT_EQ(SolveLevel, -1);
 
-  const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "graded.txt");
+  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "graded.txt");
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0], "Original Puzzle:");
   for (int row = 0; row < 9; ++row) {
@@ -168,14 +156,14 @@ TEST_F(SolveEndToEndTest, KeyedInPuzzleIsSolvedStepByStepGradedAndItsSolutionSav
 TEST_F(SolveEndToEndTest, QAtTheResultLineSavesNothing) {
   PlaySolve(kSimplePuzzle, "Q");
   EXPECT_EQ(result_line_.substr(1, 34), " Puzzle solved;  Level 0 (Simple).");
-  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data"));
+  EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data"));
 }
 
 TEST_F(SolveEndToEndTest, PuzzleWithoutSolutionEndsWithItsReasonAndTheMenu) {
   PlaySolve(kNoSolutionPuzzle, "Q");
   EXPECT_LT(answers_, 2000);
   EXPECT_TRUE(Has(result_line_, " No Solution - ")) << result_line_;
-  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data"));
+  EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data"));
 }
 
 TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
@@ -217,7 +205,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
 
   EXPECT_EQ(next, Next::Done);
   EXPECT_EQ(level_at_stop, 0) << "the first stop ends level 0";
-  const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "partial.sud");
+  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "partial.sud");
   ASSERT_EQ(lines.size(), 9u);
   for (int row = 0; row < 9; ++row) {
     SCOPED_TRACE(row);
@@ -227,7 +215,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
   const auto filled = std::count_if(grid_at_stop.begin(), grid_at_stop.end(), [](char ch) { return ch != '0'; });
   const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
   EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
-  EXPECT_FALSE(fs::exists(folder_ / "Sud_Data" / "graded.txt"));
+  EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data" / "graded.txt"));
 }
 
 }  // namespace

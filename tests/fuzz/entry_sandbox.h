@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "entry/entry.h"
+#include "support/temp_folder.h"
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -19,30 +20,7 @@
 
 namespace qorv::entry_test {
 
-// Makes a fresh temporary folder the working folder; goes back and removes
-// it afterwards.
-class TempWorkingFolder {
- public:
-  TempWorkingFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorv-entry-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~TempWorkingFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempWorkingFolder(const TempWorkingFolder&) = delete;
-  TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
+using qorv::TempWorkingFolder;
 
 // What the main routine's error routine does: keep the number, show its
 // message, and go back to the menu after a number without a message.
