@@ -67,22 +67,15 @@ void MarkLockedDigitCells() {
 void RunLevelMethod(int16_t level) {
   switch (level) {
     case 0:
-      FindDigitsAppearingOnce();
+      RunMethod(0);
       PassChanged = 0;
       break;
     case 1:
-      FindLockedDigits();
+      RunMethod(1);
       MarkLockedDigitCells();
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: ScanUnitsForGroups(level); break;
-    case 6:
-    case 7:
-    case 8: ScanLinesForPatterns(level); break;
     case kForcedValuesLevel: RunForcedValuesLevel(); break;
-    default: break;
+    default: RunMethod(level); break;
   }
 }
 

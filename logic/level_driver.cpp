@@ -33,10 +33,6 @@ constexpr std::array<void (*)(), 9> kMethods = {
     RunGroupScan5,           RunLineScan6,     RunLineScan7,  RunLineScan8,
 };
 
-void RunMethod(int16_t method_number) {
-  if (method_number >= 0 && method_number <= kTopMethod) kMethods[static_cast<std::size_t>(method_number)]();
-}
-
 int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
 
 void RedrawWholeGrid() {
@@ -80,6 +76,10 @@ void StopAtLevelEnd() {
 }
 
 }  // namespace
+
+void RunMethod(int16_t method_number) {
+  if (method_number >= 0 && method_number <= kTopMethod) kMethods[static_cast<std::size_t>(method_number)]();
+}
 
 void RunLogicLevels() {
   if (SolveLevel == -1) {

@@ -6,6 +6,9 @@
 namespace qorv {
 
 void RunLogicLevels();
+// Runs method 0 to 8 once (the number is also the level that adds it); any
+// other number does nothing.
+void RunMethod(int16_t method_number);
 // Level 0.
 void StartLevelZero();
 void FindDigitsAppearingOnce();

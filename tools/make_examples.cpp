@@ -48,15 +48,18 @@ void RunMethodQuietly(int16_t method) {
   PauseSetting = kQuiet;
   SavedPause = kQuiet;
   KeyPressed = "";
-  switch (method) {
-    case 0: FindDigitsAppearingOnce(); break;
-    case 1: FindLockedDigits(); break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: ScanUnitsForGroups(method); break;
-    default: ScanLinesForPatterns(method); break;
-  }
+  RunMethod(method);
+}
+
+// The position of `key` (read as the level examples read theirs), and one
+// quiet run of the method on it.
+void RunMethodOnKey(const std::string& key, int16_t method) {
+  ResetPuzzleState();
+  StepMessage = key;
+  ExampleMode = "";
+  LoadGridState(8, 1);
+  StepMessage = "";
+  RunMethodQuietly(method);
 }
 
 bool EnterPuzzle(const std::string& puzzle) {
@@ -215,12 +218,7 @@ bool FitsLevelOneMarks(const std::string& before, const std::string& after) {
 // one column, made by the second stage (a box's digit confined to a line);
 // 0 when the run was anything else.
 int16_t PointingDigit(const std::string& before) {
-  ResetPuzzleState();
-  StepMessage = before;
-  ExampleMode = "";
-  LoadGridState(8, 1);
-  StepMessage = "";
-  RunMethodQuietly(1);
+  RunMethodOnKey(before, 1);
   if (StageCount != 2) return 0;
   const auto a = Fields(before);
   const auto b = Fields(ComposePositionKey());
@@ -249,12 +247,7 @@ std::optional<std::string> TurnForLevelOne(const std::string& key, std::mt19937&
   std::swap(digits[static_cast<std::size_t>(digit)], digits[2]);
   for (int attempt = 0; attempt < 6000; ++attempt) {
     const std::string turned = Transform(key, RandomLines(random), RandomLines(random), false, digits);
-    ResetPuzzleState();
-    StepMessage = turned;
-    ExampleMode = "";
-    LoadGridState(8, 1);
-    StepMessage = "";
-    RunMethodQuietly(1);
+    RunMethodOnKey(turned, 1);
     if (StageCount != 2) continue;
     if (FitsLevelOneMarks(turned, ComposePositionKey())) return turned;
   }

@@ -39,23 +39,7 @@ inline void RunMethod(int16_t method) {
   IterateLevel = method;
   PassChanged = 0;
   StepChanged = 0;
-  switch (method) {
-    case 0:
-      FindDigitsAppearingOnce();
-      break;
-    case 1:
-      FindLockedDigits();
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      ScanUnitsForGroups(method);
-      break;
-    default:
-      ScanLinesForPatterns(method);
-      break;
-  }
+  qorv::RunMethod(method);
 }
 
 }  // namespace qorv::solving_test
