@@ -27,11 +27,27 @@ bool NameStaysInFilesFolder(std::string_view name) {
   return true;
 }
 
+std::string RefusalOfName(std::string_view name, NameUse use) {
+  if (!NameStaysInFilesFolder(name)) return std::string(kNameLeavesFolderText);
+  if (use == NameUse::Load) return "";
+  // The new file is written under a short name of its own first, so every
+  // name up to the folder's limit can be saved.
+  const int16_t longest = LongestFileName(FilesFolder);
+  if (name.size() > static_cast<std::size_t>(longest)) {
+    return " A file name may not be longer than" + FormatInteger(longest) + " characters here.";
+  }
+  return "";
+}
+
 std::string PathInFilesFolder(std::string_view name) {
   std::string path = FilesFolder;
   path += '/';
   path += name;
   return path;
 }
+
+PuzzleNameGuard::PuzzleNameGuard() : before_(PuzzleFileName) {}
+
+PuzzleNameGuard::~PuzzleNameGuard() { PuzzleFileName = settled_.value_or(before_); }
 
 }  // namespace qorv::entry

@@ -1,6 +1,7 @@
 // Pieces shared by the file dialogs of the loader and the saver.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,31 @@ bool NameStaysInFilesFolder(std::string_view name);
 inline constexpr std::string_view kNameLeavesFolderText =
     " A file name may not hold \"/\", \"\\\", \":\" or \"..\".";
 
+enum class NameUse { Load, Save };
+// Why `name` cannot be used for `use`, as the user is told it; "" when it can.
+std::string RefusalOfName(std::string_view name, NameUse use);
+
 // The path of `name` in the files folder, with this system's separator.
 std::string PathInFilesFolder(std::string_view name);
+
+// Gives PuzzleFileName back its value from before a file dialog unless the
+// dialog settles another name, whichever way the dialog ends: by returning,
+// or abandoned for the main menu by an error. So the menu never names a file
+// that the puzzle did not come from or go to.
+class PuzzleNameGuard {
+ public:
+  PuzzleNameGuard();
+  ~PuzzleNameGuard();
+  PuzzleNameGuard(const PuzzleNameGuard&) = delete;
+  PuzzleNameGuard& operator=(const PuzzleNameGuard&) = delete;
+
+  const std::string& Before() const { return before_; }
+  // PuzzleFileName is to be `name` when the dialog ends.
+  void Settle(std::string name) { settled_ = std::move(name); }
+
+ private:
+  std::string before_;
+  std::optional<std::string> settled_;
+};
 
 }  // namespace qorv::entry

@@ -161,7 +161,8 @@ bool ReadPuzzleCells() {
 }  // namespace
 
 void LoadPuzzleFile() {
-  const std::string name_before = PuzzleFileName;
+  // The loaded file's name, or the name from before whatever ends the load.
+  entry::PuzzleNameGuard name;
 
   ShowTitle();
   MoveTextCursor(5, 1);
@@ -175,16 +176,13 @@ void LoadPuzzleFile() {
   EndLine();
   ShowLoadDialog();
 
-  if (!ChooseAndOpenFile()) {
-    if (StatusCode != kStatusQuit) PuzzleFileName = name_before;
-    return;
-  }
+  if (!ChooseAndOpenFile()) return;
   if (ReadPuzzleCells()) {
     StoreGridState(0);
     FixAllPlacedValues();
     FollowUpChanged = 0;
   }
-  if (StatusCode > 0) PuzzleFileName = name_before;
+  if (StatusCode == 0) name.Settle(PuzzleFileName);
 }
 
 }  // namespace qorv

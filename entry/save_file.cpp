@@ -35,6 +35,11 @@ constexpr int16_t kKindSolutions = 1;
 constexpr int16_t kKindPartSolved = 2;
 constexpr int16_t kKindExample = 3;
 
+// ClearCode values, and the screen's background colour.
+constexpr int16_t kClearStatusRows = 95;
+constexpr int16_t kClearInstructionRows = 96;
+constexpr int16_t kScreenBackground = 15;
+
 // One row of a puzzle as the files hold it: nine cells joined by ",", an
 // empty cell written as `empty`.
 template <typename CellValue>
@@ -48,10 +53,26 @@ std::string RowLine(int16_t row, CellValue value, char empty) {
   return line;
 }
 
-// Writes the lines of one file; stops at the first line that fails. The
-// error routine has then reported the failure and StatusCode holds it.
+// The new content of a file, written beside it and put in its place only once
+// complete, so that a save that fails part way leaves the old file as it was
+// and nothing of the new one. Writing stops at the first line that fails: the
+// error routine has then said why (a full disk, a protected folder) and
+// StatusCode holds the number. A writer that ends without its commit (a failed
+// line, or an error that abandons the save for the main menu) takes its new
+// file with it.
 class FileWriter {
  public:
+  explicit FileWriter(const std::string& path) {
+    OpenTextFile(path, FileMode::Replace);
+    open_ = StatusCode == 0;
+    failed_ = !open_;
+  }
+  ~FileWriter() {
+    if (open_) CloseTextFile();
+  }
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
   bool Write(std::string_view line) {
     if (failed_) return false;
     WriteTextLine(line);
@@ -59,8 +80,17 @@ class FileWriter {
     return !failed_;
   }
   bool Failed() const { return failed_; }
+  // True when the complete file is in place.
+  bool Commit() {
+    if (failed_) return false;
+    open_ = false;
+    CommitTextFile();
+    failed_ = StatusCode != 0;
+    return !failed_;
+  }
 
  private:
+  bool open_ = false;
   bool failed_ = false;
 };
 
@@ -86,15 +116,11 @@ void WriteSolutionBlocks(FileWriter& file) {
   }
 }
 
-// Writes the file of `kind` as `path`. The new content goes to a file beside
-// it first and takes the old file's place only once it is complete, so a
-// save that fails part way leaves the old file as it was. True when saved.
+// Writes the file of `kind` as `path`. True when saved; else the error
+// routine has said why and StatusCode holds the number.
 bool WriteSaveFile(int16_t kind, const std::string& path) {
-  const std::string new_path = path + ".tmp";
-  OpenTextFile(new_path, FileMode::Write);
-  if (StatusCode != 0) return false;
-
-  FileWriter file;
+  FileWriter file(path);
+  if (file.Failed()) return false;
   if (kind == kKindExample) {
     file.Write(StepMessage);
   } else {
@@ -102,20 +128,14 @@ bool WriteSaveFile(int16_t kind, const std::string& path) {
     WritePuzzleLines(file, kind);
     if (kind == kKindSolutions) WriteSolutionBlocks(file);
   }
-  CloseTextFile();
-  if (file.Failed()) {
-    RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", new_path});
-    return false;
-  }
-  ReplaceFile(new_path, path);
-  return StatusCode == 0;
+  return file.Commit();
 }
 
-// Asks for names until one can be used (StatusCode 0), the user leaves with
-// an empty line (99) or declines the missing folder (1). Returns the name
-// that `PuzzleFileName` held before the dialog changed it, or "".
-std::string AskForSaveName(const std::string& extension) {
-  std::string kept_name;
+// Asks for names until one can be tried (StatusCode 0, `PuzzleFileName`
+// holding it), the user leaves with an empty line (99) or declines the
+// missing folder (1). A name refused for overwriting gives `PuzzleFileName`
+// back `name_before`.
+void AskForSaveName(const std::string& extension, const std::string& name_before) {
   do {
     StatusCode = 0;
     CheckFileAccess(2);
@@ -141,13 +161,11 @@ std::string AskForSaveName(const std::string& extension) {
       StatusCode = kStatusQuit;
       break;
     }
-    kept_name = PuzzleFileName;
     PuzzleFileName = entry::WithExtension(typed, extension);
     CheckFileAccess(4);
-    if (StatusCode == kStatusDialogStopped) PuzzleFileName = kept_name;
+    if (StatusCode == kStatusDialogStopped) PuzzleFileName = name_before;
     EndLine();
   } while (StatusCode != 0);
-  return kept_name;
 }
 
 void RedrawAfterSave(int16_t kind) {
@@ -181,20 +199,37 @@ void SavePuzzleFile(int16_t kind) {
   EndLine();
   EndLine();
 
-  const std::string kept_name = AskForSaveName(extension);
-
-  if (StatusCode != 0) {
-    // The folder was not wanted, or the user left with an empty name.
-    StatusCode = 0;
-  } else if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
-    if (kind == kKindExample) return;
-    PutColoured("File has been saved...", 3);
-    EndLine();
-    SetTextColours(0);
-    ShowInstruction(55);
+  {
+    // Afterwards the puzzle keeps its own name; an unnamed one takes the name
+    // it was saved under, an example always the typed one.
+    entry::PuzzleNameGuard name;
+    for (;;) {
+      AskForSaveName(extension, name.Before());
+      if (StatusCode != 0) {
+        // The folder was not wanted, or the user left with an empty name.
+        StatusCode = 0;
+        break;
+      }
+      const int16_t row = CursorRow();
+      if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
+        name.Settle(kind == kKindExample || name.Before().empty() ? PuzzleFileName : name.Before());
+        if (kind == kKindExample) return;
+        PutColoured("File has been saved...", 3);
+        EndLine();
+        SetTextColours(0);
+        ShowInstruction(55);
+        break;
+      }
+      // Nothing was saved and nothing is lost: the error routine has said
+      // why (during a solve it also redrew the status lines), and another
+      // name, or an empty one, may be given below the lines shown so far.
+      StatusCode = 0;
+      ClearMessage(kClearStatusRows);
+      ClearMessage(kClearInstructionRows);
+      SetTextColours(0, kScreenBackground);
+      MoveTextCursor(row, 1);
+    }
   }
-
-  if (!kept_name.empty()) PuzzleFileName = kept_name;
   if (kind != kKindSolutions) RedrawAfterSave(kind);
 }
 
@@ -232,12 +267,15 @@ void CheckFileAccess(int16_t mode) {
   if (mode != 3 && mode != 4) return;
 
   const std::string path = entry::PathInFilesFolder(PuzzleFileName);
-  if (!entry::NameStaysInFilesFolder(PuzzleFileName)) {
-    // Such a name could reach outside the files folder: it names no file of
-    // the folder, so loading treats it as not found and saving asks again.
+  const std::string refusal =
+      entry::RefusalOfName(PuzzleFileName, mode == 4 ? entry::NameUse::Save : entry::NameUse::Load);
+  if (!refusal.empty()) {
+    // A name that could reach outside the files folder names no file of the
+    // folder: loading treats it as not found, saving asks again, as for any
+    // name that cannot be saved.
     SetTextColours(4);
     EndLine();
-    PutText(entry::kNameLeavesFolderText);
+    PutText(refusal);
     SetTextColours(0);
     if (mode == 4) {
       PutText("  Try another name.");
@@ -246,7 +284,7 @@ void CheckFileAccess(int16_t mode) {
       return;
     }
   }
-  const bool exists = entry::NameStaysInFilesFolder(PuzzleFileName) && PathIsFile(path) == -1;
+  const bool exists = refusal.empty() && PathIsFile(path) == -1;
   if (exists && mode == 4) {
     EndLine();
     PutText("File already exists.  Overwrite it? ");

@@ -95,12 +95,21 @@ void SetWindowIcon();
 
 // ---- Text files: one slot -----------------------------------------------
 
-enum class FileMode { Read, Write };
+// Read: a regular file from its start. Write: the file created or emptied.
+// Replace: the lines go to a new file beside `path`, which CommitTextFile puts
+// in the place of `path` in one step; `path` is afterwards either as it was
+// or the whole new file, never a part of it.
+enum class FileMode { Read, Write, Replace };
 void OpenTextFile(std::string_view path, FileMode mode);
 void ReadTextField(std::string& target);
 void ReadTextLine(std::string& target);
 void WriteTextLine(std::string_view text);
 int16_t AtEndOfFile();   // -1 once the end has been reached, else 0
+// Ends a Replace: the new file takes the old one's place, and the slot is
+// free. Raises 70 when the old file is a link or may not be written, 61 on a
+// full disk, 75 otherwise; the new file is gone then.
+void CommitTextFile();
+// Frees the slot; a Replace that was not committed leaves nothing behind.
 void CloseTextFile();
 
 // ---- File system and commands -------------------------------------------
@@ -108,11 +117,8 @@ void CloseTextFile();
 int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
 int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
 void CreateFolder(std::string_view name);
-// Puts the complete file `from` in the place of `to` in one step: `to` is
-// afterwards either as it was or the whole new file, never a part of it.
-// Raises 70 (denied), 76 (folder missing) or 75 (other) when it cannot; `from`
-// is then removed.
-void ReplaceFile(std::string_view from, std::string_view to);
+// The longest name, in bytes, of a file in `folder` (255 where it cannot be told).
+int16_t LongestFileName(std::string_view folder);
 
 // What the program asks of the command interpreter, as data rather than as a
 // command string: nothing typed by the user is ever run or parsed as a command.

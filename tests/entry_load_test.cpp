@@ -1,4 +1,6 @@
 // Loading puzzle files: the dialog, the listing and the reader's tolerance.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,6 +9,7 @@
 #include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
 #include "platform/backend.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -372,6 +375,65 @@ TEST_F(LoadTest, AnOpenThatFailsAlthoughTheFileIsThereEndsTheLoad) {
   EXPECT_TRUE(ShownWhileWaiting(" This file is already open"));
   EXPECT_EQ(PuzzleFileName, "before.sud");
   EXPECT_EQ(FilledCount, 0);
+}
+
+// Whatever way a load ends, the menu names afterwards the file the puzzle
+// held came from, and that puzzle is still the one retrieved. Each case meets
+// a real failure, in a child process (as the user nobody where a protected
+// file must be one).
+TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string shown;
+    bool abandoned = false;  // no message of its own: back to the main menu
+  };
+  const std::vector<Case> cases = {
+      {"a file that may not be read", "locked", " Access denied - protected file/folder."},
+      {"a pipe in place of a file", "pipe", " General error - code  75", true},
+      {"a name too long for the file system", std::string(300, 'n'), " not found.  Try another name"},
+      {"a file of too few cells", "short", " Input file has insufficient records!"},
+  };
+  WriteBytes("Sud_Data/locked.sud", PuzzleText(kSparse));
+  fs::permissions("Sud_Data/locked.sud", fs::perms::owner_read);
+  ASSERT_EQ(::mkfifo("Sud_Data/pipe.sud", 0666), 0);
+  WriteBytes("Sud_Data/short.sud", PuzzleText(kSparse).substr(0, 40));
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    for (int i = 0; i < 81; ++i) {
+      const char ch = kPuzzle[static_cast<std::size_t>(i)];
+      if (ch != '.') LastPuzzle(i % 9 + 1, i / 9 + 1) = static_cast<int16_t>(ch - '0');
+    }
+    SolveLevel = -1;
+    PuzzleFileName = "before.sud";
+    const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [&c](child_test::Report& out) {
+      headless::Type(c.typed + "\r");
+      std::string shown;
+      headless::SetResponder([&] {
+        if (ScreenText().find(c.shown) != std::string::npos) shown = c.shown;
+        return std::string("\r");
+      });
+      out["how"] = "returned";
+      try {
+        LoadPuzzleFile();
+      } catch (const ReturnToMainMenu&) {
+        out["how"] = "abandoned";
+        CloseTextFile();
+      }
+      out["shown"] = shown;
+      out["name"] = PuzzleFileName;
+      out["last puzzle"] = LastPuzzleText();
+      out["solve level"] = std::to_string(SolveLevel);
+    });
+    ASSERT_EQ(report.at("child"), "done");
+    EXPECT_EQ(report.at("how"), c.abandoned ? "abandoned" : "returned");
+    EXPECT_EQ(report.at("shown"), c.shown);
+    EXPECT_EQ(report.at("name"), "before.sud");
+    EXPECT_EQ(report.at("last puzzle"), kPuzzle) << "R still retrieves the previous puzzle";
+    EXPECT_EQ(report.at("solve level"), "-1") << "R and T are still offered";
+  }
 }
 
 TEST_F(LoadTest, AMissingFilesFolderIsReported) {

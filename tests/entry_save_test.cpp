@@ -9,6 +9,8 @@
 
 #include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
+#include "model/text.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -333,64 +335,173 @@ TEST_F(SaveTest, EverySavedPuzzleLoadsBackAndASolutionsFileLoadsItsPuzzle) {
   }
 }
 
-// A save that cannot be completed leaves the file it would replace as it was.
+// The names in the files folder, hidden ones included, in order.
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator("Sud_Data")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save that cannot be completed loses nothing: the file it would replace
+// stays as it was, no part of the new file is left, the solutions stay in
+// memory, the puzzle keeps its name, and an ordinary failure (a protected
+// file or folder, a full disk, a name too long) is said in plain words and
+// the name is asked for again. Each case meets a real failure.
+struct SaveFailure {
+  const char* name;
+  std::string typed;      // then Enter; Y answers "Overwrite it?", Enter every other wait
+  std::string before;     // the puzzle's name before the save
+  std::string shown;      // the message while the program waits
+  child_test::ChildOptions child{};
+  bool read_only_folder = false;
+  bool read_only_file = false;  // keep.txt
+  bool slot_in_use = false;
+  bool abandoned = false;  // no message of its own: back to the main menu
+};
+
 class FailingSaveTest : public SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
     WriteBytes("Sud_Data/keep.txt", "the earlier solutions\r\n");
+    SolutionStore(1) = kSolution + "00";
+    SolutionCount = 1;
+    // Solutions are saved at the end of a solve, with its status lines.
+    LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+    SolveLevel = 8;
+    // The user nobody may go into the working folder.
+    fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
-  // Saves the solutions over keep.txt; true when the routine returned (an
-  // error without a message of its own goes back to the main menu instead).
-  bool SaveOverKeep() {
-    KeyPressed = "S";
-    Answer("keep.txt\rY");
-    try {
-      SavePuzzleFile(1);
-    } catch (const ReturnToMainMenu&) {
-      CloseTextFile();
-      return false;
-    }
-    return true;
+
+  // Saves the solutions in a child process as `failure` says and reports
+  // what the user saw and what the program held afterwards.
+  static child_test::Report Save(const SaveFailure& failure) {
+    return child_test::RunInChild(failure.child, [&failure](child_test::Report& report) {
+      PuzzleFileName = failure.before;
+      KeyPressed = "S";
+      headless::Type(failure.typed + "\r");
+      int name_questions = 0;
+      std::string shown;
+      headless::SetResponder([&] {
+        if (ScreenText().find(failure.shown) != std::string::npos) shown = failure.shown;
+        const std::string row = headless::RowText(CursorRow());
+        if (row.rfind("=> ", 0) == 0) {
+          ++name_questions;
+          // The message went with its key; the dialog goes on below its lines.
+          report["status row at the name question"] = TrimTrailingSpaces(headless::RowText(39));
+        }
+        return std::string(row.find("Overwrite it?") != std::string::npos ? "Y" : "\r");
+      });
+      report["how"] = "returned";
+      try {
+        SavePuzzleFile(1);
+      } catch (const ReturnToMainMenu&) {
+        report["how"] = "abandoned";
+        CloseTextFile();  // as the main menu loop does
+      }
+      report["status"] = std::to_string(StatusCode);
+      report["name"] = PuzzleFileName;
+      report["shown"] = shown;
+      report["name questions"] = std::to_string(name_questions);
+      report["solutions"] = std::to_string(SolutionCount) + " " + SolutionStore(1).substr(0, 81);
+    });
   }
 };
 
-TEST_F(FailingSaveTest, ANewFileThatCannotBeCreatedLeavesTheOldOne) {
-  fs::create_directory("Sud_Data/keep.txt.tmp");  // nothing can be written there
-  const bool returned = SaveOverKeep();
-  if (returned) {
-    EXPECT_NE(StatusCode, 0);
+TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
+  const std::string denied = " Access denied - protected file/folder.";
+  const std::vector<SaveFailure> cases = {
+      {.name = "a read-only folder", .typed = "keep.txt", .before = "before.sud", .shown = denied,
+       .child = {.as_nobody = true}, .read_only_folder = true},
+      {.name = "a read-only folder, a new name", .typed = "new", .before = "", .shown = denied,
+       .child = {.as_nobody = true}, .read_only_folder = true},
+      {.name = "a read-only file", .typed = "keep.txt", .before = "abc.sud (modified)", .shown = denied,
+       .child = {.as_nobody = true}, .read_only_file = true},
+      {.name = "a full disk", .typed = "keep.txt", .before = "", .shown = " Disk full - the file was not written.",
+       .child = {.file_size_limit = 64}},
+      {.name = "a name too long for the file system", .typed = std::string(300, 'n'), .before = "",
+       .shown = " A file name may not be longer than 255 characters here.  Try another name."},
+      {.name = "a link to a file outside", .typed = "link.txt", .before = "before.sud", .shown = denied},
+      {.name = "the one file slot in use", .typed = "keep.txt", .before = "", .shown = " This file is already open",
+       .slot_in_use = true},
+      {.name = "a folder in the way", .typed = "dir.txt", .before = "before.sud",
+       .shown = " General error - code  75", .abandoned = true},
+  };
+  WriteBytes("outside.txt", "outside\r\n");
+  fs::create_symlink("../outside.txt", "Sud_Data/link.txt");
+  fs::create_directory("Sud_Data/dir.txt");
+  const std::vector<std::string> names_before = FolderNames();
+  for (const SaveFailure& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions("Sud_Data", c.read_only_folder ? fs::perms::owner_all | fs::perms::others_read |
+                                                         fs::perms::others_exec
+                                                   : fs::perms::all);
+    fs::permissions("Sud_Data/keep.txt", c.read_only_file ? fs::perms::owner_read | fs::perms::others_read
+                                                          : fs::perms::owner_read | fs::perms::owner_write);
+    if (c.slot_in_use) OpenTextFile("busy.txt", FileMode::Write);
+
+    const child_test::Report report = Save(c);
+    CloseTextFile();
+
+    ASSERT_EQ(report.at("child"), "done");
+    EXPECT_EQ(report.at("how"), c.abandoned ? "abandoned" : "returned");
+    if (!c.abandoned) {
+      EXPECT_EQ(report.at("status"), "0") << "given up with an empty name";
+      EXPECT_GE(std::stoi(report.at("name questions")), 1) << "the name is asked for again";
+      EXPECT_EQ(report.at("status row at the name question"), "");
+    }
+    EXPECT_EQ(report.at("shown"), c.shown);
+    EXPECT_EQ(report.at("name"), c.before) << "the menu names the file the puzzle came from";
+    EXPECT_EQ(report.at("solutions"), "1 " + kSolution) << "the solutions stay in memory";
+    EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
+    EXPECT_EQ(ReadBytes("outside.txt"), "outside\r\n");
+    EXPECT_TRUE(fs::is_symlink("Sud_Data/link.txt"));
+    EXPECT_EQ(FolderNames(), names_before) << "no new or temporary file is left";
   }
-  EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
-  EXPECT_EQ(ScreenText().find("File has been saved..."), std::string::npos);
+  fs::permissions("Sud_Data", fs::perms::owner_all);
 }
 
-TEST_F(FailingSaveTest, AnOpenThatFailsWithAMessageOfItsOwnSavesNothing) {
-  OpenTextFile("busy.txt", FileMode::Write);  // the one file slot is taken
-  const bool returned = SaveOverKeep();
-  CloseTextFile();
-  EXPECT_TRUE(returned);
-  EXPECT_EQ(StatusCode, 55);
-  EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
-  EXPECT_EQ(ScreenText().find("File has been saved..."), std::string::npos);
+// The new file is written under a short name of its own first, so a name
+// at the file system's limit is saved like any other.
+TEST_F(FailingSaveTest, ANameAtTheFileSystemsLimitIsSaved) {
+  const std::string longest = std::string(255 - 4, 'L') + ".txt";
+  KeyPressed = "S";
+  Answer(longest + "\r");
+  SavePuzzleFile(1);
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(ReadBytes("Sud_Data/" + longest).substr(0, 18), "Original Puzzle:\r\n");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{longest, "keep.txt"}));
 }
 
-TEST_F(FailingSaveTest, AWriteThatFailsPartWayLeavesTheOldOne) {
-  // Every file this process writes may hold 64 bytes at most, as on a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit small = old_limit;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool returned = SaveOverKeep();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-
-  if (returned) {
-    EXPECT_NE(StatusCode, 0);
-  }
+// An error that abandons the save for the main menu in the middle of the
+// writing (here a full disk, reported as an error routine reports a number
+// without a message of its own) takes no part of the new file along.
+TEST_F(FailingSaveTest, ASaveAbandonedForTheMenuLeavesNoPartOfTheNewFile) {
+  InstallErrorRoutine([] {
+    StatusCode = LastErrorCode();
+    AbandonRunningRoutines();
+  });
+  const child_test::Report report = child_test::RunInChild({.file_size_limit = 64}, [](child_test::Report& out) {
+    PuzzleFileName = "";
+    KeyPressed = "S";
+    Answer("keep.txt\rY");
+    out["how"] = "returned";
+    try {
+      SavePuzzleFile(1);
+    } catch (const ReturnToMainMenu&) {
+      out["how"] = "abandoned";
+    }
+    out["name"] = PuzzleFileName;
+    out["status"] = std::to_string(StatusCode);
+  });
+  EXPECT_EQ(report.at("how"), "abandoned");
+  EXPECT_EQ(report.at("status"), "61");
+  EXPECT_EQ(report.at("name"), "") << "an unnamed puzzle stays unnamed";
   EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
-  EXPECT_EQ(ScreenText().find("File has been saved..."), std::string::npos);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"keep.txt"}) << "no part of the new file is left";
 }
 
 }  // namespace

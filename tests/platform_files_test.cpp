@@ -1,7 +1,10 @@
 // Text files, the file system and the folder listing, each test in a fresh
 // folder of its own that becomes the working folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/temp_folder.h"
 
@@ -213,6 +217,126 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
     OpenTextFile("locked.txt", FileMode::Read);
     EXPECT_EQ(g_errors, std::vector<int16_t>{70});
   }
+}
+
+// The names in the working folder, hidden ones included.
+std::vector<std::string> NamesHere() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
+  WriteBytes("old.txt", "old\r\n");
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("new");
+  EXPECT_EQ(ReadBytes("old.txt"), "old\r\n") << "the old file stays until the commit";
+  const std::vector<std::string> during = NamesHere();
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0].rfind(".qorv-", 0), 0u) << during[0];
+  EXPECT_EQ(during[0].size(), 12u) << "a short name of its own";
+  CommitTextFile();
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+
+  // Closed without a commit: nothing changes and nothing is left.
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("dropped");
+  CloseTextFile();
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+
+  // A name at the file system's limit is fine; one over it is a bad name.
+  const std::string longest(255, 'x');
+  OpenTextFile(longest, FileMode::Replace);
+  CommitTextFile();
+  EXPECT_TRUE(fs::exists(longest));
+  EXPECT_TRUE(g_errors.empty());
+  OpenTextFile(longest + "x", FileMode::Replace);
+  EXPECT_EQ(g_errors, std::vector<int16_t>{64});
+  fs::remove(longest);
+
+  const ErrorCase cases[] = {
+      {"commit with no file open", [] { CommitTextFile(); }, {52}},
+      {"commit of a file opened to be emptied",
+       [] {
+         OpenTextFile("w.txt", FileMode::Write);
+         CommitTextFile();
+       },
+       {54}},
+      {"a link is not replaced",
+       [] {
+         fs::create_symlink("old.txt", "link.txt");
+         OpenTextFile("link.txt", FileMode::Replace);
+         WriteTextLine("through the link");
+         CommitTextFile();
+       },
+       {70}},
+      {"a folder is not replaced",
+       [] {
+         fs::create_directory("folder.txt");
+         OpenTextFile("folder.txt", FileMode::Replace);
+       },
+       {75}},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    c.steps();
+    EXPECT_EQ(g_errors, c.errors);
+    CloseTextFile();
+  }
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(NamesHere(), (std::vector<std::string>{"folder.txt", "link.txt", "old.txt", "w.txt"}));
+}
+
+// A full disk (a file-size limit here) and a protected file are errors of
+// their own, and a replace that meets them leaves the old file whole.
+TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
+  WriteBytes("old.txt", "old\r\n");
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_all);
+  const auto errors_in_child = [](child_test::ChildOptions options, void (*steps)()) {
+    return child_test::RunInChild(options, [steps](child_test::Report& out) {
+      g_errors.clear();
+      steps();
+      CloseTextFile();
+      for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+    });
+  };
+  const auto full = errors_in_child({.file_size_limit = 8}, [] {
+    OpenTextFile("old.txt", FileMode::Replace);
+    WriteTextLine("more than eight bytes");
+    OpenTextFile("new.txt", FileMode::Write);  // the slot is still in use
+  });
+  EXPECT_EQ(full.at("errors"), "61 55 ");
+  const auto emptied = errors_in_child({.file_size_limit = 8}, [] {
+    OpenTextFile("other.txt", FileMode::Write);
+    WriteTextLine("more than eight bytes");
+  });
+  EXPECT_EQ(emptied.at("errors"), "61 ");
+  fs::remove("other.txt");
+  fs::permissions("old.txt", fs::perms::owner_read | fs::perms::others_read);
+  const auto denied = errors_in_child({.as_nobody = true}, [] {
+    OpenTextFile("old.txt", FileMode::Replace);
+    WriteTextLine("new");
+    CommitTextFile();
+  });
+  EXPECT_EQ(denied.at("errors"), "70 ");
+  EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
+// A pipe or a device is never waited on: only a regular file is read.
+TEST_F(FilesTest, OnlyARegularFileIsRead) {
+  ASSERT_EQ(::mkfifo("pipe.sud", 0666), 0);
+  const auto report = child_test::RunInChild({}, [](child_test::Report& out) {
+    OpenTextFile("pipe.sud", FileMode::Read);
+    out["errors"] = std::to_string(g_errors.size()) + (g_errors.empty() ? "" : " " + std::to_string(g_errors[0]));
+  });
+  EXPECT_EQ(report.at("child"), "done");
+  EXPECT_EQ(report.at("errors"), "1 75");
 }
 
 TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,11 @@ void CreateFolder(std::string_view name) {
     return;
   }
   if (name.empty() || !fs::create_directory(path, error) || error) RaiseError(76);
+}
+
+int16_t LongestFileName(std::string_view folder) {
+  const long limit = ::pathconf(platform::internal::HostPath(folder).c_str(), _PC_NAME_MAX);
+  return static_cast<int16_t>(limit > 0 ? std::min<long>(limit, INT16_MAX) : 255);
 }
 
 void RunCommandLine(const CommandLine& command) {

@@ -1,16 +1,23 @@
 // The one text-file slot. A file opened for reading is read whole into memory
 // (puzzle and description files are small); a file too big for that is read
 // up to kMaxReadBytes, so a wrong choice of file can never exhaust memory.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace_file.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -43,6 +50,9 @@ struct Slot {
   std::size_t position = 0;
   bool after_comma = false;  // the last field ended at a comma
   std::unique_ptr<std::FILE, FileCloser> out;
+  // Replace mode: the new file being written, and the file it is to replace.
+  std::string new_path;
+  fs::path target;
 };
 
 Slot g_slot;
@@ -56,20 +66,52 @@ int16_t ErrorForErrno(int error, const fs::path& path, FileMode mode) {
       if (!folder_there) return kPathNotFound;
       return mode == FileMode::Read ? kFileNotFound : kAccessError;
     }
-    case ENOTDIR: return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY: return kPermissionDenied;
-    case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ: return kBadFileName;
     case ENODEV:
     case ENXIO:
     case EIO: return kDeviceUnavailable;
-    default: return kAccessError;
+    default: return platform::internal::WriteErrorNumber(error);
   }
+}
+
+// The file whole into memory, up to kMaxReadBytes. Only a regular file is
+// read: a pipe or a device could keep the program waiting for ever.
+int16_t ReadWholeFile(const fs::path& path, std::string& data) {
+  errno = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrorForErrno(errno, path, FileMode::Read);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return kAccessError;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return kAccessError;
+  }
+  std::array<char, 65536> buffer{};
+  while (data.size() < kMaxReadBytes) {
+    const std::size_t want = std::min(buffer.size(), kMaxReadBytes - data.size());
+    const std::size_t got = std::fread(buffer.data(), 1, want, file.get());
+    data.append(buffer.data(), got);
+    if (got < want) break;
+  }
+  return std::ferror(file.get()) ? kAccessError : 0;
+}
+
+// Drops the slot's file; a new file that was not put in place goes with it.
+void EmptySlot() {
+  g_slot.out.reset();
+  if (!g_slot.new_path.empty()) ::unlink(g_slot.new_path.c_str());
+  g_slot.new_path.clear();
+  g_slot.target.clear();
+  g_slot.data.clear();
+  g_slot.data.shrink_to_fit();
+  g_slot.position = 0;
+  g_slot.after_comma = false;
+  g_slot.open = false;
 }
 
 // 0 when the slot may be read from, else the error to raise.
@@ -113,30 +155,37 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
     RaiseError(kAccessError);
     return;
   }
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode == FileMode::Read ? "rb" : "wb"));
-  if (!file) {
-    RaiseError(ErrorForErrno(errno, path, mode));
-    return;
-  }
   if (mode == FileMode::Read) {
     std::string data;
-    std::array<char, 65536> buffer{};
-    while (data.size() < kMaxReadBytes) {
-      const std::size_t want = std::min(buffer.size(), kMaxReadBytes - data.size());
-      const std::size_t got = std::fread(buffer.data(), 1, want, file.get());
-      data.append(buffer.data(), got);
-      if (got < want) break;
-    }
-    if (std::ferror(file.get())) {
-      RaiseError(kAccessError);
+    if (const int16_t failure = ReadWholeFile(path, data)) {
+      RaiseError(failure);
       return;
     }
     const std::size_t stop = data.find(kEndOfFileByte);
     if (stop != std::string::npos) data.resize(stop);
     g_slot.data = std::move(data);
+  } else if (mode == FileMode::Replace) {
+    platform::internal::NewFile file = platform::internal::CreateFileBeside(path);
+    if (file.error != 0) {
+      RaiseError(file.error);
+      return;
+    }
+    g_slot.out.reset(::fdopen(file.fd, "wb"));
+    if (!g_slot.out) {
+      ::close(file.fd);
+      ::unlink(file.path.c_str());
+      RaiseError(kAccessError);
+      return;
+    }
+    g_slot.new_path = std::move(file.path);
+    g_slot.target = path;
   } else {
-    g_slot.out = std::move(file);
+    errno = 0;
+    g_slot.out.reset(std::fopen(path.c_str(), "wb"));
+    if (!g_slot.out) {
+      RaiseError(ErrorForErrno(errno, path, mode));
+      return;
+    }
   }
   g_slot.open = true;
   g_slot.mode = mode;
@@ -201,7 +250,7 @@ void WriteTextLine(std::string_view text) {
     RaiseError(kBadFileNumber);
     return;
   }
-  if (g_slot.mode != FileMode::Write) {
+  if (g_slot.mode == FileMode::Read) {
     RaiseError(kBadFileMode);
     return;
   }
@@ -212,8 +261,38 @@ void WriteTextLine(std::string_view text) {
   if (!written) {
     const int error = errno;
     std::clearerr(out);
-    RaiseError(error == EACCES || error == EPERM || error == EROFS ? kPermissionDenied : kAccessError);
+    RaiseError(platform::internal::WriteErrorNumber(error));
   }
+}
+
+void CommitTextFile() {
+  if (!g_slot.open) {
+    RaiseError(kBadFileNumber);
+    return;
+  }
+  if (g_slot.mode != FileMode::Replace) {
+    RaiseError(kBadFileMode);
+    return;
+  }
+  // The new file's bytes are on the disk before it takes the old one's place,
+  // so a crash or a full disk cannot leave a short file under the old name.
+  std::FILE* out = g_slot.out.get();
+  errno = 0;
+  const bool complete = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+  int error = errno;
+  const bool closed = std::fclose(g_slot.out.release()) == 0;
+  if (complete && !closed) error = errno;
+  const std::string new_path = std::exchange(g_slot.new_path, std::string());
+  const fs::path target = g_slot.target;
+  EmptySlot();
+  int16_t failure = 0;
+  if (!complete || !closed) {
+    ::unlink(new_path.c_str());
+    failure = platform::internal::WriteErrorNumber(error);
+  } else {
+    failure = platform::internal::PutInPlace(new_path, target);
+  }
+  if (failure != 0) RaiseError(failure);
 }
 
 int16_t AtEndOfFile() {
@@ -221,14 +300,7 @@ int16_t AtEndOfFile() {
   return -1;
 }
 
-void CloseTextFile() {
-  g_slot.out.reset();
-  g_slot.data.clear();
-  g_slot.data.shrink_to_fit();
-  g_slot.position = 0;
-  g_slot.after_comma = false;
-  g_slot.open = false;
-}
+void CloseTextFile() { EmptySlot(); }
 
 }  // namespace qorv
 

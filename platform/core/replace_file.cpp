@@ -1,49 +1,40 @@
 // Replacing a file by a complete new one in a single step.
+#include "platform/core/replace_file.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <string>
-#include <string_view>
+#include <random>
 
-#include "platform/core/paths.h"
-#include "platform/platform.h"
-
-namespace qorv {
+namespace qorv::platform::internal {
 
 namespace {
 
-int16_t ErrorNumberFor(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-      return 70;
-    case ENOENT:
-    case ENOTDIR:
-      return 76;
-    default:
-      return 75;
-  }
+namespace fs = std::filesystem;
+
+constexpr int16_t kDiskFull = 61;
+constexpr int16_t kBadFileName = 64;
+constexpr int16_t kPermissionDenied = 70;
+constexpr int16_t kAccessError = 75;
+constexpr int16_t kPathNotFound = 76;
+
+// ".qorv-" and six letters or digits: 12 characters, far below any limit.
+std::string HiddenName() {
+  static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kCharacters.size() - 1);
+  std::string name = ".qorv-";
+  for (int i = 0; i < 6; ++i) name += kCharacters[pick(random)];
+  return name;
 }
 
-// The new file's bytes on the disk before it takes the old one's place, so a
-// crash or a full disk cannot leave a short file under the old name.
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return synced;
-}
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-void SyncFolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -52,16 +43,60 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-void ReplaceFile(std::string_view from, std::string_view to) {
-  const std::string source = platform::internal::HostPath(from).string();
-  const std::string target = platform::internal::HostPath(to).string();
-  if (!SyncFile(source) || std::rename(source.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    std::remove(source.c_str());
-    RaiseError(ErrorNumberFor(error));
-    return;
+int16_t WriteErrorNumber(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY: return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
+    case ENAMETOOLONG: return kBadFileName;
+    case ENOENT:
+    case ENOTDIR: return kPathNotFound;
+    default: return kAccessError;
   }
-  SyncFolderOf(target);
 }
 
-}  // namespace qorv
+NewFile CreateFileBeside(const fs::path& target) {
+  NewFile file;
+  const fs::path folder = FolderOf(target);
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (limit > 0 && target.filename().native().size() > static_cast<std::size_t>(limit)) {
+    file.error = kBadFileName;
+    return file;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    file.path = (folder / HiddenName()).string();
+    file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file.fd >= 0) return file;
+    if (errno != EEXIST) break;
+  }
+  file.error = WriteErrorNumber(errno);
+  file.path.clear();
+  return file;
+}
+
+int16_t PutInPlace(const std::string& new_path, const fs::path& target) {
+  int16_t error = 0;
+  struct stat old_file {};
+  if (::lstat(target.c_str(), &old_file) == 0) {
+    // A rename would replace the link itself, or a file that a direct write
+    // would have been refused.
+    if (S_ISLNK(old_file.st_mode)) error = kPermissionDenied;
+    if (S_ISREG(old_file.st_mode) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      error = kPermissionDenied;
+    }
+  }
+  if (error == 0 && std::rename(new_path.c_str(), target.c_str()) != 0) error = WriteErrorNumber(errno);
+  if (error != 0) {
+    ::unlink(new_path.c_str());
+    return error;
+  }
+  SyncFolder(FolderOf(target));
+  return 0;
+}
+
+}  // namespace qorv::platform::internal
