@@ -21,7 +21,7 @@ bool NameStaysInFilesFolder(std::string_view name) {
   // A drive letter ("C:") and the stream syntax of some file systems both
   // need a colon; no name in the files folder does.
   if (name.find_first_of("/\\:") != std::string_view::npos) return false;
-  if (name.find("..") != std::string_view::npos) return false;
+  if (name == "." || name == "..") return false;
   // A NUL would cut the name short below the platform.
   if (name.find('\0') != std::string_view::npos) return false;
   return true;
@@ -30,6 +30,7 @@ bool NameStaysInFilesFolder(std::string_view name) {
 std::string RefusalOfName(std::string_view name, NameUse use) {
   if (!NameStaysInFilesFolder(name)) return std::string(kNameLeavesFolderText);
   if (use == NameUse::Load) return "";
+  if (name.find_first_of("*?") != std::string_view::npos) return std::string(kNameWithWildcardText);
   // The new file is written under a short name of its own first, so every
   // name up to the folder's limit can be saved.
   const int16_t longest = LongestFileName(FilesFolder);

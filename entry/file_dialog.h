@@ -13,12 +13,16 @@ std::string TrimBlanks(std::string_view text);
 std::string WithExtension(std::string name, std::string_view extension);
 
 // True when `name` can only ever name a file inside the files folder: no
-// folder separator, no drive, no "..", not absolute. A typed name is used
-// only after it passes this test.
+// folder separator, no drive, not absolute, not "." or ".." (which name
+// folders; ".." inside a name such as "my..puzzle" is fine). A typed name is
+// used only after it passes this test.
 bool NameStaysInFilesFolder(std::string_view name);
 // What the user is told about a name that fails the test above.
 inline constexpr std::string_view kNameLeavesFolderText =
-    " A file name may not hold \"/\", \"\\\", \":\" or \"..\".";
+    " A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".";
+// What the user is told about a name to save that holds "*" or "?": loading
+// takes a name with "*" for a listing, so such a file could not be loaded.
+inline constexpr std::string_view kNameWithWildcardText = " A file name may not hold \"*\" or \"?\".";
 
 enum class NameUse { Load, Save };
 // Why `name` cannot be used for `use`, as the user is told it; "" when it can.

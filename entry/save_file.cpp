@@ -284,7 +284,16 @@ void CheckFileAccess(int16_t mode) {
       return;
     }
   }
-  const bool exists = refusal.empty() && PathIsFile(path) == -1;
+  bool exists = refusal.empty() && PathIsFile(path) == -1;
+  if (!exists && refusal.empty() && mode == 3) {
+    // A name typed in another case finds its file, as names match in the
+    // listing and on the desktop the program comes from.
+    std::string found = FileNameIgnoringCase(FilesFolder, PuzzleFileName);
+    if (!found.empty()) {
+      PuzzleFileName = std::move(found);
+      exists = true;
+    }
+  }
   if (exists && mode == 4) {
     EndLine();
     PutText("File already exists.  Overwrite it? ");

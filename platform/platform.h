@@ -117,6 +117,9 @@ void CloseTextFile();
 int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
 int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
 void CreateFolder(std::string_view name);
+// The name of a non-folder in `folder` that equals `name` but for the case of
+// ASCII letters (the first in byte order when there are several), or "".
+std::string FileNameIgnoringCase(std::string_view folder, std::string_view name);
 // The longest name, in bytes, of a file in `folder` (255 where it cannot be told).
 int16_t LongestFileName(std::string_view folder);
 

@@ -229,6 +229,37 @@ TEST_F(LoadTest, NamesAreTrimmedAndGetTheExtensionWhenTheyHaveNoDot) {
   }
 }
 
+// A typed name finds its file without regard to case when no file has the
+// name exactly, as the listing matches; the menu then names the real file.
+// ".." inside a name is a name like any other.
+TEST_F(LoadTest, NamesFindTheirFilesWithoutRegardToCase) {
+  for (const char* name : {"Upper.SUD", "abc.sud", "ABC.SUD", "my..puzzle.sud"}) {
+    WriteBytes(fs::path("Sud_Data") / name, PuzzleText(kPuzzle));
+  }
+  fs::create_directory("Sud_Data/folder.sud");
+  struct Case {
+    const char* typed;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"upper", "Upper.SUD"}, {"UPPER.sud", "Upper.SUD"}, {"abc", "abc.sud"},
+      {"ABC.SUD", "ABC.SUD"},  {"Abc", "ABC.SUD"},        {"My..Puzzle.sud", "my..puzzle.sud"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    entry_test::StartProgramForEntry();
+    Load({c.typed});
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(PuzzleFileName, c.file);
+    EXPECT_EQ(LastPuzzleText(), kPuzzle);
+  }
+  // A folder is no file in any case.
+  entry_test::StartProgramForEntry();
+  Load({"FOLDER"});
+  EXPECT_EQ(StatusCode, kStatusQuit);
+  EXPECT_NE(ScreenText().find(" File Sud_Data/FOLDER.sud not found."), std::string::npos);
+}
+
 TEST_F(LoadTest, ANameNotInTheFolderIsReportedAndAskedAgain) {
   WriteBytes("Sud_Data/abc.sud", PuzzleText(kPuzzle));
   PuzzleFileName = "before.sud";
@@ -269,7 +300,8 @@ TEST_F(LoadTest, ANameThatWouldLeaveTheFilesFolderIsNotFound) {
     EXPECT_EQ(FilledCount, 0);
     EXPECT_EQ(PuzzleFileName, "before.sud");
     const std::string screen = ScreenText();
-    EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\", \":\" or \"..\"."), std::string::npos);
+    EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\"."),
+              std::string::npos);
     EXPECT_NE(screen.find(" not found.  Try another name, or [ENTER] to return."), std::string::npos);
   }
 }
@@ -303,7 +335,7 @@ class ViewerWatch : public platform::Backend {
 };
 
 TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
-  for (const char* name : {"abc.sud", "abd.sud", "xyz.sud", "abc.txt", "notes.TXT"}) {
+  for (const char* name : {"abc.sud", "abd.sud", "xyz.sud", "abc.txt", "notes.TXT", "my..puzzle.sud"}) {
     WriteBytes(fs::path("Sud_Data") / name, "");
   }
   fs::create_directory("Sud_Data/folder.sud");
@@ -313,9 +345,10 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
     const char* listing;
   };
   const Case cases[] = {
-      {"*", "abc.sud\nabd.sud\nxyz.sud\n"},
+      {"*", "abc.sud\nabd.sud\nmy..puzzle.sud\nxyz.sud\n"},
       {"ab*", "abc.sud\nabd.sud\n"},
-      {"*.*", "abc.sud\nabc.txt\nabd.sud\nnotes.TXT\nxyz.sud\n"},
+      {"*.*", "abc.sud\nabc.txt\nabd.sud\nmy..puzzle.sud\nnotes.TXT\nxyz.sud\n"},
+      {"my..*", "my..puzzle.sud\n"},
       {"*.txt", "abc.txt\nnotes.TXT\n"},
       // Characters a command interpreter would act on only ever fail to match.
       {"x* & echo hi > out.txt", ""},
@@ -350,7 +383,7 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
               std::string::npos);
     EXPECT_NE(after_listing.find(" " + std::string(79, '-')), std::string::npos);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 7);
 }
 
 TEST_F(LoadTest, TheListingNamesNoViewerWhenThereIsNone) {

@@ -56,6 +56,16 @@ std::string FileRows(const std::string& cells, char empty) {
   return text;
 }
 
+// The names in the files folder, hidden ones included, in order.
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator("Sud_Data")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void SetLastPuzzle(const std::string& cells) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
@@ -240,7 +250,7 @@ TEST_F(SaveTest, ANameThatWouldLeaveTheFilesFolderIsAskedForAgain) {
     });
     PuzzleFileName = "";
     SavePuzzleFile(0);
-    EXPECT_NE(asked_again.find(" A file name may not hold \"/\", \"\\\", \":\" or \"..\".  Try another name."),
+    EXPECT_NE(asked_again.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".  Try another name."),
               std::string::npos);
     EXPECT_TRUE(fs::exists("Sud_Data/safe.sud"));
     EXPECT_EQ(PuzzleFileName, "safe.sud");
@@ -251,6 +261,45 @@ TEST_F(SaveTest, ANameThatWouldLeaveTheFilesFolderIsAskedForAgain) {
   EXPECT_FALSE(fs::exists("abs.sud"));
   EXPECT_TRUE(fs::is_empty("Sud_Data/sub"));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A name that loading could not find again is refused at the question: "*"
+// asks the loader for a listing, and "." and ".." name folders. ".." inside a
+// name is fine, and such a file loads back.
+TEST_F(SaveTest, NamesThatCouldNotBeLoadedAreNotSaved) {
+  const std::string wildcard = " A file name may not hold \"*\" or \"?\".  Try another name.";
+  const std::string folder =
+      " A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".  Try another name.";
+  struct Case {
+    const char* typed;
+    const std::string& refusal;
+  };
+  const Case cases[] = {{"a*b", wildcard}, {"what?", wildcard}, {"*", wildcard}, {".", folder}, {"..", folder}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string asked_again;
+    headless::Type(std::string("Y") + c.typed + "\r");
+    headless::SetResponder([&asked_again] {
+      if (asked_again.empty()) {
+        asked_again = ScreenText();
+        headless::Type("safe\r");
+      }
+      return std::string("\r");
+    });
+    SavePuzzleFile(0);
+    EXPECT_NE(asked_again.find(c.refusal), std::string::npos) << asked_again;
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"safe.sud"});
+    fs::remove("Sud_Data/safe.sud");
+  }
+
+  Answer("Ymy..puzzle\r");
+  SavePuzzleFile(0);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"my..puzzle"}) << "a name with a dot is used as typed";
+  entry_test::StartProgramForEntry();
+  Answer("my..puzzle\r");
+  LoadPuzzleFile();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(LastPuzzleText(), kPuzzle);
 }
 
 TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
@@ -333,16 +382,6 @@ TEST_F(SaveTest, EverySavedPuzzleLoadsBackAndASolutionsFileLoadsItsPuzzle) {
       EXPECT_EQ(LastPuzzleText(), puzzle);
     }
   }
-}
-
-// The names in the files folder, hidden ones included, in order.
-std::vector<std::string> FolderNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator("Sud_Data")) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A save that cannot be completed loses nothing: the file it would replace

@@ -50,10 +50,15 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-// A pattern is only ever a name inside the folder listed.
+// A pattern is only ever a name inside the folder listed (whose entries
+// never include "." or ".."), so it holds no folder separator.
 bool PatternIsAName(std::string_view pattern) {
-  return !pattern.empty() && pattern.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-         pattern.find("..") == std::string_view::npos;
+  return !pattern.empty() && pattern.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 void ListFolder(const CommandLine& command) {
@@ -98,6 +103,21 @@ void CreateFolder(std::string_view name) {
     return;
   }
   if (name.empty() || !fs::create_directory(path, error) || error) RaiseError(76);
+}
+
+std::string FileNameIgnoringCase(std::string_view folder, std::string_view name) {
+  std::string first;
+  std::error_code error;
+  fs::directory_iterator entries(platform::internal::HostPath(folder), error);
+  if (error) return first;
+  for (const fs::directory_entry& entry : entries) {
+    std::error_code ignored;
+    const fs::file_status status = entry.status(ignored);
+    if (!fs::exists(status) || fs::is_directory(status)) continue;
+    std::string found = entry.path().filename().string();
+    if (SameIgnoringCase(found, name) && (first.empty() || found < first)) first = std::move(found);
+  }
+  return first;
 }
 
 int16_t LongestFileName(std::string_view folder) {
