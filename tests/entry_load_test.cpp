@@ -135,6 +135,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
       {"the rest after 81 cells is not read", PuzzleText(kPuzzle) + "9,9,9,9\r\n", kPuzzle, 0},
       {"eighty cells are too few", PuzzleText(kPuzzle).substr(0, 9 * 19 - 4), "", 62},
       {"an empty file", "", "", 62},
+      {"a UTF-8 byte-order mark first", "\xEF\xBB\xBF" + PuzzleText(kPuzzle), kPuzzle, 0},
       {"byte 26 ends the file", PuzzleText(kPuzzle).substr(0, 40) + "\x1a" + PuzzleText(kPuzzle), "", 62},
       {"nine lines of blanks and commas", PuzzleText(std::string(81, '.')), std::string(81, '.'), 89},
   };
@@ -159,6 +160,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
       EXPECT_EQ(PuzzleFileName, "before.sud");
     } else {
       EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
+      EXPECT_EQ(SolveLevel, -1) << "and still offered by R and T";
       EXPECT_EQ(PuzzleFileName, "before.sud");
       EXPECT_TRUE(ShownWhileWaiting(" Input file has insufficient records!"));
     }

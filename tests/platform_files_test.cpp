@@ -86,6 +86,9 @@ TEST_F(FilesTest, FieldsFollowTheReadingRules) {
       {"byte 26 ends the file", std::string("a,b\x1a,c\r\n"), {"a", "b"}},
       {"NUL bytes are characters", std::string("a\0b,c", 5), {std::string("a\0b", 3), "c"}},
       {"empty file", "", {}},
+      {"a UTF-8 byte-order mark first is no text", "\xEF\xBB\xBF" "5,3\r\n", {"5", "3"}},
+      {"the mark alone is an empty file", "\xEF\xBB\xBF", {}},
+      {"the mark elsewhere is text", "1,\xEF\xBB\xBF" "2", {"1", "\xEF\xBB\xBF" "2"}},
       {"only blanks", "  \t ", {}},
       {"blanks after the last line", "7\r\n   ", {"7"}},
   };

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxReadBytes = std::size_t{32} << 20;
 constexpr char kEndOfFileByte = 26;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr int16_t kBadFileNumber = 52;
 constexpr int16_t kFileNotFound = 53;
@@ -161,6 +162,9 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
       RaiseError(failure);
       return;
     }
+    // Editors that save in UTF-8 may put a byte-order mark first; it is no
+    // part of the text.
+    if (data.starts_with(kUtf8ByteOrderMark)) data.erase(0, kUtf8ByteOrderMark.size());
     const std::size_t stop = data.find(kEndOfFileByte);
     if (stop != std::string::npos) data.resize(stop);
     g_slot.data = std::move(data);
