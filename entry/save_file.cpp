@@ -315,21 +315,7 @@ void CheckFileAccess(int16_t mode) {
 }
 
 void SavePositionAsExample() {
-  std::string key;
-  for (int16_t row = 1; row <= 9; ++row) {
-    for (int16_t col = 1; col <= 9; ++col) {
-      const int16_t value = Grid(col, row, kValueLayer);
-      if (value > 0) {
-        key += static_cast<char>('0' + value);
-      } else {
-        for (int16_t digit = 1; digit <= 9; ++digit) {
-          if (Grid(col, row, digit) == 1) key += static_cast<char>('0' + digit);
-        }
-      }
-      key += ',';
-    }
-  }
-  StepMessage = key;
+  StepMessage = ComposePositionKey();
   KeyPressed = "S";
   SavePuzzleFile(3);
   StepMessage.clear();

@@ -353,6 +353,7 @@ TEST_F(SaveTest, AnExampleIsThePositionKeyOnOneLine) {
   SavePositionAsExample();
   const std::string bytes = ReadBytes("Sud_Data/example.txt");
   EXPECT_EQ(bytes.substr(0, 9), "5,1379,,1");
+  EXPECT_EQ(bytes, ComposePositionKey() + "\r\n") << "the position key the model reads back";
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), ','), 81);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
   EXPECT_EQ(StepMessage, "");
