@@ -112,7 +112,7 @@ TEST_F(SaveTest, APuzzleIsNineLinesOfSeventeenCharacters) {
   EXPECT_EQ(bytes, FileRows(kPuzzle, ' '));
   EXPECT_EQ(bytes.size(), 9u * 19u);
   EXPECT_EQ(bytes.substr(0, 19), "5,3, , ,7, , , , \r\n");
-  EXPECT_FALSE(fs::exists("Sud_Data/mine.sud.tmp"));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"}) << "nothing else is left beside it";
 }
 
 TEST_F(SaveTest, TheDialogShowsItsLinesAndAnUnnamedPuzzleTakesTheSavedName) {

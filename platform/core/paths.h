@@ -1,4 +1,6 @@
-// Paths as the program composes them ("Sud_Data\name.sud") made usable here.
+// Paths as the program composes them ("Sud_Data/name.sud") made usable here;
+// a "\" is taken as a separator too, as on the desktop the program comes
+// from (no name the dialogs accept holds one).
 #pragma once
 
 #include <filesystem>
