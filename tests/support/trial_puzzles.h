@@ -74,6 +74,7 @@ struct Wait {
   std::string options;  // rows 42 and 43
   int16_t status = 0;
   std::string row39_foreground;  // the colour of each text cell of row 39, as a hex digit
+  int tones = 0;                 // alert tones sounded so far
 };
 
 inline std::string ForegroundOfRow(int row) {
@@ -84,19 +85,16 @@ inline std::string ForegroundOfRow(int row) {
 
 inline bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-// Plays a solve from the puzzle prompt to the result line: T at the level-9
-// offer, `at_trial_question` at the question between trial levels (a key
-// after "+" is typed too, for the search to find at its next look at the
-// keyboard), Q at the list of solutions and at the result line, any key
-// elsewhere. Every wait is recorded.
-inline std::vector<Wait> PlaySolve(std::string at_trial_question = "T") {
+// The waits of the result step as the main program runs it.
+inline std::vector<Wait> RecordWaits(const std::function<void()>& run, std::string at_trial_question = "T",
+                                     std::string at_level_nine_offer = "T") {
   std::vector<Wait> waits;
-  headless::SetResponder([&waits, at_trial_question]() -> std::string {
+  headless::SetResponder([&waits, at_trial_question, at_level_nine_offer]() -> std::string {
     Wait wait{headless::RowText(39), headless::RowText(40), headless::RowText(42) + headless::RowText(43), StatusCode,
-              ForegroundOfRow(39)};
+              ForegroundOfRow(39), headless::ToneCount()};
     waits.push_back(wait);
     if (waits.size() > 500) return "";  // a solve that never ends fails here
-    if (Has(wait.row39, "No solution found in Level 9 tests")) return "T";
+    if (Has(wait.row39, "No solution found in Level 9 tests")) return at_level_nine_offer;
     if (Has(wait.options, "for the next trial level")) {
       const auto plus = at_trial_question.find('+');
       if (plus == std::string::npos) return at_trial_question;
@@ -107,10 +105,23 @@ inline std::vector<Wait> PlaySolve(std::string at_trial_question = "T") {
     if (Has(wait.options, "Show Next or Quit") || Has(wait.options, "Save results")) return "Q";
     return " ";
   });
-  KeyPressed = " ";  // the key that started the solve at the puzzle prompt
-  RunSolveSequence();
+  run();
   headless::SetResponder({});
   return waits;
+}
+
+// Plays a solve from the puzzle prompt to the result line: `at_level_nine_offer`
+// at the offer of the trials, `at_trial_question` at the question between
+// trial levels (a key after "+" is typed too, for the search to find at its
+// next look at the keyboard), Q at the list of solutions and at the result
+// line, any key elsewhere. Every wait is recorded.
+inline std::vector<Wait> PlaySolve(std::string at_trial_question = "T", std::string at_level_nine_offer = "T") {
+  return RecordWaits(
+      [] {
+        KeyPressed = " ";  // the key that started the solve at the puzzle prompt
+        RunSolveSequence();
+      },
+      std::move(at_trial_question), std::move(at_level_nine_offer));
 }
 
 }  // namespace qorv::trial_puzzles
