@@ -178,10 +178,14 @@ TEST_F(PaletteAndFontsTest, ReportsNameTheRealFontFolder) {
   const std::string folder = (platform::ExecutableFolder() / "fonts").string() + "/";
   EXPECT_EQ(FontFolder(), folder);
   EXPECT_EQ(platform::DefaultFontLocations()[0].candidates[0], folder + "LTYPEB.TTF");
-  Run("a");
-  // Whole rows run on into each other, as a long path does on the screen.
+  // Read while the report waits for its key, in the font it is printed in;
+  // whole rows run on into each other, as a long path does on the screen.
   std::string report;
-  for (int row = 1; row <= kTextRows; ++row) report += headless::RowText(row);
+  headless::SetResponder([&report] {
+    for (int row = 1; row <= kTextRows; ++row) report += headless::RowText(row);
+    return std::string("a");
+  });
+  SetUpPaletteAndFonts();
   EXPECT_NE(report.find(folder + "LTYPEB.TTF"), std::string::npos) << report;
   EXPECT_NE(report.find(folder + "timesbd.ttf"), std::string::npos) << report;
   EXPECT_EQ(report.find('\\'), std::string::npos) << report;
