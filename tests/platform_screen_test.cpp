@@ -281,6 +281,95 @@ TEST_F(ScreenTest, FloodFillStopsAtTheBorderColour) {
   EXPECT_EQ(headless::PixelAt(819, 699), 12);
 }
 
+// The record of text cells says what text the screen shows: drawing that
+// changes a cell's pixels clears its record, drawing that changes none of
+// them leaves it, and a pasted copy brings back the record of its pixels.
+TEST_F(ScreenTest, TextRecordFollowsThePixels) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+    const char* row_after;   // columns 1-8 of row 5
+  };
+  const Case cases[] = {
+      {"fill over column 2", [] { FillBox(8, 64, 15, 79, 3); }, "a cdefgh"},
+      {"fill touching one pixel of column 3", [] { FillBox(16, 79, 16, 90, 3); }, "ab defgh"},
+      {"box outline across columns 4-6", [] { DrawBox(30, 70, 44, 75, 3); }, "abc   gh"},
+      {"line through column 7", [] {
+         PlotPixel(50, 66);
+         DrawLineBy(0, 5, 3);
+       }, "abcdef h"},
+      {"fill in the text's own paper", [] { FillBox(0, 64, 63, 64, 0); }, "abcdefgh"},
+      {"fill on the rows below", [] { FillBox(0, 80, 819, 95, 3); }, "abcdefgh"},
+      {"text over text", [] {
+         MoveTextCursor(5, 2);
+         PutText("XY");
+       }, "aXYdefgh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen(0);
+    SetTextColours(15, 0);
+    MoveTextCursor(5, 1);
+    PutText("abcdefgh");
+    c.draw();
+    EXPECT_EQ(headless::TextAt(5, 1, 8), c.row_after);
+  }
+
+  ClearScreen(0);
+  MoveTextCursor(5, 1);
+  PutText("saved");
+  const int32_t copy = CopyScreen();
+  FillBox(0, 0, 819, 699, 5);
+  MoveTextCursor(5, 1);
+  PutText("other");
+  PasteScreenCopy(copy);
+  EXPECT_EQ(headless::TextAt(5, 1, 5), "saved");
+  EXPECT_EQ(headless::PixelAt(0, 0), 0);
+}
+
+// Text is drawn when the image is looked at, exactly as if it had been drawn
+// at once: what a fill covers whole never shows, what it covers in part
+// shows where the fill did not reach, and a later look sees later text.
+TEST_F(ScreenTest, TextShowsAsDrawnInOrderWhenLookedAt) {
+  const platform::GlyphCell& w = platform::Glyph(kBuiltInFont, 'W');
+  auto glyph_pixel = [&w](int x, int y, uint8_t ink, uint8_t paper) {
+    return w.ink[static_cast<std::size_t>(y) * w.width + x] != 0 ? ink : paper;
+  };
+  SetTextColours(4, 2);
+  PutText("WW");
+  FillBox(0, 0, 7, 15, 6);    // all of the first W
+  FillBox(8, 0, 11, 15, 6);   // the left half of the second
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      EXPECT_EQ(headless::PixelAt(x, y), 6);
+      EXPECT_EQ(headless::PixelAt(8 + x, y), x < 4 ? 6 : glyph_pixel(x, y, 4, 2));
+    }
+  }
+  // The display's copy draws waiting text too. Two corner pixels in the
+  // text's colours are the reference.
+  FillBox(819, 699, 819, 699, 4);
+  FillBox(818, 699, 818, 699, 2);
+  MoveTextCursor(2, 1);
+  PutText("W");
+  uint64_t version = 0;
+  std::vector<uint32_t> rgba;
+  ASSERT_TRUE(platform::CopyScreenIfChanged(version, rgba));
+  const uint32_t ink = rgba[699 * kScreenWidth + 819];
+  const uint32_t paper = rgba[699 * kScreenWidth + 818];
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(rgba[static_cast<std::size_t>(16 + y) * kScreenWidth + x], glyph_pixel(x, y, 1, 0) ? ink : paper)
+          << x << "," << y;
+    }
+  }
+  // Printing what already stands there leaves the image as it was.
+  MoveTextCursor(2, 1);
+  PutText("W");
+  FillBox(0, 0, 7, 15, 6);
+  EXPECT_FALSE(platform::CopyScreenIfChanged(version, rgba));
+}
+
 TEST_F(ScreenTest, ScreenCopiesRoundTripPixelsOnly) {
   FillBox(0, 0, 819, 699, 2);
   PutText("before");

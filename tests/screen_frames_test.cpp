@@ -136,6 +136,20 @@ TEST_F(ScreenFramesTest, PanelFrameAndPanelClearing) {
   EXPECT_EQ(CountColour({320, 590, 640, 640}, 15), 321 * 51);
 }
 
+// A step message cleared with its panel leaves nothing in the text record
+// either, so a shorter message after it reads as itself alone.
+TEST_F(ScreenFramesTest, ClearedPanelLeavesNoTextBehind) {
+  SetTextColours(0, 15);
+  MoveTextCursor(39, 43);
+  PutText("2 only appears once in row 1, left.");
+  DrawFrame(0, 0, 1);
+  DrawFrame(0, 0, 23);
+  EXPECT_EQ(headless::TextAt(39, 42, 37), std::string(37, ' '));
+  MoveTextCursor(39, 43);
+  PutText("2 only appears once in row 1");
+  EXPECT_EQ(headless::TextAt(39, 43, 36), "2 only appears once in row 1        ");
+}
+
 TEST_F(ScreenFramesTest, ErasingFramesRestoresTheEmptyGrid) {
   DrawFrame(1, 1, 21);
   // The row labels' trailing blank reaches two pixels into column A's ground

@@ -8,8 +8,9 @@ namespace qorv::platform {
 void ResetPlatformState() {
   internal::ResetFiles();
   internal::ResetErrors();
-  ForgetLoadedFonts();
+  // The screen first: text waiting to be drawn holds glyphs of loaded fonts.
   internal::ResetScreen();
+  ForgetLoadedFonts();
 }
 
 }  // namespace qorv::platform

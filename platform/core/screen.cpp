@@ -1,10 +1,21 @@
 // The indexed screen: the 820 x 700 image, its palette, the text cursor and
-// the text-cell shadow, and everything that draws into them.
+// the record of text cells, and everything that draws into them.
 //
 // The window's display thread reads the image while the logic thread draws,
 // so every operation takes the one screen mutex once (never per pixel) and
 // bumps the version the display thread compares against. Errors are raised
 // only after the mutex has been let go: the error routine draws too.
+//
+// Pixels are produced when someone can look. The solver rewrites the same
+// status lines and blanks the same fields many thousand times a second while
+// nobody sees the screen, so text in a fixed-width font is only recorded in
+// its cell when printed; its pixels are drawn when the image is read (the
+// window's display refresh, a test, a screenshot, a key's screen hash), or
+// when other drawing touches the cell first. Each cell also remembers which
+// glyph its pixels show, so printing what already stands there costs
+// nothing, and a fill that leaves every pixel as it was changes nothing.
+// Other drawing clears the record of each cell whose pixels it changes: the
+// record never shows text that is no longer on the screen.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -36,6 +47,24 @@ constexpr std::array<Rgb, 16> kDefaultPalette{{
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 }};
 
+// A text cell: the record of what was printed there, and what its pixels show.
+struct TextCell {
+  ShadowCell record;        // the text last printed; a blank once other drawing changed the cell
+  const platform::GlyphCell* glyph = nullptr;  // the record's glyph, while it waits to be drawn
+  bool pending = false;     // the record is newer than the pixels
+  // The glyph and colours the pixels show; nullptr when they show anything else.
+  const platform::GlyphCell* drawn = nullptr;
+  uint8_t drawn_foreground = 0;
+  uint8_t drawn_background = 0;
+};
+
+struct ScreenCopy {
+  std::vector<uint8_t> image;
+  std::vector<TextCell> cells;
+  int cell_width = 0;
+  int cell_height = 0;
+};
+
 struct Screen {
   std::mutex mutex;
   uint64_t version = 1;
@@ -54,8 +83,11 @@ struct Screen {
   int pen_x = 0;
   int pen_y = 0;
 
-  std::vector<ShadowCell> shadow = std::vector<ShadowCell>((kTextRows + 1) * (kMaxColumns + 1));
-  std::map<int32_t, std::vector<uint8_t>> copies;
+  std::vector<TextCell> cells = std::vector<TextCell>((kTextRows + 1) * (kMaxColumns + 1));
+  std::vector<uint32_t> pending;  // indexes of cells whose record waits to be drawn
+  // The glyphs of the current font, looked up once each.
+  std::array<const platform::GlyphCell*, 256> font_glyphs{};
+  std::map<int32_t, ScreenCopy> copies;
   int32_t next_copy = 1;
   std::vector<std::pair<int16_t, int16_t>> fill_stack;  // reused by every FloodFill
 };
@@ -78,43 +110,186 @@ bool RefusedColour(int colour) {
 
 void Changed(Screen& s) { ++s.version; }
 
-void FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
+std::size_t CellIndex(int row, int column) { return static_cast<std::size_t>(row) * (kMaxColumns + 1) + column; }
+
+TextCell& CellRef(Screen& s, int row, int column) { return s.cells[CellIndex(row, column)]; }
+
+int LastColumnOf(const Screen& s) { return kWidth / s.cell_width; }
+
+// The pixels of one character cell, opaque: background under the glyph's
+// ink, each glyph row turned into colours eight pixels at a time.
+void PaintGlyph(Screen& s, const platform::GlyphCell& glyph, int x, int top, int advance, uint8_t foreground,
+                uint8_t background) {
+  const int w = std::min<int>(glyph.width, advance);
+  const int h = std::min<int>(glyph.height, s.cell_height);
+  const int limit = std::min(w, kWidth - x);
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
+  const uint64_t ink_colour = foreground * kEveryByte;
+  const uint64_t paper_colour = background * kEveryByte;
+  for (int gy = 0; gy < h; ++gy) {
+    const int y = top + gy;
+    if (y < 0 || y >= kHeight) continue;
+    const uint8_t* ink = &glyph.ink[static_cast<std::size_t>(gy) * glyph.width];
+    uint8_t* out = &s.image[static_cast<std::size_t>(y) * kWidth + x];
+    int gx = 0;
+    for (; gx + 8 <= limit; gx += 8) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, ink + gx, 8);
+      const uint64_t mask = bits * 0xFF;  // each ink byte is 0 or 1
+      const uint64_t colours = (mask & ink_colour) | (~mask & paper_colour);
+      std::memcpy(out + gx, &colours, 8);
+    }
+    for (; gx < limit; ++gx) out[gx] = ink[gx] ? foreground : background;
+  }
+  auto fill = [&s](int x1, int y1, int x2, int y2, uint8_t colour) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kWidth - 1);
+    y2 = std::min(y2, kHeight - 1);
+    for (int y = y1; y <= y2; ++y) {
+      if (x1 <= x2) std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + x1], colour, static_cast<std::size_t>(x2 - x1 + 1));
+    }
+  };
+  if (limit < advance) fill(x + std::max(limit, 0), top, x + advance - 1, top + h - 1, background);
+  if (h < s.cell_height) fill(x, top + h, x + advance - 1, top + s.cell_height - 1, background);
+}
+
+// Draws a cell's waiting record into the pixels.
+void DrawPendingCell(Screen& s, std::size_t index) {
+  TextCell& cell = s.cells[index];
+  if (!cell.pending) return;
+  cell.pending = false;
+  const int row = static_cast<int>(index / (kMaxColumns + 1));
+  const int column = static_cast<int>(index % (kMaxColumns + 1));
+  PaintGlyph(s, *cell.glyph, (column - 1) * s.cell_width, (row - 1) * s.cell_height, s.cell_width,
+             cell.record.foreground, cell.record.background);
+  cell.drawn = cell.glyph;
+  cell.drawn_foreground = cell.record.foreground;
+  cell.drawn_background = cell.record.background;
+}
+
+// Every waiting record into the pixels: before the image is read, and before
+// drawing whose reach is not known beforehand.
+void DrawAllPending(Screen& s) {
+  for (const uint32_t index : s.pending) DrawPendingCell(s, index);
+  s.pending.clear();
+}
+
+// The range of text rows and columns that pixels x1..x2, y1..y2 (clipped to
+// the screen) fall in; rows and columns outside the record are left out.
+struct CellRange {
+  int first_row, last_row, first_column, last_column;
+};
+CellRange CellsUnder(const Screen& s, int x1, int y1, int x2, int y2) {
+  return {y1 / s.cell_height + 1, std::min(y2 / s.cell_height + 1, static_cast<int>(kTextRows)),
+          x1 / s.cell_width + 1, std::min(x2 / s.cell_width + 1, kMaxColumns)};
+}
+
+// Drawing is about to cover x1..x2, y1..y2: a waiting record that it covers
+// whole is dropped (it would never be seen), one it covers in part is drawn
+// first so the two overlap as they were drawn. `opaque` says whether the
+// drawing sets every pixel of the area.
+void SettlePendingUnder(Screen& s, int x1, int y1, int x2, int y2, bool opaque) {
+  if (s.pending.empty()) return;
+  const CellRange cells = CellsUnder(s, x1, y1, x2, y2);
+  for (int row = cells.first_row; row <= cells.last_row; ++row) {
+    for (int column = cells.first_column; column <= cells.last_column; ++column) {
+      TextCell& cell = CellRef(s, row, column);
+      if (!cell.pending) continue;
+      const int left = (column - 1) * s.cell_width;
+      const int top = (row - 1) * s.cell_height;
+      const bool covered = opaque && x1 <= left && x2 >= std::min(left + s.cell_width, kWidth) - 1 && y1 <= top &&
+                           y2 >= std::min(top + s.cell_height, static_cast<int>(kHeight)) - 1;
+      if (covered) {
+        cell.pending = false;
+        cell.record.ch = ' ';
+      } else {
+        DrawPendingCell(s, CellIndex(row, column));
+      }
+    }
+  }
+}
+
+// Pixels of the cell at (row, column) changed by drawing other than its text.
+void CellPixelsChanged(Screen& s, int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) return;
+  TextCell& cell = CellRef(s, row, column);
+  cell.record.ch = ' ';
+  cell.drawn = nullptr;
+}
+
+// Sets pixels x1..x2 of row y to `colour`, cell by cell, leaving alone (and
+// the record of) every cell whose pixels already had that colour. True when
+// a pixel changed.
+bool FillSpan(Screen& s, int y, int x1, int x2, uint8_t colour) {
+  bool changed = false;
+  const int row = y / s.cell_height + 1;
+  uint8_t* line = &s.image[static_cast<std::size_t>(y) * kWidth];
+  for (int from = x1; from <= x2;) {
+    const int column = from / s.cell_width + 1;
+    const int to = std::min(x2, column * s.cell_width - 1);
+    for (int x = from; x <= to; ++x) {
+      if (line[x] != colour) {
+        std::memset(line + x, colour, static_cast<std::size_t>(to - x + 1));
+        CellPixelsChanged(s, row, column);
+        changed = true;
+        break;
+      }
+    }
+    from = to + 1;
+  }
+  return changed;
+}
+
+bool FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
-  if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y) {
-    std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + x1], colour, static_cast<std::size_t>(x2 - x1 + 1));
-  }
+  if (x1 > x2 || y1 > y2) return false;
+  SettlePendingUnder(s, x1, y1, x2, y2, true);
+  bool changed = false;
+  for (int y = y1; y <= y2; ++y) changed = FillSpan(s, y, x1, x2, colour) || changed;
+  return changed;
 }
 
 void Plot(Screen& s, int x, int y, uint8_t colour) {
-  if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) s.image[static_cast<std::size_t>(y) * kWidth + x] = colour;
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+  SettlePendingUnder(s, x, y, x, y, true);
+  uint8_t& pixel = s.image[static_cast<std::size_t>(y) * kWidth + x];
+  if (pixel == colour) return;
+  pixel = colour;
+  CellPixelsChanged(s, y / s.cell_height + 1, x / s.cell_width + 1);
 }
-
-ShadowCell& ShadowRef(Screen& s, int row, int column) {
-  return s.shadow[static_cast<std::size_t>(row) * (kMaxColumns + 1) + column];
-}
-
-int LastColumnOf(const Screen& s) { return kWidth / s.cell_width; }
 
 // The pixel width a row of text may use.
 int RowLimit(const Screen& s) { return s.monospace ? LastColumnOf(s) * s.cell_width : kWidth; }
 
-int Advance(const Screen& s, unsigned char ch) {
-  if (s.monospace) return s.cell_width;
-  return std::max<int>(platform::Glyph(s.font, ch).width, 1);
+const platform::GlyphCell& GlyphOf(Screen& s, unsigned char ch) {
+  const platform::GlyphCell*& glyph = s.font_glyphs[ch];
+  if (glyph == nullptr) glyph = &platform::Glyph(s.font, ch);
+  return *glyph;
 }
 
-void BlankShadowRow(Screen& s, int row) {
-  for (int c = 0; c <= kMaxColumns; ++c) ShadowRef(s, row, c) = ShadowCell{' ', s.foreground, s.background};
+int Advance(Screen& s, unsigned char ch) {
+  if (s.monospace) return s.cell_width;
+  return std::max<int>(GlyphOf(s, ch).width, 1);
+}
+
+void ClearCells(Screen& s, uint8_t background) {
+  for (TextCell& cell : s.cells) cell = TextCell{ShadowCell{' ', s.foreground, background}};
+  s.pending.clear();
+}
+
+void BlankRecordRow(Screen& s, int row) {
+  for (int c = 0; c <= kMaxColumns; ++c) CellRef(s, row, c) = TextCell{ShadowCell{' ', s.foreground, s.background}};
 }
 
 // Rows 2-42 move up one row; row 42 becomes blank in the background colour.
 void Scroll(Screen& s) {
+  DrawAllPending(s);
   const int h = s.cell_height;
   const int dest_y = h;             // top of row 2
   const int src_y = 2 * h;          // top of row 3
@@ -123,11 +298,11 @@ void Scroll(Screen& s) {
     std::memmove(&s.image[static_cast<std::size_t>(dest_y) * kWidth], &s.image[static_cast<std::size_t>(src_y) * kWidth],
                  static_cast<std::size_t>(end_y - src_y) * kWidth);
   }
-  FillRect(s, 0, 41 * h, kWidth - 1, 42 * h - 1, s.background);
   for (int row = 2; row < 42; ++row) {
-    std::copy_n(&ShadowRef(s, row + 1, 0), kMaxColumns + 1, &ShadowRef(s, row, 0));
+    std::copy_n(&CellRef(s, row + 1, 0), kMaxColumns + 1, &CellRef(s, row, 0));
   }
-  BlankShadowRow(s, 42);
+  FillRect(s, 0, 41 * h, kWidth - 1, 42 * h - 1, s.background);
+  BlankRecordRow(s, 42);
 }
 
 void NewLine(Screen& s) {
@@ -140,36 +315,61 @@ void NewLine(Screen& s) {
   s.x = 0;
 }
 
-// One character cell, opaque: background under the glyph's ink.
-void DrawCharacter(Screen& s, unsigned char ch, int advance) {
-  const int top = (s.row - 1) * s.cell_height;
-  const platform::GlyphCell& glyph = platform::Glyph(s.font, ch);
-  const int w = std::min<int>(glyph.width, advance);
-  const int h = std::min<int>(glyph.height, s.cell_height);
-  // Background and ink in one pass over the glyph's rows (the grid redraws
-  // some 1700 characters after every solving step); the rest of the cell,
-  // if any, is filled with the background.
-  const int limit = std::min(w, kWidth - s.x);
-  for (int gy = 0; gy < h; ++gy) {
-    const int y = top + gy;
-    if (y < 0 || y >= kHeight) continue;
-    const uint8_t* ink = &glyph.ink[static_cast<std::size_t>(gy) * glyph.width];
-    uint8_t* out = &s.image[static_cast<std::size_t>(y) * kWidth + s.x];
-    for (int gx = 0; gx < limit; ++gx) out[gx] = ink[gx] ? s.foreground : s.background;
-  }
-  if (limit < advance) FillRect(s, s.x + std::max(limit, 0), top, s.x + advance - 1, top + h - 1, s.background);
-  if (h < s.cell_height) FillRect(s, s.x, top + h, s.x + advance - 1, top + s.cell_height - 1, s.background);
+// One character at the cursor. In a fixed-width font only its cell's record
+// changes now; its pixels follow when someone looks, and not at all when the
+// cell already shows it. A proportional glyph, which need not line up with
+// the cells, is drawn at once. True when the image is to change.
+bool PutCharacter(Screen& s, unsigned char ch, int advance) {
+  const platform::GlyphCell& glyph = GlyphOf(s, ch);
   const int column = s.x / s.cell_width + 1;
-  if (s.row >= 1 && s.row <= kTextRows && column <= kMaxColumns) {
-    ShadowRef(s, s.row, column) = ShadowCell{static_cast<char>(ch), s.foreground, s.background};
+  const bool in_record = s.row >= 1 && s.row <= kTextRows && column <= kMaxColumns;
+  const ShadowCell record{static_cast<char>(ch), s.foreground, s.background};
+  if (s.monospace && in_record) {
+    const std::size_t index = CellIndex(s.row, column);
+    TextCell& cell = s.cells[index];
+    cell.record = record;
+    cell.glyph = &glyph;
+    const bool shown = cell.drawn == &glyph && cell.drawn_foreground == s.foreground &&
+                       cell.drawn_background == s.background;
+    if (shown) {
+      const bool was_pending = cell.pending;
+      cell.pending = false;
+      return was_pending;
+    }
+    if (!cell.pending) {
+      cell.pending = true;
+      s.pending.push_back(static_cast<uint32_t>(index));
+    }
+    return true;
   }
+  const int top = (s.row - 1) * s.cell_height;
+  const int right = std::min(s.x + advance - 1, kWidth - 1);
+  const int bottom = std::min(top + s.cell_height - 1, static_cast<int>(kHeight) - 1);
+  SettlePendingUnder(s, s.x, std::max(top, 0), right, bottom, false);
+  PaintGlyph(s, glyph, s.x, top, advance, s.foreground, s.background);
+  if (top < kHeight) {
+    const CellRange cells = CellsUnder(s, s.x, std::max(top, 0), right, bottom);
+    for (int r = cells.first_row; r <= cells.last_row; ++r) {
+      for (int c = cells.first_column; c <= cells.last_column; ++c) CellPixelsChanged(s, r, c);
+    }
+  }
+  if (in_record) CellRef(s, s.row, column).record = record;
+  return true;
 }
 
 void UseFont(Screen& s, int32_t handle) {
+  DrawAllPending(s);  // waiting cells belong to the font they were printed in
+  const int old_width = s.cell_width;
+  const int old_height = s.cell_height;
   s.font = handle;
   s.cell_width = std::max<int>(platform::CellWidthOf(handle), 1);
   s.cell_height = std::max<int>(platform::CellHeightOf(handle), 1);
   s.monospace = platform::IsMonospace(handle);
+  s.font_glyphs.fill(nullptr);
+  if (s.cell_width != old_width || s.cell_height != old_height) {
+    // The cells now lie elsewhere on the image: what their pixels show is unknown.
+    for (TextCell& cell : s.cells) cell.drawn = nullptr;
+  }
 }
 
 }  // namespace
@@ -184,7 +384,7 @@ void CreateScreen(int16_t width, int16_t height, int16_t colours) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   std::fill(s.image.begin(), s.image.end(), s.background);
-  for (int row = 0; row <= kTextRows; ++row) BlankShadowRow(s, row);
+  ClearCells(s, s.background);
   s.row = 1;
   s.x = 0;
   Changed(s);
@@ -217,9 +417,7 @@ void ClearScreen(int16_t colour) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   std::fill(s.image.begin(), s.image.end(), static_cast<uint8_t>(colour));
-  for (int row = 0; row <= kTextRows; ++row) {
-    for (int c = 0; c <= kMaxColumns; ++c) ShadowRef(s, row, c) = ShadowCell{' ', s.foreground, static_cast<uint8_t>(colour)};
-  }
+  ClearCells(s, static_cast<uint8_t>(colour));
   s.row = 1;
   s.x = 0;
   Changed(s);
@@ -265,21 +463,32 @@ void PutText(std::string_view text, bool line_end) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   const int limit = RowLimit(s);
+  // A new row may scroll the image.
+  bool changed = false;
   if (s.x > 0) {
     int total = 0;
     for (char ch : text) total += Advance(s, static_cast<unsigned char>(ch));
-    if (s.x + total > limit) NewLine(s);
+    if (s.x + total > limit) {
+      NewLine(s);
+      changed = true;
+    }
   }
   // From column 1 a text longer than the row wraps character by character.
   for (char c : text) {
     const auto ch = static_cast<unsigned char>(c);
     const int advance = Advance(s, ch);
-    if (s.x > 0 && s.x + advance > limit) NewLine(s);
-    DrawCharacter(s, ch, advance);
+    if (s.x > 0 && s.x + advance > limit) {
+      NewLine(s);
+      changed = true;
+    }
+    changed = PutCharacter(s, ch, advance) || changed;
     s.x += advance;
   }
-  if (line_end) NewLine(s);
-  Changed(s);
+  if (line_end) {
+    NewLine(s);
+    changed = true;
+  }
+  if (changed) Changed(s);
 }
 
 void SelectFont(int32_t handle) {
@@ -312,8 +521,7 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  FillRect(s, x1, y1, x2, y2, static_cast<uint8_t>(colour));
-  Changed(s);
+  if (FillRect(s, x1, y1, x2, y2, static_cast<uint8_t>(colour))) Changed(s);
 }
 
 void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -321,11 +529,11 @@ void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  FillRect(s, x1, y1, x2, y1, c);
-  FillRect(s, x1, y2, x2, y2, c);
-  FillRect(s, x1, y1, x1, y2, c);
-  FillRect(s, x2, y1, x2, y2, c);
-  Changed(s);
+  bool changed = FillRect(s, x1, y1, x2, y1, c);
+  changed = FillRect(s, x1, y2, x2, y2, c) || changed;
+  changed = FillRect(s, x1, y1, x1, y2, c) || changed;
+  changed = FillRect(s, x2, y1, x2, y2, c) || changed;
+  if (changed) Changed(s);
 }
 
 void PlotPixel(int16_t x, int16_t y) {
@@ -379,6 +587,7 @@ void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
   s.pen_x = start_x;
   s.pen_y = start_y;
   if (start_x < 0 || start_x >= kWidth || start_y < 0 || start_y >= kHeight) return;
+  DrawAllPending(s);  // where the fill will reach is not known beforehand
   auto at = [&s](int x, int y) -> uint8_t& { return s.image[static_cast<std::size_t>(y) * kWidth + x]; };
   if (at(start_x, start_y) == c) return;
 
@@ -395,7 +604,7 @@ void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
     while (left > 0 && at(left - 1, sy) != c) --left;
     int right = sx;
     while (right < kWidth - 1 && at(right + 1, sy) != c) ++right;
-    std::memset(&at(left, sy), c, static_cast<std::size_t>(right - left + 1));
+    FillSpan(s, sy, left, right, c);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
       bool in_run = false;
@@ -412,8 +621,9 @@ void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
 int32_t CopyScreen() {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawAllPending(s);
   const int32_t handle = s.next_copy++;
-  s.copies.emplace(handle, s.image);
+  s.copies.emplace(handle, ScreenCopy{s.image, s.cells, s.cell_width, s.cell_height});
   return handle;
 }
 
@@ -422,7 +632,14 @@ void PasteScreenCopy(int32_t handle) {
   std::lock_guard lock(s.mutex);
   const auto found = s.copies.find(handle);
   if (found == s.copies.end()) return;
-  s.image = found->second;
+  // The text record comes back with the pixels it describes.
+  const ScreenCopy& copy = found->second;
+  s.image = copy.image;
+  s.cells = copy.cells;
+  s.pending.clear();
+  if (copy.cell_width != s.cell_width || copy.cell_height != s.cell_height) {
+    for (TextCell& cell : s.cells) cell.drawn = nullptr;
+  }
   Changed(s);
 }
 
@@ -440,6 +657,7 @@ bool CopyScreenIfChanged(uint64_t& version, std::vector<uint32_t>& rgba) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   if (version == s.version) return false;
+  DrawAllPending(s);
   std::array<uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const Rgb& p = s.palette[i];
@@ -459,6 +677,7 @@ uint8_t PixelAt(int x, int y) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
+  DrawAllPending(s);
   return s.image[static_cast<std::size_t>(y) * kWidth + x];
 }
 
@@ -466,7 +685,7 @@ ShadowCell ShadowAt(int row, int column) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) return {};
-  return ShadowRef(s, row, column);
+  return CellRef(s, row, column).record;
 }
 
 int LastColumn() {
@@ -478,6 +697,7 @@ int LastColumn() {
 void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawAllPending(s);
   pixels = s.image;
   palette = s.palette;
 }
@@ -485,6 +705,7 @@ void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
 uint64_t ImageHash() {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawAllPending(s);
   // Eight pixels a step, each step mixed in by a multiply and a shift: fast
   // enough to run at every key of a long test, and a changed pixel or colour
   // changes the hash.
@@ -517,7 +738,7 @@ void EraseEchoedCharacter(unsigned char ch) {
   } else {
     return;
   }
-  DrawCharacter(s, ' ', advance);
+  PutCharacter(s, ' ', advance);
   Changed(s);
 }
 
@@ -528,7 +749,7 @@ void ResetScreen() {
   s.foreground = 15;
   s.background = 0;
   std::fill(s.image.begin(), s.image.end(), s.background);
-  for (int row = 0; row <= kTextRows; ++row) BlankShadowRow(s, row);
+  ClearCells(s, s.background);
   UseFont(s, kBuiltInFont);
   s.row = 1;
   s.x = 0;
