@@ -45,6 +45,7 @@ trap cleanup EXIT
 
 if [ -n "$ref" ]; then
   git -C "$src" worktree add --detach "$work/tree" "$ref" >/dev/null 2>&1
+  ln -s "$shared" "$work/shared"   # the tests read ../shared beside their source tree
   tree=$work/tree
   build=$work/build
 else
