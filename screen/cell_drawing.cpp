@@ -32,8 +32,6 @@ int16_t DigitColour(int16_t origin) {
   return 3;
 }
 
-void At(int row, int column) { MoveTextCursor(static_cast<int16_t>(row), static_cast<int16_t>(column)); }
-
 void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, 23); }
 
 // "No soln / if d is / in E5": the tried digit that left this cell empty.

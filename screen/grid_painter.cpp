@@ -8,12 +8,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kGroundColour = 14;
-constexpr int16_t kPanelColour = 15;
-constexpr int16_t kThinLineColour = 7;
-constexpr int16_t kLabelColour = 8;
-constexpr int16_t kBoxLineColour = 0;
-
 struct FrameBox {
   int x1, y1, x2, y2;
 };
@@ -103,7 +97,7 @@ void DrawFrame(int16_t col, int16_t row, int16_t& code) {
       // two inner pixel columns.
       Fill(box.x1 + 3, box.y1 + 5, box.x2 - 1, box.y2 - 3, kGroundColour);
     } else {
-      Fill(box.x1, box.y1, box.x2 + 1, box.y2 + 1, kPanelColour);
+      Fill(box.x1, box.y1, box.x2 + 1, box.y2 + 1, kStatusGround);
     }
   }
   if (code >= 0 && code <= 15) PaintFrame(box, code);

@@ -13,13 +13,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kKeyColour = 1;
-constexpr int16_t kTextColour = 0;
-constexpr int16_t kInstructionGround = 14;
-constexpr int16_t kStatusGround = 15;
-
-void At(int row, int column) { MoveTextCursor(static_cast<int16_t>(row), static_cast<int16_t>(column)); }
-
 // One piece of an instruction, printed at the cursor in its own colour.
 void Put(int16_t colour, std::string_view text) {
   SetTextColours(colour);
@@ -93,7 +86,7 @@ void RedNotice(int row, int column, const std::string& text) {
   At(row, column);
   SetTextColours(4, kStatusGround);
   PutText(text);
-  SetTextColours(kTextColour, kInstructionGround);
+  SetTextColours(kTextColour, kGroundColour);
 }
 
 void DataProblem(std::string_view what) {
@@ -337,7 +330,7 @@ const auto kInstructionTable = std::to_array<InstructionEntry>({
        Put(0, " or ");
        Put(1, "N");
        Put(0, ")");
-       SetTextColours(kTextColour, kInstructionGround);
+       SetTextColours(kTextColour, kGroundColour);
      },
      "YN", 0},
     {52,
@@ -363,7 +356,7 @@ const auto kInstructionTable = std::to_array<InstructionEntry>({
        SetTextColours(0);
      },
      kAnyKey, 39},
-    {54, [] { PressAKeyAt66(kInstructionGround); }, kAnyKey, 42},
+    {54, [] { PressAKeyAt66(kGroundColour); }, kAnyKey, 42},
     {55, [] { PressAKeyAt66(kStatusGround); }, kAnyKey, 42},
 });
 
@@ -389,7 +382,7 @@ void WaitForKey(std::string_view keys) {
 }  // namespace
 
 void ShowInstruction(int16_t code) {
-  SetTextColours(kTextColour, kInstructionGround);
+  SetTextColours(kTextColour, kGroundColour);
   FlushKeys();
   if (code < 50) ClearMessage(42);
   if (code < 5) {
@@ -428,7 +421,7 @@ void ShowInstruction(int16_t code) {
 
 void ClearMessage(int16_t code) {
   const bool status_rows = code <= 29 || code == 95;
-  SetTextColours(std::nullopt, status_rows ? kStatusGround : kInstructionGround);
+  SetTextColours(std::nullopt, status_rows ? kStatusGround : kGroundColour);
   const ClearEntry* entry = FindClear(code);
   if (entry == nullptr) {
     InvalidCodeLine("INVALID clearmsg CODE, ", code);

@@ -11,11 +11,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kStatusGround = 15;
-constexpr int16_t kCountColour = 8;
-
-void At(int row, int column) { MoveTextCursor(static_cast<int16_t>(row), static_cast<int16_t>(column)); }
-
 // Five characters of LevelNames for -1..10, eight of TrialLevelNames for
 // 11..14; nothing for a level that has no name.
 std::string LevelName(int level) {
@@ -42,7 +37,7 @@ void ShowCandidateTotal() {
   } else if (SolveLevel < 9) {
     ClearMessage(25);
     At(40, 25);
-    SetTextColours(kCountColour, kStatusGround);
+    SetTextColours(kLabelColour, kStatusGround);
     PutText("Possibles:" + FormatInteger(CandidateTotal) + " ");
   }
 }
@@ -76,7 +71,7 @@ void ShowFullStatus() {
   if (SolveLevel == -1) return;
   if (SolveLevel == 9 && TrialCount > 0) {
     At(40, 25);
-    SetTextColours(kCountColour);
+    SetTextColours(kLabelColour);
     PutText("Cell test" + FormatInteger(TrialCount) + " ");
     SetTextColours(0);
   }
@@ -91,7 +86,7 @@ void ShowFullStatus() {
     ClearMessage(24);
     if (TrialCount > 0) {
       At(40, 25);
-      SetTextColours(kCountColour);
+      SetTextColours(kLabelColour);
       PutText("Trial: " + TrialCountText());
     } else {
       ClearMessage(13);

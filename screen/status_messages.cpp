@@ -66,8 +66,6 @@ constexpr auto kGrades = std::to_array<std::string_view>({
 });
 constexpr int16_t kFirstGrade = 101;
 
-void At(int row, int column) { MoveTextCursor(static_cast<int16_t>(row), static_cast<int16_t>(column)); }
-
 std::string GradeOpening() {
   return std::string(TrialSearchState == 0 ? " Puzzle solved;  " : " Solver ended;   ") + "Level ";
 }
