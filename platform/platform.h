@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,32 @@ void PlotPixel(int16_t x, int16_t y);
 void DrawLineBy(int16_t dx, int16_t dy, int16_t colour);
 // 4-way fill in `colour` from pen + (dx, dy), bounded by pixels of `colour`.
 void FloodFill(int16_t dx, int16_t dy, int16_t colour);
+
+// A figure drawn from fixed strokes: for each polygon a PlotPixel at its
+// start (relative to the figure's origin) and its strokes as DrawLineBy,
+// then, when `filled`, one FloodFill from the pen plus the fill offset. Each
+// polygon needs a stroke, which covers the start pixel.
+struct FigureStroke {
+  int8_t dx = 0;
+  int8_t dy = 0;
+};
+struct FigurePolygon {
+  int8_t x = 0;
+  int8_t y = 0;
+  std::span<const FigureStroke> strokes;
+};
+struct Figure {
+  std::span<const FigurePolygon> polygons;
+  bool filled = false;
+  int8_t fill_dx = 0;
+  int8_t fill_dy = 0;
+};
+// Draws `figure` at (x, y) in `colour`, leaving the pixels and the pen
+// exactly as those calls would. The figure is traced once (it must outlive
+// the program's use of it) and then stamped wherever that gives the same
+// picture.
+void DrawFigure(int16_t x, int16_t y, const Figure& figure, int16_t colour);
+
 int32_t CopyScreen();
 void PasteScreenCopy(int32_t handle);
 void ReleaseScreenCopy(int32_t handle);

@@ -47,6 +47,19 @@ constexpr std::array<Rgb, 16> kDefaultPalette{{
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 }};
 
+// A run of pixels in one row, relative to the figure's origin.
+struct Run {
+  int16_t y, x1, x2;
+};
+
+struct TracedFigure {
+  bool stampable = false;
+  int16_t left = 0, top = 0, right = 0, bottom = 0;  // reach of every pixel
+  std::vector<Run> outline;  // set by the strokes
+  std::vector<Run> body;     // set by the fill
+  int16_t pen_x = 0, pen_y = 0;  // where the pen ends
+};
+
 // A text cell: the record of what was printed there, and what its pixels show.
 struct TextCell {
   ShadowCell record;        // the text last printed; a blank once other drawing changed the cell
@@ -90,6 +103,7 @@ struct Screen {
   std::map<int32_t, ScreenCopy> copies;
   int32_t next_copy = 1;
   std::vector<std::pair<int16_t, int16_t>> fill_stack;  // reused by every FloodFill
+  std::map<const Figure*, TracedFigure> figures;  // traced on first use
 };
 
 Screen& S() {
@@ -357,6 +371,193 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
   return true;
 }
 
+void PlotAndMovePen(Screen& s, int x, int y) {
+  Plot(s, x, y, s.foreground);
+  s.pen_x = x;
+  s.pen_y = y;
+}
+
+// The pixels of a line from (x, y) by (dx, dy), both ends included, in order.
+template <class PixelFunction>
+void ForEachLinePixel(int x, int y, int dx, int dy, PixelFunction pixel) {
+  const int x_end = x + dx;
+  const int y_end = y + dy;
+  const int step_x = dx < 0 ? -1 : 1;
+  const int step_y = dy < 0 ? -1 : 1;
+  const int ax = std::abs(dx);
+  const int ay = -std::abs(dy);
+  int error = ax + ay;
+  while (true) {
+    pixel(x, y);
+    if (x == x_end && y == y_end) break;
+    const int twice = 2 * error;
+    if (twice >= ay) {
+      error += ay;
+      x += step_x;
+    }
+    if (twice <= ax) {
+      error += ax;
+      y += step_y;
+    }
+  }
+}
+
+void LineBy(Screen& s, int dx, int dy, uint8_t colour) {
+  ForEachLinePixel(s.pen_x, s.pen_y, dx, dy, [&s, colour](int x, int y) { Plot(s, x, y, colour); });
+  s.pen_x += dx;
+  s.pen_y += dy;
+}
+
+// 4-way fill from pen + (dx, dy), bounded by `colour`; the pen moves there.
+// True when a pixel changed.
+bool Flood(Screen& s, int dx, int dy, uint8_t c) {
+  const int start_x = s.pen_x + dx;
+  const int start_y = s.pen_y + dy;
+  s.pen_x = start_x;
+  s.pen_y = start_y;
+  if (start_x < 0 || start_x >= kWidth || start_y < 0 || start_y >= kHeight) return false;
+  DrawAllPending(s);  // where the fill will reach is not known beforehand
+  auto at = [&s](int x, int y) -> uint8_t& { return s.image[static_cast<std::size_t>(y) * kWidth + x]; };
+  if (at(start_x, start_y) == c) return false;
+
+  // Span fill: each popped seed fills its whole run, then seeds the runs
+  // above and below. Every pixel is painted before it could be pushed twice.
+  auto& stack = s.fill_stack;
+  stack.clear();
+  stack.emplace_back(static_cast<int16_t>(start_x), static_cast<int16_t>(start_y));
+  while (!stack.empty()) {
+    const auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (at(sx, sy) == c) continue;
+    int left = sx;
+    while (left > 0 && at(left - 1, sy) != c) --left;
+    int right = sx;
+    while (right < kWidth - 1 && at(right + 1, sy) != c) ++right;
+    FillSpan(s, sy, left, right, c);
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kHeight) continue;
+      bool in_run = false;
+      for (int x = left; x <= right; ++x) {
+        const bool open = at(x, ny) != c;
+        if (open && !in_run) stack.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(ny));
+        in_run = open;
+      }
+    }
+  }
+  return true;
+}
+
+// ---- Figures: traced once, then stamped -----------------------------------
+
+// Runs of the pixels of `canvas` (width w, origin at ox, oy) that hold `mark`.
+std::vector<Run> RunsOf(const std::vector<uint8_t>& canvas, int w, int h, int ox, int oy, uint8_t mark) {
+  std::vector<Run> runs;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (canvas[static_cast<std::size_t>(y) * w + x] != mark) continue;
+      int end = x;
+      while (end + 1 < w && canvas[static_cast<std::size_t>(y) * w + end + 1] == mark) ++end;
+      runs.push_back({static_cast<int16_t>(y - oy), static_cast<int16_t>(x - ox), static_cast<int16_t>(end - ox)});
+      x = end;
+    }
+  }
+  return runs;
+}
+
+// Draws the figure once on a blank canvas with the same strokes and fill. A
+// figure whose fill would reach the canvas's edge (an outline left open)
+// cannot be stamped: its fill depends on what lies around it.
+TracedFigure TraceFigure(const Figure& figure) {
+  TracedFigure traced;
+  int x = 0, y = 0, min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  auto reach = [&](int px, int py) {
+    min_x = std::min(min_x, px);
+    max_x = std::max(max_x, px);
+    min_y = std::min(min_y, py);
+    max_y = std::max(max_y, py);
+  };
+  bool first = true;
+  for (const FigurePolygon& polygon : figure.polygons) {
+    x = polygon.x;
+    y = polygon.y;
+    if (first) min_x = max_x = x, min_y = max_y = y, first = false;
+    reach(x, y);
+    for (const FigureStroke& stroke : polygon.strokes) {
+      x += stroke.dx;
+      y += stroke.dy;
+      reach(x, y);
+    }
+  }
+  // One blank pixel all round: a fill that gets there has left the figure.
+  const int ox = 1 - min_x, oy = 1 - min_y;
+  const int w = max_x - min_x + 3, h = max_y - min_y + 3;
+  constexpr uint8_t kBlank = 0, kOutline = 1, kBody = 2;
+  std::vector<uint8_t> canvas(static_cast<std::size_t>(w) * h, kBlank);
+  auto at = [&](int px, int py) -> uint8_t& { return canvas[static_cast<std::size_t>(py + oy) * w + (px + ox)]; };
+  int pen_x = 0, pen_y = 0;
+  for (const FigurePolygon& polygon : figure.polygons) {
+    if (polygon.strokes.empty()) return traced;  // the pen's own pixel would keep the text colour
+    pen_x = polygon.x;
+    pen_y = polygon.y;
+    for (const FigureStroke& stroke : polygon.strokes) {
+      ForEachLinePixel(pen_x, pen_y, stroke.dx, stroke.dy, [&](int px, int py) { at(px, py) = kOutline; });
+      pen_x += stroke.dx;
+      pen_y += stroke.dy;
+    }
+  }
+  if (figure.filled) {
+    pen_x += figure.fill_dx;
+    pen_y += figure.fill_dy;
+    if (pen_x < min_x || pen_x > max_x || pen_y < min_y || pen_y > max_y) return traced;
+    std::vector<std::pair<int, int>> stack;
+    if (at(pen_x, pen_y) == kBlank) stack.emplace_back(pen_x, pen_y);
+    while (!stack.empty()) {
+      const auto [px, py] = stack.back();
+      stack.pop_back();
+      if (at(px, py) != kBlank) continue;
+      if (px <= min_x - 1 || px >= max_x + 1 || py <= min_y - 1 || py >= max_y + 1) return traced;
+      at(px, py) = kBody;
+      stack.emplace_back(px - 1, py);
+      stack.emplace_back(px + 1, py);
+      stack.emplace_back(px, py - 1);
+      stack.emplace_back(px, py + 1);
+    }
+  }
+  traced.stampable = true;
+  traced.left = static_cast<int16_t>(min_x);
+  traced.top = static_cast<int16_t>(min_y);
+  traced.right = static_cast<int16_t>(max_x);
+  traced.bottom = static_cast<int16_t>(max_y);
+  traced.outline = RunsOf(canvas, w, h, ox, oy, kOutline);
+  traced.body = RunsOf(canvas, w, h, ox, oy, kBody);
+  traced.pen_x = static_cast<int16_t>(pen_x);
+  traced.pen_y = static_cast<int16_t>(pen_y);
+  return traced;
+}
+
+// Sets the pixels the strokes and the fill would set, when that is sure to
+// give the same picture: the figure lies wholly on the screen and no pixel of
+// its body already has the fill colour (which would stop the fill short).
+bool StampFigure(Screen& s, int x, int y, const Figure& figure, uint8_t colour) {
+  auto found = s.figures.find(&figure);
+  if (found == s.figures.end()) found = s.figures.emplace(&figure, TraceFigure(figure)).first;
+  const TracedFigure& traced = found->second;
+  if (!traced.stampable) return false;
+  if (x + traced.left < 0 || y + traced.top < 0 || x + traced.right >= kWidth || y + traced.bottom >= kHeight) {
+    return false;
+  }
+  SettlePendingUnder(s, x + traced.left, y + traced.top, x + traced.right, y + traced.bottom, false);
+  for (const Run& run : traced.body) {
+    const uint8_t* line = &s.image[static_cast<std::size_t>(y + run.y) * kWidth];
+    if (std::find(line + x + run.x1, line + x + run.x2 + 1, colour) != line + x + run.x2 + 1) return false;
+  }
+  for (const Run& run : traced.outline) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
+  for (const Run& run : traced.body) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
+  s.pen_x = x + traced.pen_x;
+  s.pen_y = y + traced.pen_y;
+  return true;
+}
+
 void UseFont(Screen& s, int32_t handle) {
   DrawAllPending(s);  // waiting cells belong to the font they were printed in
   const int old_width = s.cell_width;
@@ -539,81 +740,36 @@ void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 void PlotPixel(int16_t x, int16_t y) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  Plot(s, x, y, s.foreground);
-  s.pen_x = x;
-  s.pen_y = y;
+  PlotAndMovePen(s, x, y);
   Changed(s);
 }
 
 void DrawLineBy(int16_t dx, int16_t dy, int16_t colour) {
   if (RefusedColour(colour)) return;
-  const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  int x = s.pen_x;
-  int y = s.pen_y;
-  const int x_end = x + dx;
-  const int y_end = y + dy;
-  const int step_x = dx < 0 ? -1 : 1;
-  const int step_y = dy < 0 ? -1 : 1;
-  const int ax = std::abs(static_cast<int>(dx));
-  const int ay = -std::abs(static_cast<int>(dy));
-  int error = ax + ay;
-  while (true) {
-    Plot(s, x, y, c);
-    if (x == x_end && y == y_end) break;
-    const int twice = 2 * error;
-    if (twice >= ay) {
-      error += ay;
-      x += step_x;
-    }
-    if (twice <= ax) {
-      error += ax;
-      y += step_y;
-    }
-  }
-  s.pen_x = x_end;
-  s.pen_y = y_end;
+  LineBy(s, dx, dy, static_cast<uint8_t>(colour));
   Changed(s);
 }
 
 void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
   if (RefusedColour(colour)) return;
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (Flood(s, dx, dy, static_cast<uint8_t>(colour))) Changed(s);
+}
+
+void DrawFigure(int16_t x, int16_t y, const Figure& figure, int16_t colour) {
+  if (RefusedColour(colour)) return;
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  const int start_x = s.pen_x + dx;
-  const int start_y = s.pen_y + dy;
-  s.pen_x = start_x;
-  s.pen_y = start_y;
-  if (start_x < 0 || start_x >= kWidth || start_y < 0 || start_y >= kHeight) return;
-  DrawAllPending(s);  // where the fill will reach is not known beforehand
-  auto at = [&s](int x, int y) -> uint8_t& { return s.image[static_cast<std::size_t>(y) * kWidth + x]; };
-  if (at(start_x, start_y) == c) return;
-
-  // Span fill: each popped seed fills its whole run, then seeds the runs
-  // above and below. Every pixel is painted before it could be pushed twice.
-  auto& stack = s.fill_stack;
-  stack.clear();
-  stack.emplace_back(static_cast<int16_t>(start_x), static_cast<int16_t>(start_y));
-  while (!stack.empty()) {
-    const auto [sx, sy] = stack.back();
-    stack.pop_back();
-    if (at(sx, sy) == c) continue;
-    int left = sx;
-    while (left > 0 && at(left - 1, sy) != c) --left;
-    int right = sx;
-    while (right < kWidth - 1 && at(right + 1, sy) != c) ++right;
-    FillSpan(s, sy, left, right, c);
-    for (int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= kHeight) continue;
-      bool in_run = false;
-      for (int x = left; x <= right; ++x) {
-        const bool open = at(x, ny) != c;
-        if (open && !in_run) stack.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(ny));
-        in_run = open;
-      }
+  if (!StampFigure(s, x, y, figure, c)) {
+    for (const FigurePolygon& polygon : figure.polygons) {
+      PlotAndMovePen(s, x + polygon.x, y + polygon.y);
+      for (const FigureStroke& stroke : polygon.strokes) LineBy(s, stroke.dx, stroke.dy, c);
     }
+    if (figure.filled) Flood(s, figure.fill_dx, figure.fill_dy, c);
   }
   Changed(s);
 }
@@ -757,6 +913,7 @@ void ResetScreen() {
   s.pen_y = 0;
   s.copies.clear();
   s.next_copy = 1;
+  s.figures.clear();
   Changed(s);
 }
 
