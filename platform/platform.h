@@ -86,6 +86,12 @@ struct Figure {
 // picture.
 void DrawFigure(int16_t x, int16_t y, const Figure& figure, int16_t colour);
 
+// A number that stays the same for as long as no pixel within x1..x2, y1..y2
+// changes (nor any text printed there waits to be drawn); it may change
+// without that, never the other way. Drawing routines compare it to leave
+// alone what is already on the screen.
+uint64_t AreaVersion(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
 int32_t CopyScreen();
 void PasteScreenCopy(int32_t handle);
 void ReleaseScreenCopy(int32_t handle);

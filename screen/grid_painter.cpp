@@ -1,5 +1,8 @@
 // The grid's lines and labels, the prompt bar, highlight frames round cells
 // and round the step-message panel, and clearing a cell or the panel.
+#include <array>
+#include <optional>
+
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
@@ -10,6 +13,7 @@ namespace {
 
 struct FrameBox {
   int x1, y1, x2, y2;
+  bool operator==(const FrameBox&) const = default;
 };
 
 void Fill(int x1, int y1, int x2, int y2, int colour) {
@@ -32,6 +36,57 @@ void PaintFrame(const FrameBox& b, int colour) {
   Fill(b.x2 - 2, b.y1 + 1, b.x2 + 1, b.y2, colour);
   Fill(b.x1 + 1, b.y1 + 1, b.x2 - 2, b.y1 + 4, colour);
   Fill(b.x1 + 1, b.y2 - 2, b.x2 - 1, b.y2 + 1, colour);
+}
+
+// The solver erases all 81 frames and clears cells far more often than any
+// of it can be seen, mostly where nothing has changed. Each frame and each
+// clearing remembers what it painted and the screen's version of the area
+// just after; while that version stands, painting the same again would
+// change no pixel and is left out.
+struct Painted {
+  FrameBox box{};
+  int colour = -1;
+  uint64_t version = 0;
+};
+constexpr std::size_t kPanelSlot = 81;
+std::array<Painted, 82> painted_frames;  // cells in reading order, then the panel
+std::array<Painted, 82> painted_clears;
+Painted all_frames_erased;  // code 22 as a whole
+
+uint64_t VersionOf(const FrameBox& area) {
+  return AreaVersion(static_cast<int16_t>(area.x1), static_cast<int16_t>(area.y1), static_cast<int16_t>(area.x2),
+                     static_cast<int16_t>(area.y2));
+}
+
+template <class Paint>
+void PaintUnlessShown(Painted& last, const FrameBox& box, const FrameBox& area, int colour, Paint paint) {
+  if (last.colour == colour && last.box == box && VersionOf(area) == last.version) return;
+  paint();
+  last = {box, colour, VersionOf(area)};
+}
+
+// The slot of cell (col, row), or none for a position off the grid.
+std::optional<std::size_t> SlotOf(int col, int row) {
+  if (col < 1 || col > 9 || row < 1 || row > 9) return std::nullopt;
+  return static_cast<std::size_t>((row - 1) * 9 + col - 1);
+}
+
+void PaintFrameOnce(std::optional<std::size_t> slot, const FrameBox& b, int colour) {
+  if (!slot) {
+    PaintFrame(b, colour);
+    return;
+  }
+  const FrameBox bars{b.x1 + 1, b.y1 + 1, b.x2 + 1, b.y2 + 1};
+  PaintUnlessShown(painted_frames[*slot], b, bars, colour, [&] { PaintFrame(b, colour); });
+}
+
+void ClearOnce(std::optional<std::size_t> slot, const FrameBox& area, int colour) {
+  auto clear = [&] { Fill(area.x1, area.y1, area.x2, area.y2, colour); };
+  if (!slot) {
+    clear();
+    return;
+  }
+  PaintUnlessShown(painted_clears[*slot], area, area, colour, clear);
 }
 
 void PaintEmptyGrid() {
@@ -83,24 +138,27 @@ void DrawFrame(int16_t col, int16_t row, int16_t& code) {
   if (code == 20 || code == 21) PaintEmptyGrid();
 
   if (code == 22) {
-    for (int o = 0; o <= 8; ++o) {
-      for (int u = 0; u <= 8; ++u) {
-        const FrameBox moved{box.x1 + o * CellWidth, box.y1 + u * CellHeight,
-                             box.x2 + o * CellWidth, box.y2 + u * CellHeight};
-        PaintFrame(moved, kGroundColour);
+    const FrameBox all_bars{box.x1 + 1, box.y1 + 1, box.x2 + 1 + 8 * CellWidth, box.y2 + 1 + 8 * CellHeight};
+    PaintUnlessShown(all_frames_erased, box, all_bars, kGroundColour, [&] {
+      for (int o = 0; o <= 8; ++o) {
+        for (int u = 0; u <= 8; ++u) {
+          const FrameBox moved{box.x1 + o * CellWidth, box.y1 + u * CellHeight,
+                               box.x2 + o * CellWidth, box.y2 + u * CellHeight};
+          PaintFrameOnce(SlotOf(col + o, row + u), moved, kGroundColour);
+        }
       }
-    }
+    });
   }
   if (code == 23) {
     if (col > 0) {
       // Leaves the top and bottom bars of a frame; the side bars lose their
       // two inner pixel columns.
-      Fill(box.x1 + 3, box.y1 + 5, box.x2 - 1, box.y2 - 3, kGroundColour);
+      ClearOnce(SlotOf(col, row), {box.x1 + 3, box.y1 + 5, box.x2 - 1, box.y2 - 3}, kGroundColour);
     } else {
-      Fill(box.x1, box.y1, box.x2 + 1, box.y2 + 1, kStatusGround);
+      ClearOnce(kPanelSlot, {box.x1, box.y1, box.x2 + 1, box.y2 + 1}, kStatusGround);
     }
   }
-  if (code >= 0 && code <= 15) PaintFrame(box, code);
+  if (code >= 0 && code <= 15) PaintFrameOnce(on_panel ? std::optional(kPanelSlot) : SlotOf(col, row), box, code);
 
   SetTextColours(0);
 }

@@ -2,6 +2,7 @@
 // drawing primitives, screen copies and error 5.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -366,8 +367,65 @@ TEST_F(ScreenTest, TextShowsAsDrawnInOrderWhenLookedAt) {
   // Printing what already stands there leaves the image as it was.
   MoveTextCursor(2, 1);
   PutText("W");
-  FillBox(0, 0, 7, 15, 6);
   EXPECT_FALSE(platform::CopyScreenIfChanged(version, rgba));
+}
+
+// The version of an area moves whenever a pixel in it changes, by any kind
+// of drawing; drawing routines rely on that to leave alone what already
+// stands. Drawing elsewhere, or drawing over text that leaves its pixels as
+// they were, leaves it.
+TEST_F(ScreenTest, AreaVersionMovesWithEveryChangeInTheArea) {
+  static constexpr auto kStrokes = std::to_array<FigureStroke>({{4, 0}, {0, 4}, {-4, 0}, {0, -4}});
+  static constexpr auto kSquare = std::to_array<FigurePolygon>({{0, 0, kStrokes}});
+  static constexpr Figure kFigure{kSquare, true, 2, 2};
+  struct Case {
+    const char* name;
+    void (*draw)();
+    bool moves;
+  };
+  const Case cases[] = {
+      {"fill inside", [] { FillBox(105, 105, 106, 106, 3); }, true},
+      {"fill in the paper of the text there", [] { FillBox(72, 96, 79, 96, 0); }, false},
+      {"fill on other rows", [] { FillBox(100, 300, 120, 320, 3); }, false},
+      {"text", [] {
+         MoveTextCursor(7, 14);
+         PutText("x");
+       }, true},
+      {"text standing there already", [] {
+         MoveTextCursor(7, 10);
+         PutText("a");
+       }, false},
+      {"pixel", [] { PlotPixel(110, 110); }, true},
+      {"line", [] {
+         PlotPixel(90, 112);
+         DrawLineBy(30, 0, 3);
+       }, true},
+      {"flood fill", [] {
+         PlotPixel(0, 0);
+         FloodFill(0, 0, 3);
+       }, true},
+      {"figure", [] { DrawFigure(104, 104, kFigure, 3); }, true},
+      {"scroll", [] {
+         MoveTextCursor(43, 1);
+         PutText("", true);
+       }, true},
+      {"clear screen", [] { ClearScreen(0); }, true},
+      {"paste", [] {
+         const int32_t copy = CopyScreen();
+         PasteScreenCopy(copy);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen(0);
+    SetTextColours(15, 0);
+    MoveTextCursor(7, 10);
+    PutText("a");
+    headless::PixelAt(0, 0);   // the text drawn
+    const uint64_t before = AreaVersion(100, 100, 120, 120);
+    c.draw();
+    EXPECT_EQ(AreaVersion(100, 100, 120, 120) != before, c.moves);
+  }
 }
 
 TEST_F(ScreenTest, ScreenCopiesRoundTripPixelsOnly) {

@@ -104,6 +104,12 @@ struct Screen {
   int32_t next_copy = 1;
   std::vector<std::pair<int16_t, int16_t>> fill_stack;  // reused by every FloodFill
   std::map<const Figure*, TracedFigure> figures;  // traced on first use
+  // The versions of areas (see AreaVersion): each text row counts the
+  // changes to its pixels, `outside` those below the last row; the epoch
+  // moves when rows are moved, replaced or laid out anew.
+  std::array<uint64_t, kTextRows + 1> row_changes{};
+  uint64_t outside = 0;
+  uint64_t epoch = 1;
 };
 
 Screen& S() {
@@ -226,34 +232,83 @@ void SettlePendingUnder(Screen& s, int x1, int y1, int x2, int y2, bool opaque) 
 
 // Pixels of the cell at (row, column) changed by drawing other than its text.
 void CellPixelsChanged(Screen& s, int row, int column) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) return;
+  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) {
+    ++s.outside;
+    return;
+  }
   TextCell& cell = CellRef(s, row, column);
   cell.record.ch = ' ';
   cell.drawn = nullptr;
+  ++s.row_changes[static_cast<std::size_t>(row)];
 }
 
-// Sets pixels x1..x2 of row y to `colour`, cell by cell, leaving alone (and
-// the record of) every cell whose pixels already had that colour. True when
-// a pixel changed.
-bool FillSpan(Screen& s, int y, int x1, int x2, uint8_t colour) {
+// True when a pixel of p[0..n) is not `colour`; eight pixels a step.
+bool Differs(const uint8_t* p, int n, uint8_t colour) {
+  const uint64_t pattern = colour * 0x0101010101010101u;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    if (word != pattern) return true;
+  }
+  for (; i < n; ++i) {
+    if (p[i] != colour) return true;
+  }
+  return false;
+}
+
+bool HasInk(const platform::GlyphCell& glyph) {
+  return std::find(glyph.ink.begin(), glyph.ink.end(), uint8_t{1}) != glyph.ink.end();
+}
+
+// Sets pixels x1..x2, y1..y2 (on the screen; no text waiting there) to
+// `colour`. Each text cell whose pixels change has its record cleared; a cell
+// whose pixels all had that colour keeps it. A cell that holds no text is
+// counted as changed without looking, a cell covered whole by what its glyph
+// is known to show, and only the rest by its pixels. True when a pixel may
+// have changed.
+bool PaintRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   bool changed = false;
-  const int row = y / s.cell_height + 1;
-  uint8_t* line = &s.image[static_cast<std::size_t>(y) * kWidth];
-  for (int from = x1; from <= x2;) {
-    const int column = from / s.cell_width + 1;
-    const int to = std::min(x2, column * s.cell_width - 1);
-    for (int x = from; x <= to; ++x) {
-      if (line[x] != colour) {
-        std::memset(line + x, colour, static_cast<std::size_t>(to - x + 1));
+  for (int band_top = y1; band_top <= y2;) {
+    const int row = band_top / s.cell_height + 1;
+    const bool in_rows = row <= kTextRows;
+    const int band_bottom = in_rows ? std::min(y2, row * s.cell_height - 1) : y2;
+    const int cell_top = (row - 1) * s.cell_height;
+    for (int from = x1; from <= x2;) {
+      const int column = from / s.cell_width + 1;
+      const int to = std::min(x2, column * s.cell_width - 1);
+      const TextCell* cell = in_rows && column <= kMaxColumns ? &CellRef(s, row, column) : nullptr;
+      bool cell_changed = true;
+      if (cell != nullptr && (cell->record.ch != ' ' || cell->drawn != nullptr)) {
+        const bool whole = from == (column - 1) * s.cell_width && to == column * s.cell_width - 1 &&
+                           band_top == cell_top && band_bottom == cell_top + s.cell_height - 1;
+        if (whole && cell->drawn != nullptr) {
+          cell_changed = cell->drawn_background != colour ||
+                         (cell->drawn_foreground != colour && HasInk(*cell->drawn));
+        } else {
+          cell_changed = false;
+          for (int y = band_top; y <= band_bottom && !cell_changed; ++y) {
+            cell_changed = Differs(&s.image[static_cast<std::size_t>(y) * kWidth + from], to - from + 1, colour);
+          }
+        }
+      }
+      if (cell_changed) {
         CellPixelsChanged(s, row, column);
         changed = true;
-        break;
       }
+      from = to + 1;
     }
-    from = to + 1;
+    band_top = band_bottom + 1;
+  }
+  if (changed) {
+    for (int y = y1; y <= y2; ++y) {
+      std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + x1], colour, static_cast<std::size_t>(x2 - x1 + 1));
+    }
   }
   return changed;
 }
+
+bool FillSpan(Screen& s, int y, int x1, int x2, uint8_t colour) { return PaintRect(s, x1, y, x2, y, colour); }
 
 bool FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
@@ -264,9 +319,7 @@ bool FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return false;
   SettlePendingUnder(s, x1, y1, x2, y2, true);
-  bool changed = false;
-  for (int y = y1; y <= y2; ++y) changed = FillSpan(s, y, x1, x2, colour) || changed;
-  return changed;
+  return PaintRect(s, x1, y1, x2, y2, colour);
 }
 
 void Plot(Screen& s, int x, int y, uint8_t colour) {
@@ -292,13 +345,26 @@ int Advance(Screen& s, unsigned char ch) {
   return std::max<int>(GlyphOf(s, ch).width, 1);
 }
 
+// Blank records from column 0 to `last_column` of every row.
+void BlankCells(Screen& s, int last_column, uint8_t background) {
+  const int last = std::min(last_column, kMaxColumns);
+  for (int row = 0; row <= kTextRows; ++row) {
+    std::fill_n(&CellRef(s, row, 0), last + 1, TextCell{ShadowCell{' ', s.foreground, background}});
+  }
+}
+
+// The whole screen blank: the cells the current font can reach (the others
+// are blanked when a font with more columns is chosen).
 void ClearCells(Screen& s, uint8_t background) {
-  for (TextCell& cell : s.cells) cell = TextCell{ShadowCell{' ', s.foreground, background}};
+  BlankCells(s, LastColumnOf(s) + 1, background);
   s.pending.clear();
+  ++s.epoch;
+  ++s.outside;
 }
 
 void BlankRecordRow(Screen& s, int row) {
   for (int c = 0; c <= kMaxColumns; ++c) CellRef(s, row, c) = TextCell{ShadowCell{' ', s.foreground, s.background}};
+  ++s.epoch;
 }
 
 // Rows 2-42 move up one row; row 42 becomes blank in the background colour.
@@ -354,6 +420,7 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
       cell.pending = true;
       s.pending.push_back(static_cast<uint32_t>(index));
     }
+    ++s.row_changes[static_cast<std::size_t>(s.row)];
     return true;
   }
   const int top = (s.row - 1) * s.cell_height;
@@ -551,8 +618,28 @@ bool StampFigure(Screen& s, int x, int y, const Figure& figure, uint8_t colour) 
     const uint8_t* line = &s.image[static_cast<std::size_t>(y + run.y) * kWidth];
     if (std::find(line + x + run.x1, line + x + run.x2 + 1, colour) != line + x + run.x2 + 1) return false;
   }
-  for (const Run& run : traced.outline) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
-  for (const Run& run : traced.body) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
+  // Over cells that hold no text (a cleared grid cell) the runs are set as
+  // they are and their rows counted as changed; elsewhere cell by cell.
+  const CellRange cells = CellsUnder(s, x + traced.left, y + traced.top, x + traced.right, y + traced.bottom);
+  bool bare = y + traced.bottom < kTextRows * s.cell_height;
+  for (int row = cells.first_row; row <= cells.last_row && bare; ++row) {
+    for (int column = cells.first_column; column <= cells.last_column && bare; ++column) {
+      const TextCell& cell = CellRef(s, row, column);
+      bare = cell.record.ch == ' ' && cell.drawn == nullptr;
+    }
+  }
+  if (bare) {
+    for (const auto* runs : {&traced.outline, &traced.body}) {
+      for (const Run& run : *runs) {
+        std::memset(&s.image[static_cast<std::size_t>(y + run.y) * kWidth + x + run.x1], colour,
+                    static_cast<std::size_t>(run.x2 - run.x1 + 1));
+      }
+    }
+    for (int row = cells.first_row; row <= cells.last_row; ++row) ++s.row_changes[static_cast<std::size_t>(row)];
+  } else {
+    for (const Run& run : traced.outline) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
+    for (const Run& run : traced.body) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
+  }
   s.pen_x = x + traced.pen_x;
   s.pen_y = y + traced.pen_y;
   return true;
@@ -570,6 +657,17 @@ void UseFont(Screen& s, int32_t handle) {
   if (s.cell_width != old_width || s.cell_height != old_height) {
     // The cells now lie elsewhere on the image: what their pixels show is unknown.
     for (TextCell& cell : s.cells) cell.drawn = nullptr;
+    ++s.epoch;
+    // Columns the old font could not reach have held nothing since the last
+    // clearing of the whole screen.
+    const int old_last = kWidth / old_width + 1;
+    if (LastColumnOf(s) + 1 > old_last) {
+      for (int row = 0; row <= kTextRows; ++row) {
+        for (int column = old_last + 1; column <= std::min(LastColumnOf(s) + 1, kMaxColumns); ++column) {
+          CellRef(s, row, column) = TextCell{ShadowCell{' ', s.foreground, s.background}};
+        }
+      }
+    }
   }
 }
 
@@ -774,6 +872,27 @@ void DrawFigure(int16_t x, int16_t y, const Figure& figure, int16_t colour) {
   Changed(s);
 }
 
+uint64_t AreaVersion(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  Screen& s = S();
+  std::lock_guard lock(s.mutex);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int left = std::max<int>(x1, 0);
+  const int top = std::max<int>(y1, 0);
+  const int right = std::min<int>(x2, kWidth - 1);
+  const int bottom = std::min<int>(y2, kHeight - 1);
+  uint64_t sum = 0;
+  if (left <= right && top <= bottom) {
+    // Whole rows: a little more often "changed" than need be, but a few
+    // additions however wide the area.
+    const CellRange cells = CellsUnder(s, left, top, right, bottom);
+    for (int row = cells.first_row; row <= cells.last_row; ++row) sum += s.row_changes[static_cast<std::size_t>(row)];
+    if (bottom / s.cell_height + 1 > kTextRows || right / s.cell_width + 1 > kMaxColumns) sum += s.outside;
+  }
+  // The counts only grow while the epoch stays, so an equal sum means no change.
+  return s.epoch << 40 | (sum & ((uint64_t{1} << 40) - 1));
+}
+
 int32_t CopyScreen() {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
@@ -793,6 +912,8 @@ void PasteScreenCopy(int32_t handle) {
   s.image = copy.image;
   s.cells = copy.cells;
   s.pending.clear();
+  ++s.epoch;
+  ++s.outside;
   if (copy.cell_width != s.cell_width || copy.cell_height != s.cell_height) {
     for (TextCell& cell : s.cells) cell.drawn = nullptr;
   }
@@ -905,6 +1026,7 @@ void ResetScreen() {
   s.foreground = 15;
   s.background = 0;
   std::fill(s.image.begin(), s.image.end(), s.background);
+  BlankCells(s, kMaxColumns, s.background);
   ClearCells(s, s.background);
   UseFont(s, kBuiltInFont);
   s.row = 1;
