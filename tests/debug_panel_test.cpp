@@ -5,6 +5,7 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "support/fixture.h"
 #include "trials/trials.h"
 
@@ -136,6 +137,54 @@ TEST_F(DebugPanel, CellViewsWaitAndErase) {
   ShowDebugPanel(0, 0, 0, 0);
   ShowDebugPanel(0, 0, 0, 9);
   for (int row = 1; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
+}
+
+// In the main font, ten pixels wide, the panel keeps the columns it has in
+// the built-in font: no row runs past the screen's edge onto the row labels
+// of the next, and the main font is back for the key wait and afterwards.
+TEST_F(DebugPanel, FitsTheScreenInTheMainFont) {
+  SetUpPaletteAndFonts();
+  ASSERT_GT(MainFont, 0);
+  SelectFont(MainFont);
+  ASSERT_EQ(FontCellWidth(), 10);
+  ResetPuzzleState();
+  ForcedChanges(2, 1, 3) = -1;
+  SetTable(5, 0) = -2;
+  int16_t width_at_wait = 0;
+  headless::SetResponder([&] {
+    width_at_wait = FontCellWidth();
+    return std::string(" ");
+  });
+
+  struct Case {
+    int16_t col, row, item, mode;
+    int text_row;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 10, 4, 0, 3, " 9 9 9"}, {0, 3, 0, 3, 3, " 0 -1 0"}, {2, 0, 6, 4, 17, " 0 -2 0"},
+      {1, 0, 0, 5, 18, "x0 0 0"},  {0, 0, 0, 6, 8, "  0,0"},   {0, 0, 10, 7, 18, " 0,0,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ClearScreen(15);
+    ShowDebugPanel(c.col, c.row, c.item, c.mode);
+    EXPECT_EQ(Panel(c.text_row), c.text);
+    for (int row = 1; row <= 43; ++row) {
+      EXPECT_EQ(headless::TextAt(row, 1, 8), std::string(8, ' ')) << "row " << row << " wrapped";
+    }
+    EXPECT_EQ(FontCellWidth(), 10) << "the main font is back";
+  }
+
+  for (const int16_t mode : {1, 2, 9}) {
+    SCOPED_TRACE(mode);
+    ClearScreen(15);
+    width_at_wait = 0;
+    ShowDebugPanel(4, 6, 0, mode);
+    EXPECT_EQ(width_at_wait, 10) << "the key wait is shown in the main font";
+    for (int row = 1; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
+    EXPECT_EQ(FontCellWidth(), 10);
+  }
 }
 
 TEST_F(DebugPanel, OtherModesShowNothing) {

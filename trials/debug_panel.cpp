@@ -69,7 +69,26 @@ void ShowCellLayers(int16_t col, int16_t row, int last, Layer value) {
   }
 }
 
-void WaitForKey() { ShowInstruction(0); }
+// The panel's columns are those of the built-in 8x16 font, in which the
+// strip right of the grid starts at column 78; a wider main font would run
+// its rows past the screen's edge, to wrap over the row labels below. So the
+// panel is printed in that font alone, and the main font is back for the key
+// wait and for whatever is printed after the panel.
+class PanelFont {
+ public:
+  PanelFont() { SelectFont(kBuiltInFont); }
+  ~PanelFont() { SelectMainFont(); }
+  PanelFont(const PanelFont&) = delete;
+  PanelFont& operator=(const PanelFont&) = delete;
+
+  static void SelectMainFont() { SelectFont(MainFont > 0 ? MainFont : kBuiltInFont); }
+};
+
+void WaitForKey() {
+  PanelFont::SelectMainFont();
+  ShowInstruction(0);
+  SelectFont(kBuiltInFont);
+}
 
 void EraseRows(int16_t first, int16_t last, int16_t column, std::string_view blanks) {
   for (int16_t row = first; row <= last; ++row) PutAt(row, column, blanks);
@@ -129,6 +148,9 @@ void ShowEntryTable(int16_t col, int16_t item, bool field_labels, Entry value) {
 }  // namespace
 
 void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
+  const bool shows_something = (mode >= 0 && mode <= 7) || mode == 9;
+  if (!shows_something) return;
+  const PanelFont panel_font;
   switch (mode) {
     case 0:
       ShowLayer(item, [row](int c, int r) { return Grid(c, r, row); });
