@@ -175,6 +175,7 @@ inline constexpr int16_t kStatusColumnClash = 91;
 inline constexpr int16_t kStatusBoxClash = 92;
 inline constexpr int16_t kStatusFiftySolutions = 93;
 inline constexpr int16_t kStatusStoreFull = 94;
+inline constexpr int16_t kStatusTrialsStopped = 95;   // the user quit the trials before any solution
 inline constexpr int16_t kStatusTrialsFailed = 96;
 inline constexpr int16_t kStatusDeadCell = 97;
 inline constexpr int16_t kStatusNotASolution = 98;

@@ -36,6 +36,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {92, " already appears in this Box."},
     {93, " 50 solutions found (no space for more!)"},
     {94, " Extended Trials part-solved store limit reached."},
+    {95, " Search stopped before a solution was found."},
     {96, " No Solution - all attempted trials failed."},
     {97, " No Solution - cell has no possible number."},
     {98, " ERROR IN SOLUTION - program failure!"},

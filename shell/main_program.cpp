@@ -179,11 +179,14 @@ void RunSolveSequence() {
       ShowStatusMessage();
       StatusCode = 0;
     } else if (StatusCode == kStatusQuit) {
+      // A quit proves nothing about the puzzle: what was found is reported
+      // as an incomplete search, and with nothing found the result says
+      // that the search was stopped, not that every trial failed.
       if (SolutionCount > 0) {
         TrialSearchState = 2;
         StatusCode = 0;
       } else {
-        StatusCode = kStatusTrialsFailed;
+        StatusCode = kStatusTrialsStopped;
       }
     }
   }

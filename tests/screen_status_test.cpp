@@ -287,6 +287,7 @@ std::vector<MessageCase> MessageCases() {
       {92, 0, 0, " Digit 5 already appears in this Box."},
       {93, 0, 0, " 50 solutions found (no space for more!)"},
       {94, 0, 0, " Extended Trials part-solved store limit reached."},
+      {95, 0, 0, " Search stopped before a solution was found."},
       {96, 0, 0, " No Solution - all attempted trials failed."},
       {97, 0, 0, " No Solution - cell has no possible number."},
       {98, 0, 0, " ERROR IN SOLUTION - program failure!"},
