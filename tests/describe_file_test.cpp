@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "describe/describe.h"
 #include "describe_support.h"
 #include "model/positions.h"
+#include "model/state.h"
 #include "platform/fonts.h"
 #include "platform/headless.h"
 
@@ -168,6 +171,218 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
     }
     EXPECT_EQ(SolveLevel, -9);
     EXPECT_EQ(ExampleMode, "");
+  }
+}
+
+// What each level's captions say its step does, cell by cell: the digits a
+// cell loses ("C1:34") and the digit placed ("A3:2").
+struct CaptionedStep {
+  std::string_view removed;
+  std::string_view placed;
+};
+constexpr CaptionedStep kCaptionedSteps[10] = {
+    {"C2:2 C3:2 D3:2 F3:2", "A3:2"},
+    {"E2:2", ""},
+    {"C1:34", ""},
+    {"G3:458 I3:458", ""},
+    {"D3:49 E3:9 G3:4", ""},
+    {"D4:4 D7:34 D8:59", ""},
+    {"H1:2 D7:2 H7:2", ""},
+    {"I9:3", ""},
+    {"A1:5 A8:5 I6:5 I8:5", ""},
+    {"C7:9 C8:9", ""},
+};
+
+std::string CellName(int c, int r) { return std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r); }
+
+// "C1:34 D3:9" as the set {"C1:3", "C1:4", "D3:9"}.
+std::set<std::string> Candidates(std::string_view list) {
+  std::set<std::string> set;
+  std::istringstream in{std::string(list)};
+  for (std::string item; in >> item;) {
+    for (std::size_t i = 3; i < item.size(); ++i) set.insert(item.substr(0, 3) + item[i]);
+  }
+  return set;
+}
+
+std::set<std::string> CellsOf(const std::set<std::string>& candidates) {
+  std::set<std::string> cells;
+  for (const std::string& c : candidates) cells.insert(c.substr(0, 2));
+  return cells;
+}
+
+// The fields of a position key, in reading order.
+std::vector<std::string> KeyFields(const std::string& key) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char ch : key) {
+    if (ch != ',') {
+      field += ch;
+      continue;
+    }
+    fields.push_back(field);
+    field.clear();
+  }
+  return fields;
+}
+
+// What the loaded grid holds against the rules of its own candidates: a
+// placed digit that is still a candidate of a cell in its row, column or box,
+// two equal digits in one unit, an open cell without two candidates.
+std::string PositionFaults() {
+  std::string faults;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const int16_t value = Grid(c, r, kValueLayer);
+      if (value == 0) {
+        if (Grid(c, r, kCountLayer) < 2) faults += " " + CellName(c, r) + " has fewer than two candidates;";
+        continue;
+      }
+      for (int16_t y = 1; y <= 9; ++y) {
+        for (int16_t x = 1; x <= 9; ++x) {
+          const bool same_box = BoxStart(x) == BoxStart(c) && BoxStart(y) == BoxStart(r);
+          if ((x == c && y == r) || (x != c && y != r && !same_box)) continue;
+          if (Grid(x, y, kValueLayer) == value) faults += " " + CellName(x, y) + " repeats " + CellName(c, r) + ";";
+          if (Grid(x, y, kValueLayer) == 0 && Grid(x, y, value) == 1) {
+            faults += " " + CellName(x, y) + " keeps the " + std::to_string(value) + " of " + CellName(c, r) + ";";
+          }
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+// The cells framed on the screen (blue pattern cells and orange cells that
+// lose candidates): the colour of the frame's left bar.
+std::set<std::string> FramedCells() {
+  std::set<std::string> cells;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      const int x = GridLeft + CellWidth * (c - 1) + 4;
+      const int y = GridTop + CellHeight * (r - 1) + CellHeight / 2;
+      const uint8_t colour = headless::PixelAt(x, y);
+      if (colour == 1 || colour == 12) cells.insert(CellName(c, r));
+    }
+  }
+  return cells;
+}
+
+// The candidates boxed in amber on the screen.
+std::set<std::string> AmberBoxed() {
+  std::set<std::string> boxed;
+  for (int r = 1; r <= 9; ++r) {
+    for (int c = 1; c <= 9; ++c) {
+      for (int d = 1; d <= 9; ++d) {
+        const int x = GridLeft + FontWidth + CellWidth * (c - 1) + 2 + 2 * ((d - 1) % 3) * FontWidth;
+        const int y = GridTop + FontHeight + CellHeight * (r - 1) - 7 + (d - 1) / 3 * FontHeight + FontHeight / 2;
+        if (headless::PixelAt(x, y) == 6) boxed.insert(CellName(c, r) + ":" + std::to_string(d));
+      }
+    }
+  }
+  return boxed;
+}
+
+// Every example loads as a sound position, and the step its method shows is
+// the one its captions describe: the cells they name are the framed cells,
+// the candidates they say are removed are there before the step and gone
+// after it (boxed in amber, as level 9 leaves them at its preview), and
+// nothing else changes.
+TEST_F(RealDescriptionTest, EveryExampleShowsTheStepItsCaptionsDescribe) {
+  headless::Type("q");
+  ShowProgramDescription(1);
+  std::vector<std::string> keys(10);
+  std::vector<std::string> captions(10);
+  std::vector<std::vector<std::string>> caption_lines(10);
+  for (int level = 0; level <= 9; ++level) {
+    const auto l = static_cast<std::size_t>(level);
+    keys[l] = TrialStore1(100 + level);
+    for (int n = 1; n <= 3; ++n) {
+      caption_lines[l].push_back(TrialStore1(10 * level + n));
+      captions[l] += TrialStore1(10 * level + n) + " ";
+    }
+  }
+
+  const std::regex cell_name("\\b[A-I][1-9]\\b");
+  for (int16_t level = 0; level <= 9; ++level) {
+    SCOPED_TRACE(level);
+    const auto l = static_cast<std::size_t>(level);
+    const CaptionedStep& step = kCaptionedSteps[l];
+    const std::set<std::string> removed = Candidates(step.removed);
+    const std::set<std::string> placed = Candidates(step.placed);
+    const std::vector<std::string> before = KeyFields(keys[l]);
+    ASSERT_EQ(before.size(), 81u);
+
+    // The caption rows run from column 2 to the screen's edge; the last one
+    // ends before "Press a key..." at column 66.
+    EXPECT_LE(caption_lines[l][0].size(), 80u);
+    EXPECT_LE(caption_lines[l][1].size(), 80u);
+    EXPECT_LE(caption_lines[l][2].size(), 63u);
+
+    std::set<std::string> named;
+    for (auto it = std::sregex_iterator(captions[l].begin(), captions[l].end(), cell_name);
+         it != std::sregex_iterator(); ++it) {
+      named.insert(it->str());
+    }
+    std::set<std::string> changed_cells = CellsOf(removed);
+    for (const std::string& cell : CellsOf(placed)) changed_cells.insert(cell);
+    for (const std::string& cell : changed_cells) EXPECT_TRUE(named.count(cell)) << cell << " is not named";
+    for (const std::string& candidate : removed) {
+      const char digit = candidate.back();
+      const std::regex digit_named(std::string("(^|[^A-Z0-9])") + digit + "([^0-9]|$)");
+      EXPECT_TRUE(std::regex_search(captions[l], digit_named)) << "the captions never name the digit of " << candidate;
+      const auto index = static_cast<std::size_t>((candidate[1] - '1') * 9 + (candidate[0] - 'A'));
+      EXPECT_TRUE(before[index].size() > 1 && before[index].find(digit) != std::string::npos)
+          << candidate << " is not there before the step";
+    }
+
+    ResetPuzzleState();
+    TrialStore1(100 + level) = keys[l];
+    for (int n = 1; n <= 3; ++n) TrialStore1(10 * level + n) = caption_lines[l][static_cast<std::size_t>(n - 1)];
+    SolveLevel = level;
+    std::set<std::string> framed, boxed, gone, filled;
+    headless::SetResponder([&] {
+      if (headless::TextAt(39, 6, 21) == "=== EXAMPLE for Level") {
+        framed = FramedCells();
+        boxed = AmberBoxed();
+        for (int r = 1; r <= 9; ++r) {
+          for (int c = 1; c <= 9; ++c) {
+            const std::string& field = before[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
+            const int16_t value = Grid(c, r, kValueLayer);
+            if (field.size() == 1) continue;
+            if (value > 0) {
+              filled.insert(CellName(c, r) + ":" + std::to_string(value));
+              continue;
+            }
+            for (char ch : field) {
+              if (Grid(c, r, ch - '0') == 0) gone.insert(CellName(c, r) + ":" + ch);
+            }
+          }
+        }
+      }
+      return std::string(" ");
+    });
+    // The position as the example loaded it, before the method's first change.
+    ExampleMode = "Y";
+    StepMessage = keys[l];
+    LoadGridState(8, 1);
+    StepMessage = "";
+    ExampleMode = "";
+    EXPECT_EQ(PositionFaults(), "") << "the record as loaded";
+
+    ShowLevelExample();
+    EXPECT_EQ(named, framed) << "the cells the captions name are the framed cells";
+    EXPECT_EQ(filled, placed);
+    if (level == 9) {
+      EXPECT_TRUE(gone.empty()) << "level 9 stops at its preview";
+      EXPECT_EQ(boxed, removed);
+    } else {
+      EXPECT_EQ(gone, removed);
+      std::set<std::string> expected_boxes = removed;
+      // The level-1 example boxes candidate 2 of E2, E7 and E8 whatever its step.
+      if (level == 1) expected_boxes.insert({"E2:2", "E7:2", "E8:2"});
+      EXPECT_EQ(boxed, expected_boxes);
+    }
   }
 }
 

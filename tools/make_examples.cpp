@@ -71,8 +71,38 @@ bool EnterPuzzle(const std::string& puzzle) {
     if (StatusCode != 0) return false;
   }
   FixAllPlacedValues();
-  FixCellsWithOneDigitLeft(1);
+  // Every single is placed with its digit taken from the peers: a key cannot
+  // tell an open cell with one candidate from a placed digit, and a digit
+  // placed without clearing its peers would show beside their candidates.
+  FixCellsWithOneDigitLeft(0);
   return StatusCode == 0;
+}
+
+// True when `key` loads back as the position it was taken from: no open cell
+// has fewer than two candidates (one would load as a placed digit), and no
+// placed digit is still a candidate of a cell in its row, column or box.
+bool KeyIsFaithful(const std::string& key) {
+  ResetPuzzleState();
+  StepMessage = key;
+  ExampleMode = "";
+  LoadGridState(8, 1);
+  StepMessage = "";
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) {
+      const int16_t value = Grid(c, r, kValueLayer);
+      if (value == 0) {
+        if (Grid(c, r, kCountLayer) < 2) return false;
+        continue;
+      }
+      for (int16_t y = 1; y <= 9; ++y) {
+        for (int16_t x = 1; x <= 9; ++x) {
+          const bool peer = (x == c) != (y == r) || (x != c && y != r && BoxStart(x) == BoxStart(c) && BoxStart(y) == BoxStart(r));
+          if (peer && Grid(x, y, kValueLayer) == 0 && Grid(x, y, value) == 1) return false;
+        }
+      }
+    }
+  }
+  return true;
 }
 
 // The position just before `level`'s method first changes the grid (for
@@ -190,7 +220,8 @@ std::array<int, 9> RandomLines(std::mt19937& random) {
 }
 
 // Level 1: the first locked-digit step must be about candidate 2 in E2, E7
-// and E8 — E7 and E8 holding box 8's only 2s, which leave E2.
+// and E8 — E7 and E8 holding box 8's only 2s, which leave E2. E2 is the only
+// cell that loses its 2: the marks show the whole step.
 bool FitsLevelOneMarks(const std::string& before, const std::string& after) {
   const auto a = Fields(before);
   const auto b = Fields(after);
@@ -206,10 +237,10 @@ bool FitsLevelOneMarks(const std::string& before, const std::string& after) {
       const int i = r * 9 + c;
       if (i != e7 && i != e8 && has2(a[static_cast<std::size_t>(i)])) return false;
     }
-  // Every change is a 2 leaving column E outside box 8.
+  // The only change is E2's 2.
   for (int i = 0; i < 81; ++i) {
     if (a[static_cast<std::size_t>(i)] == b[static_cast<std::size_t>(i)]) continue;
-    if (i % 9 != 4 || i / 9 >= 6) return false;
+    if (i != e2) return false;
   }
   return true;
 }
@@ -327,6 +358,7 @@ int main(int argc, char** argv) {
         if (!position) continue;
         key = *position;
       }
+      if (!KeyIsFaithful(key)) continue;
       const Shown shown = ShowExample(level, key);
       if (!shown.real_step) continue;
       ++found;
