@@ -6,6 +6,7 @@
 
 #include "entry/entry.h"
 #include "entry/file_dialog.h"
+#include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
@@ -107,9 +108,11 @@ void WritePuzzleLines(FileWriter& file, int16_t kind) {
 void WriteSolutionBlocks(FileWriter& file) {
   const int16_t blocks = SolutionCount > 0 ? SolutionCount : 1;
   for (int16_t n = 1; n <= blocks && !file.Failed(); ++n) {
-    file.Write("Solution" + FormatInteger(n) + ":");
-    // With no stored solution the one block shows the grid as it stands.
+    // With no stored solution the one block shows the grid as the result
+    // left it, which is a solution only when it is full and keeps the rules.
     if (SolutionCount > 0) LoadGridState(9, n);
+    file.Write(SolutionCount > 0 || GridHoldsSolution() ? "Solution" + FormatInteger(n) + ":"
+                                                        : std::string("Part-solved grid:"));
     for (int16_t row = 1; row <= 9; ++row) {
       file.Write(RowLine(row, [](int16_t c, int16_t r) { return Grid(c, r, kValueLayer); }, '0'));
     }

@@ -197,8 +197,7 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
   DrawGrid(col, row, 1);
 }
 
-void CheckSolution() {
-  StatusCode = 0;
+bool GridHoldsSolution() {
   // Unit u of kind 0 (rows), 1 (columns) or 2 (boxes in reading order): the
   // column and row of its i-th cell, i = 0..8.
   auto cell_of = [](int kind, int unit, int i, int16_t& c, int16_t& r) {
@@ -223,14 +222,18 @@ void CheckSolution() {
         if (value > 0 && value <= 9) seen[static_cast<std::size_t>(value - 1)] = 'X';
       }
       for (char mark : seen) {
-        if (mark != 'X') {
-          StatusCode = kStatusNotASolution;
-          ShowInstruction(1);
-          return;
-        }
+        if (mark != 'X') return false;
       }
     }
   }
+  return true;
+}
+
+void CheckSolution() {
+  StatusCode = 0;
+  if (GridHoldsSolution()) return;
+  StatusCode = kStatusNotASolution;
+  ShowInstruction(1);
 }
 
 void CheckCandidateConsistency() {

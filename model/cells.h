@@ -12,6 +12,9 @@ void FixCellsWithOneDigitLeft(int16_t one_pass);
 void FixAllPlacedValues();
 void EnterGivenDigit(int16_t col, int16_t row, int16_t digit);
 void CheckSolution();
+// True when every row, column and box holds each digit once: the grid is a
+// full solution. Shows nothing and changes nothing.
+bool GridHoldsSolution();
 void CheckCandidateConsistency();
 
 }  // namespace qorv

@@ -28,6 +28,7 @@ constexpr int16_t kClearStatusRows = 95;
 constexpr int16_t kClearInstructionRows = 96;
 constexpr int16_t kClearStatusLine = 13;
 constexpr int16_t kWholeGridDigits = 8;
+constexpr int16_t kAllCells = 9;
 constexpr int16_t kStoreGivens = 0;
 constexpr int16_t kSavePuzzle = 0;
 constexpr int16_t kSaveSolutions = 1;
@@ -122,6 +123,22 @@ void RunPuzzlePrompt() {
   ClearMessage(kClearStatusLine);
 }
 
+// The position on the screen when the trials start. A search that stores no
+// solution leaves one of its own trial positions in the grid; the result, the
+// solutions file and whatever reads the grid after them get this one back.
+struct ShownPosition {
+  Table<int16_t, 9, 9, 12> grid = Grid;
+  int16_t filled = FilledCount;
+  int16_t candidates = CandidateTotal;
+
+  void PutBack() const {
+    Grid = grid;
+    FilledCount = filled;
+    CandidateTotal = candidates;
+    DrawGrid(1, 1, kAllCells);
+  }
+};
+
 // A failure of the stage just run is shown and the menu returns.
 bool StageFailed() {
   if (StatusCode <= 0) return false;
@@ -174,7 +191,9 @@ void RunSolveSequence() {
   }
 
   if (FilledCount != kSolved) {
+    const ShownPosition shown;
     RunTrialLevels();
+    if (SolutionCount == 0) shown.PutBack();
     if (StatusCode == kStatusFiftySolutions) {
       ShowStatusMessage();
       StatusCode = 0;

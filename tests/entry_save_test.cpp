@@ -317,12 +317,22 @@ TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
   EXPECT_EQ(Grid(3, 1, kValueLayer), second[2] - '0') << "the grid holds the last solution written";
 }
 
+// Without a stored solution the one block is the grid, headed as a solution
+// only when it is one.
 TEST_F(SaveTest, ASolveWithoutAStoredSolutionWritesTheGridAsOneBlock) {
-  KeyPressed = "Y";
-  Answer("none\r");
-  SavePuzzleFile(1);
-  EXPECT_EQ(ReadBytes("Sud_Data/none.txt"),
-            "Original Puzzle:\r\n" + FileRows(kPuzzle, ' ') + "Solution 1:\r\n" + FileRows(kPuzzle, '0'));
+  struct Case {
+    std::string grid, name, heading;
+  };
+  const Case cases[] = {{kPuzzle, "part", "Part-solved grid:"}, {kSolution, "full", "Solution 1:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    SetGridValues(c.grid);
+    KeyPressed = "Y";
+    Answer(c.name + "\r");
+    SavePuzzleFile(1);
+    EXPECT_EQ(ReadBytes("Sud_Data/" + c.name + ".txt"),
+              "Original Puzzle:\r\n" + FileRows(kPuzzle, ' ') + c.heading + "\r\n" + FileRows(c.grid, '0'));
+  }
 }
 
 TEST_F(SaveTest, SolutionsAreSavedOnlyAfterSOrY) {
