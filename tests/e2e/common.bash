@@ -71,14 +71,27 @@ wait_for_window() {
   [ -n "$WINDOW_ID" ] || fail "no window titled \"Sudoku Qorv\" within 20 s"
 }
 
+# True once the program has ended: gone (bash may reap it at any moment), or
+# exited with the kernel still taking down its other threads (its main
+# thread a zombie), which on a busy machine can take a while after the
+# program itself is done.
+program_ended() {
+  local state
+  state=$(awk '{print $3}' "/proc/$PROGRAM_PID/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
 # Waits up to $1 seconds for the program to end; its exit code goes to EXIT_CODE.
 wait_for_exit() {
-  local tenths=$(($1 * 10)) i
-  for ((i = 0; i < tenths; i++)); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
+  local twentieths=$(($1 * 20)) i ended=""
+  for ((i = 0; i <= twentieths; i++)); do
+    if program_ended; then
+      ended=1
+      break
+    fi
+    [ "$i" -lt "$twentieths" ] && sleep 0.05
   done
-  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program was still running $1 s later"
+  [ -n "$ended" ] || fail "the program was still running $1 s later"
   wait "$PROGRAM_PID"
   EXIT_CODE=$?
   PROGRAM_PID=""
