@@ -102,11 +102,8 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
 void EliminateCandidate(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   if (mode < 0 || mode > 2 || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
 
-  int16_t& flag = Grid(col, row, digit);
-  const bool removed = flag == 1;
+  const bool removed = Grid.RemoveCandidate(col, row, digit);
   if (removed) {
-    flag = 0;
-    --Grid(col, row, kCountLayer);
     --CandidateTotal;
     EliminationMade = 1;
   }
@@ -137,8 +134,9 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
           return;
         }
         if (count != 1) continue;
-        int16_t digit = 1;
-        while (digit < 9 && Grid(c, r, digit) <= 0) ++digit;
+        // The first digit still flagged (digit 9 when the count was wrong).
+        const Mask digits = Grid.Masks().cell[c][r];
+        const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
         FixCell(c, r, digit, fix_mode);
         if (PlacementChanged == 1) {
           changed = 1;

@@ -37,7 +37,9 @@ void LoadPositionKey(std::string_view key) {
   std::size_t start = 0;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      for (int layer = 0; layer <= kCountLayer; ++layer) Grid(c, r, layer) = 0;
+      Grid(c, r, kValueLayer) = 0;
+      Grid.SetCandidates(c, r, 0);
+      Grid(c, r, kCountLayer) = 0;
       Grid(c, r, kTestedLayer) = 0;
 
       // A key that has run out of commas leaves the rest open without candidates.
@@ -60,13 +62,12 @@ void LoadPositionKey(std::string_view key) {
         ++FilledCount;
         continue;
       }
-      int16_t count = 0;
-      for (int16_t d = 1; d <= 9; ++d) {
-        if (field.find(CharOf(d)) != std::string_view::npos) {
-          Grid(c, r, d) = 1;
-          ++count;
-        }
+      Mask digits = 0;
+      for (const char ch : field) {
+        if (ch >= '1' && ch <= '9') digits |= Bit(ch - '0');
       }
+      const auto count = static_cast<int16_t>(BitCount(digits));
+      Grid.SetCandidates(c, r, digits);
       Grid(c, r, kCountLayer) = count;
       Grid(c, r, kOriginLayer) = kOriginOpen;
       Grid(c, r, kTestedLayer) = 0;
@@ -93,11 +94,7 @@ void LoadLastPuzzle() {
 }
 
 void LoadSnapshot() {
-  for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t c = 1; c <= 9; ++c) {
-      for (int layer = 0; layer <= kCountLayer; ++layer) Grid(c, r, layer) = GridSnapshot(c, r, layer);
-    }
-  }
+  Grid.CopyLayers(GridSnapshot, kCountLayer);
   FilledCount = SnapshotFilledCount;
   CandidateTotal = SnapshotCandidateTotal;
 }
@@ -128,8 +125,8 @@ void ComposePositionKey(std::string& key) {
       if (value > 0) {
         key += CharOf(value);
       } else {
-        for (int16_t d = 1; d <= 9; ++d) {
-          if (Grid(c, r, d) == 1) key += CharOf(d);
+        for (Mask digits = Grid.Masks().cell[c][r]; digits != 0; digits &= static_cast<Mask>(digits - 1)) {
+          key += CharOf(static_cast<int16_t>(LowestBit(digits)));
         }
       }
       key += ',';
@@ -155,9 +152,9 @@ void StoreGridState(int16_t mode) {
     }
     return;
   }
+  GridSnapshot.CopyLayers(Grid, kCountLayer);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      for (int layer = 0; layer <= kCountLayer; ++layer) GridSnapshot(c, r, layer) = Grid(c, r, layer);
       if (Grid(c, r, kValueLayer) > 0) {
         Grid(c, r, kTestedLayer) = 1;
       } else if (mode == 2) {

@@ -85,7 +85,7 @@ void ResetPuzzleState() {
 
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
-      for (int16_t digit = 1; digit <= 9; ++digit) Grid(col, row, digit) = 1;
+      Grid.SetCandidates(col, row, kAllNine);
       Grid(col, row, kCountLayer) = 9;
     }
   }

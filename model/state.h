@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/grid_table.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -23,6 +24,7 @@ class Table {
   template <typename... Index>
     requires(sizeof...(Index) == sizeof...(Upper))
   T& operator()(Index... index) {
+    touched_ = true;
     std::size_t offset = 0;
     if (!Locate(offset, static_cast<int>(index)...)) {
       scratch_ = T{};
@@ -39,8 +41,14 @@ class Table {
     return cells_[offset];
   }
 
-  // Every element back to 0 or "", bounds kept.
-  void Erase() { cells_.fill(T{}); }
+  // Every element back to 0 or "", bounds kept. A table that nothing could
+  // have written since it was last erased is left as it is: the methods erase
+  // their work tables far more often than they write them.
+  void Erase() {
+    if (!touched_) return;
+    cells_.fill(T{});
+    touched_ = false;
+  }
 
  private:
   template <typename... Index>
@@ -55,6 +63,7 @@ class Table {
   }
 
   std::array<T, kSize> cells_{};
+  bool touched_ = false;   // set by every access that could write
   T scratch_{};
   static inline const T empty_{};
 };
@@ -72,8 +81,8 @@ inline constexpr int16_t kOriginGiven = 1;
 inline constexpr int16_t kOriginPlaced = 2;
 inline constexpr int16_t kOriginTried = 3;
 
-inline Table<int16_t, 9, 9, 12> Grid;              // (column, row, layer)
-inline Table<int16_t, 9, 9, 10> GridSnapshot;      // copy of Grid layers 0..10
+inline LayeredGrid<12> Grid;                       // (column, row, layer)
+inline LayeredGrid<10> GridSnapshot;               // copy of Grid layers 0..10
 inline Table<int16_t, 9, 9> LastPuzzle;            // givens of the last puzzle
 inline Table<int16_t, 9, 9, 9> ForcedChanges;      // changes common to surviving branches
 inline Table<std::string, 50> SolutionStore;       // SolutionStrings, entries 1..50

@@ -127,7 +127,7 @@ void RunPuzzlePrompt() {
 // solution leaves one of its own trial positions in the grid; the result, the
 // solutions file and whatever reads the grid after them get this one back.
 struct ShownPosition {
-  Table<int16_t, 9, 9, 12> grid = Grid;
+  LayeredGrid<12> grid = Grid;
   int16_t filled = FilledCount;
   int16_t candidates = CandidateTotal;
 

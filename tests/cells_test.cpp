@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/cells.h"
+#include "model/positions.h"
 #include "model/state.h"
 #include "model_support.h"
 #include "platform/headless.h"
@@ -74,6 +75,9 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
     return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
   };
   constexpr std::array<int16_t, 7> kFixModes{1, 2, 3, 7, 8, 9, 10};
+  // Read as a const grid: a plain read of a flag would send the masks to a
+  // recount and hide a fault in how the operations keep them.
+  const auto& grid = std::as_const(Grid);
   int sequences = 0;
   for (const auto& puzzle : puzzles) {
     for (int round = 0; round < 20; ++round, ++sequences) {
@@ -103,9 +107,9 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
           case 3:
           case 4: {
             EliminationMade = 0;
-            const bool present = Grid(col, row, digit) == 1;
+            const bool present = grid(col, row, digit) == 1;
             EliminateCandidate(col, row, digit, pick(0, 2));
-            ASSERT_EQ(Grid(col, row, digit), 0);
+            ASSERT_EQ(grid(col, row, digit), 0);
             ASSERT_EQ(EliminationMade, present ? 1 : 0);
             ASSERT_EQ(CandidateTotal, before_total - (present ? 1 : 0));
             break;
@@ -115,6 +119,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
             FixCellsWithOneDigitLeft(pick(0, 1));
             break;
         }
+        ASSERT_FALSE(Grid.MasksAwaitRecount());
         ASSERT_TRUE(GridIsConsistent()) << "sequence " << sequences << ", step " << step;
         ASSERT_EQ(StepCells(0, 0), 0) << "nothing is listed at pause " << PauseSetting;
       }
@@ -165,6 +170,44 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
       EXPECT_TRUE(GridIsConsistent());
     }
   }
+}
+
+// ---- The candidate masks -------------------------------------------------
+
+// The masks follow a write the cell operations did not make: to a flag of the
+// grid, to a flag of the snapshot, and the erase of the grid.
+TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
+  EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
+  PauseSetting = 2;
+  int16_t col = 1;
+  int16_t row = 1;
+  while (Grid(col, row, kValueLayer) != 0 || Grid(col, row, kCountLayer) < 2) {
+    col = static_cast<int16_t>(col % 9 + 1);
+    if (col == 1) ++row;
+  }
+  const int digit = LowestBit(Grid.Masks().cell[col][row]);
+  const int box = BoxOfCell(col, row);
+  const int place = PlaceInBox(col, row);
+  auto holds = [&](const CandidateMasks& masks) {
+    const std::array<bool, 4> ways{(masks.cell[col][row] & Bit(digit)) != 0, (masks.in_row[row][digit] & Bit(col)) != 0,
+                                   (masks.in_column[col][digit] & Bit(row)) != 0,
+                                   (masks.in_box[box][digit] & Bit(place)) != 0};
+    EXPECT_TRUE(ways[0] == ways[1] && ways[1] == ways[2] && ways[2] == ways[3]);
+    return ways[0];
+  };
+
+  StoreGridState(1);
+  Grid(col, row, digit) = 0;
+  EXPECT_FALSE(holds(Grid.Masks()));
+  Grid(col, row, digit) = 1;
+  EXPECT_TRUE(holds(Grid.Masks()));
+
+  GridSnapshot(col, row, digit) = 0;
+  LoadGridState(0, 0);
+  EXPECT_FALSE(holds(Grid.Masks()));
+
+  Grid.Erase();
+  EXPECT_EQ(Grid.Masks(), CandidateMasks{});
 }
 
 // ---- FixCell ------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cells.h"
@@ -55,30 +56,60 @@ inline void FillSolvedGrid() {
   CandidateTotal = 0;
 }
 
-// The invariants every cell operation keeps, checked against a recount.
+// The candidate masks as kept agree with the flags: checked unless a direct
+// write to the flags has left them waiting for a recount.
+inline ::testing::AssertionResult MasksInStep() {
+  if (Grid.MasksAwaitRecount()) return ::testing::AssertionSuccess();
+  struct Way {
+    const char* name;   // [first][second]
+    CandidateMasks::Square CandidateMasks::*masks;
+  };
+  const CandidateMasks& kept = Grid.KeptMasks();
+  const CandidateMasks counted = std::as_const(Grid).CountMasks();
+  for (const Way way : {Way{"cell [col][row]", &CandidateMasks::cell}, Way{"row [row][digit]", &CandidateMasks::in_row},
+                        Way{"column [col][digit]", &CandidateMasks::in_column},
+                        Way{"box [box][digit]", &CandidateMasks::in_box}}) {
+    for (int first = 1; first <= 9; ++first) {
+      for (int second = 1; second <= 9; ++second) {
+        const Mask have = (kept.*way.masks)[first][second];
+        const Mask want = (counted.*way.masks)[first][second];
+        if (have != want) {
+          return ::testing::AssertionFailure() << way.name << " [" << first << "][" << second << "] is " << have
+                                               << ", the flags give " << want;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The invariants every cell operation keeps, checked against a recount. The
+// grid is read as a const grid, so the check itself leaves the masks alone.
 inline ::testing::AssertionResult GridIsConsistent() {
+  if (auto masks = MasksInStep(); !masks) return masks;
+  const auto& grid = std::as_const(Grid);
   int filled = 0;
   int total = 0;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       int flags = 0;
       for (int16_t k = 1; k <= 9; ++k) {
-        const int16_t flag = Grid(c, r, k);
+        const int16_t flag = grid(c, r, k);
         if (flag != 0 && flag != 1) {
           return ::testing::AssertionFailure() << "flag " << k << " of (" << c << "," << r << ") is " << flag;
         }
         flags += flag;
       }
-      if (Grid(c, r, kValueLayer) != 0) {
+      if (grid(c, r, kValueLayer) != 0) {
         ++filled;
-        if (flags != 0 || Grid(c, r, kCountLayer) != 0) {
+        if (flags != 0 || grid(c, r, kCountLayer) != 0) {
           return ::testing::AssertionFailure() << "filled cell (" << c << "," << r << ") keeps candidates";
         }
-      } else if (Grid(c, r, kCountLayer) != flags) {
-        return ::testing::AssertionFailure() << "count of (" << c << "," << r << ") is " << Grid(c, r, kCountLayer)
+      } else if (grid(c, r, kCountLayer) != flags) {
+        return ::testing::AssertionFailure() << "count of (" << c << "," << r << ") is " << grid(c, r, kCountLayer)
                                              << ", flags " << flags;
       }
-      total += Grid(c, r, kCountLayer);
+      total += grid(c, r, kCountLayer);
     }
   }
   if (filled != FilledCount) {

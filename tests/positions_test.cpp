@@ -18,6 +18,7 @@ namespace {
 using model_test::EnterPuzzle;
 using model_test::FillSolvedGrid;
 using model_test::GridIsConsistent;
+using model_test::MasksInStep;
 using model_test::ReadPuzzles;
 using model_test::SolvedValue;
 
@@ -109,6 +110,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
     Grid.Erase();
     FilledCount = CandidateTotal = -1;
     LoadGridState(2, 17);
+    ASSERT_TRUE(MasksInStep());
     ASSERT_EQ(Layers(0, 10), values_and_flags) << TrialStore2(17);
     ASSERT_EQ(FilledCount, filled);
     ASSERT_EQ(CandidateTotal, total);
@@ -275,6 +277,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   Grid(1, 1, kOriginLayer) = kOriginTried;
   Grid(2, 2, kTestedLayer) = 1;
   LoadGridState(0, 0);
+  EXPECT_TRUE(MasksInStep());
   EXPECT_EQ(Layers(0, 10), kept);
   EXPECT_EQ(FilledCount, filled);
   EXPECT_EQ(CandidateTotal, total);

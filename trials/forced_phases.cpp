@@ -148,7 +148,7 @@ void RemoveCommonCandidates() {
     for (int16_t col = 1; col <= 9; ++col) {
       if (InTestLines(col, row) || Grid(col, row, kValueLayer) != 0) continue;
       for (int16_t digit = 1; digit <= 9; ++digit) {
-        if (Grid(col, row, digit) != 1 || ForcedChanges(col, row, digit) != -1) continue;
+        if (!Grid.HasCandidate(col, row, digit) || ForcedChanges(col, row, digit) != -1) continue;
         EliminateCandidate(col, row, digit, 1);
         DrawFrame(col, row, 12);
         ListChange(col, row, digit);
@@ -200,14 +200,14 @@ void CollectCommonChanges(int16_t branch_no) {
       if (InTestLines(col, row)) continue;
       const int16_t value = Grid(col, row, kValueLayer);
       if (branch_no == 1) {
-        ForcedChanges(col, row, 0) = value > 0 && GridSnapshot(col, row, 0) == 0 ? value : 0;
+        ForcedChanges(col, row, 0) = value > 0 && GridSnapshot(col, row, kValueLayer) == 0 ? value : 0;
       } else if (value != ForcedChanges(col, row, 0)) {
         ForcedChanges(col, row, 0) = 0;
       }
       for (int16_t digit = 1; digit <= 9; ++digit) {
-        const bool removed_here = Grid(col, row, digit) == 0 && digit != value;
+        const bool removed_here = !Grid.HasCandidate(col, row, digit) && digit != value;
         if (branch_no == 1) {
-          ForcedChanges(col, row, digit) = removed_here && GridSnapshot(col, row, digit) == 1 ? -1 : 0;
+          ForcedChanges(col, row, digit) = removed_here && GridSnapshot.HasCandidate(col, row, digit) ? -1 : 0;
         } else if (!(ForcedChanges(col, row, digit) == -1 && removed_here)) {
           ForcedChanges(col, row, digit) = 0;
         }

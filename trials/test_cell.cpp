@@ -33,7 +33,7 @@ void ChooseTestCell() {
   TestCandidates.Erase();
   int16_t listed = 0;
   for (int16_t digit = 1; digit <= 9; ++digit) {
-    if (Grid(chosen_col, chosen_row, digit) != 1) continue;
+    if (!Grid.HasCandidate(chosen_col, chosen_row, digit)) continue;
     ++listed;
     TestCandidates(listed, 1) = digit;
   }

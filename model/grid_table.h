@@ -1,0 +1,187 @@
+// The grid's storage: 9 x 9 cells of layered numbers, with the candidates of
+// every cell and the places of every digit in every unit also kept as bit
+// masks, so that the solving methods test a whole unit in one operation.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace qorv {
+
+// Bit d (1..9) of a digit mask is the digit d. Bit n (1..9) of a place mask
+// is the n-th cell of a unit: the column in a row, the row in a column, the
+// place in a box counted in reading order.
+using Mask = uint16_t;
+inline constexpr Mask kAllNine = 0x3FE;
+
+constexpr Mask Bit(int n) { return static_cast<Mask>(1u << n); }
+constexpr int BitCount(Mask mask) { return std::popcount(mask); }
+// The number of the lowest bit set (16 for an empty mask).
+constexpr int LowestBit(Mask mask) { return std::countr_zero(mask); }
+
+// Boxes are numbered 1..9 in reading order, and so are the places inside one.
+constexpr int BoxOfCell(int col, int row) { return (row - 1) / 3 * 3 + (col - 1) / 3 + 1; }
+constexpr int PlaceInBox(int col, int row) { return (row - 1) % 3 * 3 + (col - 1) % 3 + 1; }
+
+// The candidate flags of all 81 cells as masks, four ways round.
+struct CandidateMasks {
+  using Square = std::array<std::array<Mask, 10>, 10>;
+  Square cell{};       // [col][row]: the cell's candidate digits
+  Square in_row{};     // [row][digit]: the columns where the digit may go
+  Square in_column{};  // [col][digit]: the rows
+  Square in_box{};     // [box][digit]: the places
+
+  void Add(int col, int row, int digit) {
+    cell[col][row] |= Bit(digit);
+    in_row[row][digit] |= Bit(col);
+    in_column[col][digit] |= Bit(row);
+    in_box[BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
+  }
+  void Remove(int col, int row, int digit) {
+    cell[col][row] &= static_cast<Mask>(~Bit(digit));
+    in_row[row][digit] &= static_cast<Mask>(~Bit(col));
+    in_column[col][digit] &= static_cast<Mask>(~Bit(row));
+    in_box[BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
+  }
+  bool operator==(const CandidateMasks&) const = default;
+};
+
+// Cells (col, row) with subscripts 0..9 each and layers 0..LastLayer; layers
+// 1..9 are the candidate flags (1 a candidate, 0 not). A subscript outside the
+// bounds is error 9 and reaches a scratch number, as in every table.
+//
+// The masks follow the flags. The cell operations change flags through
+// RemoveCandidate and SetCandidates, which keep both in step. Any other
+// access that could write a flag (the plain subscript on a grid that is not
+// const) leaves the masks to be recounted from the flags before they are
+// next read, so a direct write never leaves them wrong; readers that want to
+// avoid the recount read the flags through a const grid or the masks.
+template <int LastLayer>
+class LayeredGrid {
+ public:
+  static constexpr int kLayers = LastLayer + 1;
+
+  template <typename C, typename R, typename L>
+  int16_t& operator()(C col, R row, L layer) {
+    if (IsFlagLayer(static_cast<int>(layer))) masks_stale_ = true;
+    std::size_t offset = 0;
+    if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) {
+      scratch_ = 0;
+      return scratch_;
+    }
+    return layers_[offset];
+  }
+
+  template <typename C, typename R, typename L>
+  const int16_t& operator()(C col, R row, L layer) const {
+    std::size_t offset = 0;
+    if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) return empty_;
+    return layers_[offset];
+  }
+
+  // A flag read that leaves the masks as they are.
+  bool HasCandidate(int col, int row, int digit) const { return (*this)(col, row, digit) == 1; }
+
+  // Every layer of every cell back to 0.
+  void Erase() {
+    layers_.fill(0);
+    masks_ = {};
+    masks_stale_ = false;
+  }
+
+  // The masks, recounted first when the flags may have been written directly.
+  const CandidateMasks& Masks() {
+    if (masks_stale_) RecountMasks();
+    return masks_;
+  }
+  // The masks as kept, without a recount (for checking that they are in step),
+  // and whether a direct write has left them waiting for one.
+  const CandidateMasks& KeptMasks() const { return masks_; }
+  bool MasksAwaitRecount() const { return masks_stale_; }
+  // The masks the flags give now.
+  CandidateMasks CountMasks() const {
+    CandidateMasks counted;
+    for (int col = 1; col <= 9; ++col) {
+      for (int row = 1; row <= 9; ++row) {
+        for (int digit = 1; digit <= 9; ++digit) {
+          if (Flag(col, row, digit) == 1) counted.Add(col, row, digit);
+        }
+      }
+    }
+    return counted;
+  }
+  void RecountMasks() {
+    masks_ = CountMasks();
+    masks_stale_ = false;
+  }
+
+  // The cell operations' writes, for cells and digits 1..9 (callers check).
+  // Removes a candidate that is there and counts it off; gives true then.
+  bool RemoveCandidate(int col, int row, int digit) {
+    int16_t& flag = layers_[Offset(col, row, digit)];
+    if (flag != 1) return false;
+    flag = 0;
+    --layers_[Offset(col, row, 10)];
+    masks_.Remove(col, row, digit);
+    return true;
+  }
+  // Sets all nine flags of a cell from a digit mask; the count is the caller's.
+  void SetCandidates(int col, int row, Mask digits) {
+    const Mask kept = masks_.cell[col][row];
+    for (int digit = 1; digit <= 9; ++digit) {
+      const Mask bit = Bit(digit);
+      layers_[Offset(col, row, digit)] = (digits & bit) != 0 ? 1 : 0;
+      if ((kept & ~digits & bit) != 0) masks_.Remove(col, row, digit);
+      if ((digits & ~kept & bit) != 0) masks_.Add(col, row, digit);
+    }
+  }
+
+  // Layers 0..last of every cell (columns and rows 1..9) and the masks, from
+  // a grid with at least as many layers.
+  template <int OtherLast>
+  void CopyLayers(LayeredGrid<OtherLast>& from, int last) {
+    const CandidateMasks& masks = from.Masks();
+    for (int col = 1; col <= 9; ++col) {
+      for (int row = 1; row <= 9; ++row) {
+        const int16_t* source = &from.layers_[from.Offset(col, row, 0)];
+        int16_t* target = &layers_[Offset(col, row, 0)];
+        for (int layer = 0; layer <= last; ++layer) target[layer] = source[layer];
+      }
+    }
+    masks_ = masks;
+    masks_stale_ = false;
+  }
+
+ private:
+  template <int>
+  friend class LayeredGrid;
+
+  static constexpr bool IsFlagLayer(int layer) { return static_cast<unsigned>(layer - 1) < 9u; }
+  static constexpr std::size_t Offset(int col, int row, int layer) {
+    return (static_cast<std::size_t>(col) * 10 + static_cast<std::size_t>(row)) * kLayers +
+           static_cast<std::size_t>(layer);
+  }
+  int16_t Flag(int col, int row, int digit) const { return layers_[Offset(col, row, digit)]; }
+
+  static bool Locate(std::size_t& offset, int col, int row, int layer) {
+    // One error 9 at most, for the first subscript outside its bounds.
+    const bool inside = (static_cast<unsigned>(col) <= 9u || CheckIndex(col, 9)) &&
+                        (static_cast<unsigned>(row) <= 9u || CheckIndex(row, 9)) &&
+                        (static_cast<unsigned>(layer) <= static_cast<unsigned>(LastLayer) ||
+                         CheckIndex(layer, LastLayer));
+    if (inside) offset = Offset(col, row, layer);
+    return inside;
+  }
+
+  std::array<int16_t, 10 * 10 * kLayers> layers_{};
+  CandidateMasks masks_{};
+  bool masks_stale_ = false;
+  int16_t scratch_ = 0;
+  static inline const int16_t empty_ = 0;
+};
+
+}  // namespace qorv
