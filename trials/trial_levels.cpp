@@ -1,7 +1,6 @@
 // Trial levels 10 to 14: a breadth-first search over positions. Each level
 // replays the positions the level before it stored, tries every candidate of
 // one test cell after another, and stores what the tries leave for the next.
-#include <array>
 #include <string>
 
 #include "logic/logic.h"
@@ -12,65 +11,12 @@
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
-#include "trials/trials.h"
 #include "trials/quiet_logic.h"
+#include "trials/trial_stores.h"
+#include "trials/trials.h"
 
 namespace qorv {
 namespace {
-
-constexpr std::array<int16_t, 5> kStoreCapacity{0, 500, 3000, 2000, 1000};
-
-int16_t& StoreCount(int16_t store) {
-  switch (store) {
-    case 1:
-      return TrialStore1Count;
-    case 2:
-      return TrialStore2Count;
-    case 3:
-      return TrialStore3Count;
-    default:
-      return TrialStore4Count;
-  }
-}
-
-std::string& StoreEntry(int16_t store, int16_t index) {
-  switch (store) {
-    case 1:
-      return TrialStore1(index);
-    case 2:
-      return TrialStore2(index);
-    case 3:
-      return TrialStore3(index);
-    default:
-      return TrialStore4(index);
-  }
-}
-
-void EraseStore(int16_t store) {
-  switch (store) {
-    case 1:
-      TrialStore1.Erase();
-      break;
-    case 2:
-      TrialStore2.Erase();
-      break;
-    case 3:
-      TrialStore3.Erase();
-      break;
-    default:
-      TrialStore4.Erase();
-      break;
-  }
-  StoreCount(store) = 0;
-}
-
-bool StoreHolds(int16_t store, const std::string& key) {
-  const int16_t count = StoreCount(store);
-  for (int16_t index = 1; index <= count; ++index) {
-    if (StoreEntry(store, index) == key) return true;
-  }
-  return false;
-}
 
 void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
 
@@ -117,7 +63,7 @@ void RunTrialLevels() {
   int16_t level_pause = PauseSetting;
 
   TrialCount = 0;
-  for (int16_t store = 1; store <= 4; ++store) StoreCount(store) = 0;
+  for (int16_t store = 1; store <= 4; ++store) TrialStoreNumber(store).count = 0;
   StoreGridState(2);
 
   SolveLevel = 10;
@@ -145,7 +91,7 @@ void RunTrialLevels() {
 
   for (SolveLevel = 11;; ++SolveLevel) {
     const auto replayed = static_cast<int16_t>(SolveLevel - 10);
-    const int16_t positions = StoreCount(replayed);
+    const int16_t positions = TrialStoreNumber(replayed).count;
     for (int16_t index = 1; index <= positions; ++index) {
       StatusCode = kStatusCarryOn;
       ++TrialCount;
@@ -172,9 +118,9 @@ void RunTrialLevels() {
     }
     ShowStatusLines(1);
     ShowSolutionsSoFar();
-    EraseStore(replayed);
+    EraseTrialStore(replayed);
 
-    const int16_t next_count = SolveLevel <= 13 ? StoreCount(static_cast<int16_t>(SolveLevel - 9)) : 0;
+    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(static_cast<int16_t>(SolveLevel - 9)).count : 0;
     if (next_count == 0) {
       if (TrialSearchState == 1 && SolveLevel <= 13) TrialSearchState = 0;
       StatusCode = kStatusCarryOn;
@@ -243,9 +189,9 @@ void RunTrialsOnPosition() {
     PassChanged = 0;
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
       const int16_t digit = TestCandidates(k, 1);
-      if (TestCandidates(k, 0) != 9 || Grid(TestCol, TestRow, digit) != 1) continue;
+      if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
       EliminateCandidate(TestCol, TestRow, digit, 0);
-      if (Grid(TestCol, TestRow, digit) == 0) PassChanged = 1;
+      if (!Grid.HasCandidate(TestCol, TestRow, digit)) PassChanged = 1;
     }
     if (PassChanged == 1) {
       FixCellsWithOneDigitLeft(0);
@@ -283,20 +229,20 @@ void StoreTrialPosition() {
   static std::string key;
   ComposePositionKey(key);
 
+  const HashedKey hashed = HashKey(key);
   const auto target = static_cast<int16_t>(SolveLevel - 9);
   // The store being replayed and the store being filled.
-  if (target > 1 && StoreHolds(static_cast<int16_t>(target - 1), key)) return;
-  if (StoreHolds(target, key)) return;
+  if (target > 1 && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
+  if (TrialStoreHolds(target, hashed)) return;
 
-  int16_t& count = StoreCount(target);
-  if (count >= kStoreCapacity[static_cast<std::size_t>(target)]) {
+  const TrialStore& store = TrialStoreNumber(target);
+  if (store.count >= store.capacity) {
     TrialSearchState = 2;
     FullStoreNumber = target;
     StatusCode = kStatusStoreFull;
     return;
   }
-  ++count;
-  StoreEntry(target, count) = key;
+  AddToTrialStore(target, hashed);
 }
 
 }  // namespace qorv

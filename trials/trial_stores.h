@@ -1,0 +1,41 @@
+// The four trial stores of position keys as one table, each with an index of
+// the keys it holds so that a new key is looked up without reading the store.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qorv {
+
+// Store 1..4 (a number outside that range is store 4): its entries
+// 1..capacity and the count of those in use, kept in the shared data.
+struct TrialStore {
+  int16_t& count;
+  int16_t capacity;
+  std::string& (*entry)(int16_t index);
+  void (*erase_entries)();
+};
+const TrialStore& TrialStoreNumber(int16_t store);
+
+// A key with its hash, worked out once for all the stores it is looked up in.
+struct HashedKey {
+  std::string_view text;
+  std::size_t hash;
+};
+HashedKey HashKey(std::string_view key);
+
+// Whether entries 1..count of the store hold the key. The index only points
+// at entries; every entry it points at is compared with the key as text.
+// Entries are written through AddToTrialStore only; a changed count (a new
+// search, an erase) rebuilds the index from the entries.
+bool TrialStoreHolds(int16_t store, const HashedKey& key);
+
+// Makes the key entry count + 1 of the store; the caller has checked the room.
+void AddToTrialStore(int16_t store, const HashedKey& key);
+
+// Every entry back to "" and the count to 0.
+void EraseTrialStore(int16_t store);
+
+}  // namespace qorv
