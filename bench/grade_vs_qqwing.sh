@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Times the grading harness qorv-grade (Release build) against Debian's
-# qqwing --solve on the same puzzles: the classic fifty and the singles-only
-# group of the labelled set. Prints milliseconds per puzzle and the ratio.
+# The solver's speed on this machine, in one run, as ratios against Debian's
+# qqwing --solve. qorv-grade (Release build) solves through the program's own
+# solve sequence at pause 4, the screen drawn headless.
 #
 #   bench/grade_vs_qqwing.sh [SHARED_DIR]
+#
+# The yardstick is qqwing --solve on the easy puzzles: the first 1000 puzzles
+# that qorv-grade solves at level 0 (a "Puzzle solved" status 101-103 at
+# SolveLevel 0), taken from clue17_first2000.txt, euler50.txt, hardest.txt and
+# the puzzle column of labelled.tsv, in that order. Measured against it:
+#
+#   hardest     all of hardest.txt                       goal: at most 5x
+#   group j     the puzzles of group j of labelled.tsv   goal: at most 50x
+#   easy        the 1000 easy puzzles                    goal: at most 2x (qqwing on the same puzzles)
+#   one given   the grid with a single given 1           goal: under 5 s
+#
+# Times are processor seconds (user + system) of each process, so that other
+# work on the machine moves them less than it moves the clock. The sets that
+# take a few seconds or less run three times (qqwing five) and keep the best.
+# The slowest puzzles of each set follow the table (qorv-grade --puzzle-times).
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
-shared=${1:-$src/../shared}
+shared=${1:-${QORV_SHARED_DIR:-$src/../shared}}
+puzzles=$shared/puzzles
 build=${QORV_BENCH_BUILD:-$src/build-bench}
 
 command -v qqwing >/dev/null || { echo "qqwing is not installed (apt-get install qqwing)" >&2; exit 1; }
@@ -16,35 +32,71 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=OFF \
-         -DQORV_WINDOW=OFF && cmake --build "$build" -j3 --target qorv-grade; } >"$work/build.log" 2>&1; then
+         -DQORV_WINDOW=OFF && cmake --build "$build" -j4 --target qorv-grade; } >"$work/build.log" 2>&1; then
   cat "$work/build.log" >&2
   exit 1
 fi
-puzzles="$work/puzzles.txt"
-cat "$shared/puzzles/euler50.txt" >"$puzzles"
-awk -F'\t' 'NR > 1 && $3 ~ /^a:/ { print $1 }' "$shared/puzzles/labelled.tsv" >>"$puzzles"
-count=$(grep -c . "$puzzles")
+grade=$build/qorv-grade
 
-now_ns() { date +%s%N; }
+# ---- The sets ---------------------------------------------------------------
+cp "$puzzles/hardest.txt" "$work/hardest.txt"
+awk -F'\t' 'NR > 1 && $3 ~ /^j:/ { print $1 }' "$puzzles/labelled.tsv" >"$work/group_j.txt"
+awk -F'\t' 'NR > 1 && $3 !~ /^j:/ { print $1 }' "$puzzles/labelled.tsv" >"$work/labelled_rest.txt"
+printf '1%080d\n' 0 | tr 0 . >"$work/one_given.txt"
 
-start=$(now_ns)
-"$build/qorv-grade" "$puzzles" >"$work/qorv.out" 2>"$work/qorv.err"
-qorv_ns=$(($(now_ns) - start))
+# ---- Timing -----------------------------------------------------------------
+# Processor seconds of one command (its output to OUT), best of RUNS runs.
+cpu_seconds() {
+  local runs=$1 out=$2 best='' run t
+  shift 2
+  for ((run = 1; run <= runs; run++)); do
+    t=$( { TIMEFORMAT='%3U %3S'; time "$@" >"$out" 2>/dev/null; } 2>&1 | awk '{ printf "%.3f", $1 + $2 }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
 
-start=$(now_ns)
-qqwing --solve --one-line <"$puzzles" >"$work/qqwing.out"
-qqwing_ns=$(($(now_ns) - start))
+qorv_seconds() {   # RUNS NAME: qorv-grade on $work/NAME.txt
+  cpu_seconds "$1" "$work/$2.out" "$grade" --puzzle-times "$work/$2.times" "$work/$2.txt"
+}
 
-graded=$(awk -F'\t' '$2 >= 101 && $2 <= 118' "$work/qorv.out" | wc -l)
-solved_by_qqwing=$(grep -cE '^[1-9]{81}$' "$work/qqwing.out" || true)
-agreeing=$(paste <(cut -f7 "$work/qorv.out") <(grep -E '^[1-9]{81}$' "$work/qqwing.out") |
+qqwing_solve() { qqwing --solve --one-line <"$1"; }
+
+# ---- The easy puzzles and the yardstick -------------------------------------
+hardest_s=$(qorv_seconds 3 hardest)
+"$grade" "$puzzles/clue17_first2000.txt" "$puzzles/euler50.txt" >"$work/classify.out" 2>/dev/null
+cat "$work/hardest.out" >>"$work/classify.out"
+"$grade" "$work/labelled_rest.txt" >>"$work/classify.out" 2>/dev/null
+awk -F'\t' '$3 == 0 && $2 >= 101 && $2 <= 103 { print $1 }' "$work/classify.out" | head -n 1000 >"$work/easy.txt"
+easy_count=$(wc -l <"$work/easy.txt")
+
+yardstick_s=$(cpu_seconds 5 "$work/qqwing_easy.out" qqwing_solve "$work/easy.txt")
+easy_s=$(qorv_seconds 3 easy)
+group_j_s=$(qorv_seconds 1 group_j)
+one_given_s=$(qorv_seconds 1 one_given)
+
+# qqwing must agree with every easy solution, or the yardstick measured
+# something else.
+agreeing=$(paste <(cut -f7 "$work/easy.out") <(grep -E '^[1-9]{81}$' "$work/qqwing_easy.out") |
   awk -F'\t' '$1 == $2' | wc -l)
 
-awk -v n="$count" -v q="$qorv_ns" -v w="$qqwing_ns" -v g="$graded" -v s="$solved_by_qqwing" \
-    -v a="$agreeing" 'BEGIN {
-  qms = q / 1e6 / n; wms = w / 1e6 / n
-  printf "puzzles            %d (qorv-grade graded %d, qqwing solved %d, same solution %d)\n", n, g, s, a
-  printf "qorv-grade         %.3f ms per puzzle\n", qms
-  printf "qqwing --solve     %.3f ms per puzzle\n", wms
-  printf "ratio              %.1f (qorv-grade / qqwing)\n", qms / wms
-}'
+# ---- Report -----------------------------------------------------------------
+printf 'yardstick: qqwing --solve on %d easy puzzles, %s s (qqwing and qorv-grade agree on %d)\n\n' \
+  "$easy_count" "$yardstick_s" "$agreeing"
+printf '%-12s %8s %10s %10s   %s\n' set puzzles seconds ratio goal
+row() {   # NAME SECONDS GOAL_TEXT GOAL_RATIO (empty: goal in seconds)
+  local count ratio
+  count=$(grep -c . "$work/$1.txt")
+  ratio=$(awk -v s="$2" -v y="$yardstick_s" 'BEGIN { if (y > 0) printf "%.1fx", s / y; else print "-" }')
+  printf '%-12s %8d %10s %10s   %s\n' "$1" "$count" "$2" "$ratio" "$3"
+}
+row hardest "$hardest_s" "at most 5x"
+row group_j "$group_j_s" "at most 50x"
+row easy "$easy_s" "at most 2x"
+row one_given "$one_given_s" "under 5 s"
+
+echo
+echo "slowest puzzles (processor seconds):"
+for set in hardest group_j easy; do
+  sort -t$'\t' -k1,1 -g -r "$work/$set.times" | head -n 3 | awk -F'\t' -v set="$set" '{ printf "  %-10s %8.3f  %s\n", set, $1, $2 }'
+done

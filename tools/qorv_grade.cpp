@@ -2,7 +2,7 @@
 // program's own solve sequence, on the headless back end with the screen
 // drawn, as if the pause interval 4 had been chosen before solving.
 //
-//   qorv-grade [--pause N] [--screen-hashes OUT] [FILE...]
+//   qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT] [FILE...]
 //                             (standard input when no file is named)
 //
 // Puzzles come one a line, 81 characters in reading order: 1-9 a given, '.'
@@ -19,8 +19,10 @@
 // and the puzzle, then one line for every key the program took: the key and
 // the hash of the screen at that moment (see headless::RecordScreenHashes),
 // so that what the user would have seen can be compared before and after a
-// change.
+// change. --puzzle-times OUT writes one line a puzzle: the processor seconds
+// its solve took, a tab and the puzzle (for finding the slowest ones).
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -41,6 +43,7 @@ namespace {
 
 int16_t chosen_pause = 4;
 std::ofstream screen_hashes;
+std::ofstream puzzle_times;
 constexpr int16_t kWholeGridDigits = 8;
 
 // What the screen and the shared data say while the program waits at the
@@ -156,6 +159,7 @@ std::string SolutionsText(const ResultState& state) {
 }
 
 void GradePuzzle(const std::string& line) {
+  const std::clock_t start = std::clock();
   // As one pass of the main menu loop: status and pause first, then the reset.
   StatusCode = 0;
   PauseSetting = 1;
@@ -191,6 +195,9 @@ void GradePuzzle(const std::string& line) {
   }
   std::cout << '\t' << state.solve_level << '\t' << state.solution_count << '\t' << state.search_state << '\t'
             << state.status_row << '\t' << SolutionsText(state) << '\n';
+  if (puzzle_times.is_open()) {
+    puzzle_times << static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC << '\t' << line << '\n';
+  }
 }
 
 int GradeStream(std::istream& in) {
@@ -221,7 +228,7 @@ void StartProgram() {
 }
 
 int Usage() {
-  std::cerr << "usage: qorv-grade [--pause N] [--screen-hashes OUT] [FILE...]\n";
+  std::cerr << "usage: qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT] [FILE...]\n";
   return 2;
 }
 
@@ -236,6 +243,12 @@ int Run(int argc, char** argv) {
     } else if (arg == "--screen-hashes" && i + 1 < argc) {
       screen_hashes.open(argv[++i], std::ios::binary);
       if (!screen_hashes) {
+        std::cerr << "qorv-grade: cannot write " << argv[i] << '\n';
+        return 1;
+      }
+    } else if (arg == "--puzzle-times" && i + 1 < argc) {
+      puzzle_times.open(argv[++i]);
+      if (!puzzle_times) {
         std::cerr << "qorv-grade: cannot write " << argv[i] << '\n';
         return 1;
       }

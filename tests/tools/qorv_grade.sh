@@ -17,4 +17,12 @@ case "$(echo "$line1" | cut -f2)" in 101|102|103) ;; *) fail "graded at level 0"
 [ "$(echo "$out" | sed -n 2p | cut -f2)" = "bad-input" ] || fail "bad line"
 echo "$out" | sed -n 3p | grep -q "already appears" || fail "clashing given"
 echo "$err" | grep -q "puzzles" || fail "summary on standard error"
+
+# Processor seconds a puzzle, for the puzzles only.
+times=/tmp/qorv-grade-times.$$
+printf '%s\nnot a puzzle\n%s\n' "$solved" "$clash" | "$grade" --puzzle-times "$times" >/dev/null 2>&1
+timed=$(cat "$times"); rm -f "$times"
+[ "$(echo "$timed" | wc -l)" -eq 2 ] || fail "two timed puzzles expected: $timed"
+echo "$timed" | awk -F'\t' '$1 !~ /^[0-9.e-]+$/ { exit 1 }' || fail "seconds first: $timed"
+[ "$(echo "$timed" | sed -n 1p | cut -f2)" = "$solved" ] || fail "the puzzle after the seconds: $timed"
 echo "qorv-grade: 3 lines as expected"
