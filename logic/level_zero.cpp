@@ -1,5 +1,6 @@
 // Level zero: the cells with a single candidate at the start of a solve, and
 // method 0, a digit that has only one place left in a row, column or box.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
+#include "model/unit_work.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 
@@ -17,25 +19,6 @@ using logic::CellRef;
 
 constexpr int16_t kFixShownStep = 7;
 constexpr int16_t kFixPeersOnly = 9;
-
-// Counts the places of `digit` among the nine cells of a unit (UnitWork field
-// 0, entries 1..9) and gives the entry of the first, or 0 unless it is the
-// only one.
-template <typename CellOf>
-int16_t SinglePlaceInUnit(int16_t digit, CellOf cell_of) {
-  UnitWork.Erase();
-  int16_t count = 0;
-  for (int16_t i = 1; i <= 9; ++i) {
-    const auto [c, r] = cell_of(i);
-    UnitWork(i, 0) = Grid(c, r, digit);
-    count = static_cast<int16_t>(count + UnitWork(i, 0));
-  }
-  if (count != 1) return 0;
-  for (int16_t i = 1; i <= 9; ++i) {
-    if (UnitWork(i, 0) == 1) return i;
-  }
-  return 0;
-}
 
 // The step's text, e.g. "5 only appears once in row 3"; built in place so
 // that the quiet re-runs of the later levels do not allocate for it.
@@ -110,38 +93,34 @@ void StartLevelZero() {
 
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
+  const CandidateMasks& masks = Grid.Masks();
 
-  for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t d = 1; d <= 9; ++d) {
-      const int16_t c = SinglePlaceInUnit(d, [r](int16_t i) { return CellRef{i, r}; });
-      if (c == 0) continue;
-      SetStepMessage(d, " only appears once in row ", static_cast<char>('0' + r));
-      if (PlaceSingle({c, r}, d)) return;
-    }
-  }
-
-  for (int16_t c = 1; c <= 9; ++c) {
-    for (int16_t d = 1; d <= 9; ++d) {
-      const int16_t r = SinglePlaceInUnit(d, [c](int16_t i) { return CellRef{c, i}; });
-      if (r == 0) continue;
-      SetStepMessage(d, " only appears once in column ", static_cast<char>('A' + c - 1));
-      if (PlaceSingle({c, r}, d)) return;
-    }
-  }
-
-  for (int16_t top = 1; top <= 7; top = static_cast<int16_t>(top + 3)) {
-    for (int16_t left = 1; left <= 7; left = static_cast<int16_t>(left + 3)) {
-      const auto cell_of = [top, left](int16_t k) {
-        return CellRef{static_cast<int16_t>(left + (k - 1) % 3), static_cast<int16_t>(top + (k - 1) / 3)};
-      };
+  // Rows, then columns, then boxes; in each unit the digits 1 to 9. UnitWork
+  // shows the places of the digit last looked at.
+  struct UnitScan {
+    UnitKind kind;
+    const CandidateMasks::Square& places;
+    std::string_view text;
+  };
+  const std::array<UnitScan, 3> scans{{{UnitKind::Row, masks.in_row, " only appears once in row "},
+                                       {UnitKind::Column, masks.in_column, " only appears once in column "},
+                                       {UnitKind::Box, masks.in_box, " only appears once in the box"}}};
+  Mask last = 0;
+  for (const UnitScan& scan : scans) {
+    for (int16_t unit = 1; unit <= 9; ++unit) {
       for (int16_t d = 1; d <= 9; ++d) {
-        const int16_t k = SinglePlaceInUnit(d, cell_of);
-        if (k == 0) continue;
-        SetStepMessage(d, " only appears once in the box", 0);
-        if (PlaceSingle(cell_of(k), d)) return;
+        last = scan.places[static_cast<std::size_t>(unit)][static_cast<std::size_t>(d)];
+        if (!SingleBit(last)) continue;
+        LeaveInUnitWork(left::PlacesColumn{last});
+        const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
+                               : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
+                                                               : char{0};
+        SetStepMessage(d, scan.text, unit_name);
+        if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(last)), d)) return;
       }
     }
   }
+  LeaveInUnitWork(left::PlacesColumn{last});
 
   if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
 }

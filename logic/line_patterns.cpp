@@ -17,54 +17,113 @@ namespace {
 using logic::CellOnLine;
 using logic::CellRef;
 
-// Lists, for every line of one kind, how many places the digit has on it and
-// the first three of them.
-void ListPlacesOnLines(int16_t digit, char line_kind) {
-  SetTable.Erase();
-  for (int16_t line = 1; line <= 9; ++line) {
-    int16_t count = 0;
-    for (int16_t place = 1; place <= 9; ++place) {
-      const CellRef cell = CellOnLine(line_kind, line, place);
-      if (Grid(cell.col, cell.row, digit) != 1) continue;
-      ++count;
-      if (count <= 3) SetTable(line, count) = place;
+// One digit on the nine lines of one kind: the places on each line as they
+// were listed (SetTable), the lines a find has used, and what UnitWork holds.
+struct LineScan {
+  int16_t digit = 1;
+  char line_kind = 'C';
+  std::array<Mask, 10> places{};   // by line
+  Mask two_places = 0;             // the lines with two places
+  Mask few_places = 0;             // the lines with two or three
+  Mask flipped = 0;                // lines whose count a find negated
+  left::UnitWorkForm unit_work = left::Erased{};
+
+  void List(int16_t of_digit, char kind) {
+    digit = of_digit;
+    line_kind = kind;
+    const CandidateMasks::Square& lines = kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
+    two_places = 0;
+    few_places = 0;
+    for (std::size_t line = 1; line <= 9; ++line) {
+      places[line] = lines[line][static_cast<std::size_t>(digit)];
+      const int count = BitCount(places[line]);
+      if (count == 2) two_places |= Bit(static_cast<int>(line));
+      if (count == 2 || count == 3) few_places |= Bit(static_cast<int>(line));
     }
-    SetTable(line, 0) = count;
+    flipped = 0;
+    unit_work = left::Erased{};
   }
-}
+  // A line of two places not yet used: SetTable(line, 0) is 2.
+  bool TwoPlaces(int16_t line) const { return (two_places & ~flipped & Bit(line)) != 0; }
+  void Leave() const {
+    LeaveInSetTable(left::LinePlaces{places, flipped});
+    LeaveInUnitWork(unit_work);
+  }
+};
+
+// The two places of a line listed with two: the first and the second.
+int16_t FirstPlace(Mask places) { return static_cast<int16_t>(LowestBit(places)); }
+int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places & static_cast<Mask>(places - 1))); }
+
+// The lines a search can start from: 1 to 7 for a Swordfish.
+constexpr Mask kSwordfishBases = 0x0FE;
 
 void RemoveFromCell(CellRef cell, int16_t digit) { EliminateCandidate(cell.col, cell.row, digit, 0); }
 
-}  // namespace
+// A Skyscraper's two free ends, as cells.
+struct Ends {
+  CellRef end1;
+  CellRef end2;
+};
 
-void ScanLinesForPatterns(int16_t method) {
-  for (int16_t digit = 1; digit <= 9; ++digit) {
-    for (char line_kind : {'C', 'R'}) {
-      ListPlacesOnLines(digit, line_kind);
-      FindLinePattern(digit, method, line_kind);
-      if (logic::QuitRaisedOrPauseMenu()) return;
-      // The scan ends with the first digit that changed the grid.
-      if (logic::TakeStepChange()) return;
+Ends EndsOf(const left::SkyscraperEnds& sky, char line_kind) {
+  return {CellOnLine(line_kind, sky.line1, sky.place1), CellOnLine(line_kind, sky.line2, sky.place2)};
+}
+
+void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
+  EliminationMade = 0;
+  const int16_t digit = scan.digit;
+  const CellRef end1 = ends.end1;
+  const CellRef end2 = ends.end2;
+  auto stack_of = [](const CellRef& cell) { return (cell.col + 2) / 3; };
+  auto band_of = [](const CellRef& cell) { return (cell.row + 2) / 3; };
+  auto first_of = [](int box) { return static_cast<int16_t>(3 * box - 2); };
+
+  if (band_of(end1) == band_of(end2) && stack_of(end1) != stack_of(end2)) {
+    // Each free end sees the other's box along its own row.
+    for (int16_t col = first_of(stack_of(end2)); col <= first_of(stack_of(end2)) + 2; ++col) {
+      if (col != end2.col) RemoveFromCell({col, end1.row}, digit);
     }
+    for (int16_t col = first_of(stack_of(end1)); col <= first_of(stack_of(end1)) + 2; ++col) {
+      if (col != end1.col) RemoveFromCell({col, end2.row}, digit);
+    }
+  } else if (stack_of(end1) == stack_of(end2) && band_of(end1) != band_of(end2)) {
+    for (int16_t row = first_of(band_of(end2)); row <= first_of(band_of(end2)) + 2; ++row) {
+      if (row != end2.row) RemoveFromCell({end1.col, row}, digit);
+    }
+    for (int16_t row = first_of(band_of(end1)); row <= first_of(band_of(end1)) + 2; ++row) {
+      if (row != end1.row) RemoveFromCell({end2.col, row}, digit);
+    }
+  }
+  scan.unit_work = left::Erased{};
+  if (EliminationMade == 1) {
+    FollowUpChanged = 1;
+    EliminationMade = 0;
   }
 }
 
-void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
+void FindLinePattern(LineScan& scan, int16_t method) {
   logic::ClearStepFlags();
-  UnitWork.Erase();
+  const int16_t digit = scan.digit;
+  const char line_kind = scan.line_kind;
   const int16_t size = method == 8 ? 3 : 2;
+  // Without two lines of two places there is no X-Wing or Skyscraper; the
+  // Swordfish's matcher finds something only when three lines of two or
+  // three places have exactly three places between them.
+  if (method == 8 ? !AnyThreeMakeThree(scan.places, scan.few_places) : BitCount(scan.two_places) < 2) {
+    StepCells.Erase();
+    if (method == 8 && (scan.two_places & kSwordfishBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    return;
+  }
   // Only the first three places of a line are listed; a longer line can
   // take part by its count alone.
-  for (int16_t line = 1; line <= 9; ++line) {
-    if (SetTable(line, 0) > 3) {
-      SetTable(line, 1) = 0;
-      SetTable(line, 2) = 0;
-      SetTable(line, 3) = 0;
-    }
-  }
+  SetRows rows{};
+  if (method == 8) rows = ListLinePlaces(scan.places);
+
   std::array<int16_t, 3> cover{};
   std::array<int16_t, 3> base{};
   int16_t cover_count = 0;
+  left::SkyscraperEnds sky;
 
   bool removed = false;
   for (int16_t i = 1; i <= 10 - size && !removed; ++i) {
@@ -73,20 +132,20 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
     int16_t shared_place = 0;
     cover_count = 0;
 
-    if ((method == 6 || method == 7) && SetTable(i, 0) == 2) {
-      const int16_t a1 = SetTable(i, 1);
-      const int16_t a2 = SetTable(i, 2);
+    if ((method == 6 || method == 7) && scan.TwoPlaces(i)) {
+      const int16_t a1 = FirstPlace(scan.places[static_cast<std::size_t>(i)]);
+      const int16_t a2 = SecondPlace(scan.places[static_cast<std::size_t>(i)]);
       for (int16_t j = static_cast<int16_t>(i + 1); j <= 9; ++j) {
-        if (SetTable(j, 0) != 2) continue;
-        const int16_t c1 = SetTable(j, 1);
-        const int16_t c2 = SetTable(j, 2);
+        if (!scan.TwoPlaces(j)) continue;
+        const int16_t c1 = FirstPlace(scan.places[static_cast<std::size_t>(j)]);
+        const int16_t c2 = SecondPlace(scan.places[static_cast<std::size_t>(j)]);
         if (c1 == a1 && c2 == a2) {
           if (method == 6) {
             base = {i, j, 0};
             cover = {a1, a2, 0};
             cover_count = 2;
             ++found;
-            SetTable(j, 0) = -2;
+            scan.flipped |= Bit(j);
           }
           continue;
         }
@@ -97,11 +156,8 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
         const bool first_shared = c1 == a1;
         if ((first_shared || c2 == a2) && shared_place == 0) {
           // The free ends are the places not shared.
-          UnitWork(0, 0) = digit;
-          UnitWork(1, 0) = first_shared ? a2 : a1;
-          UnitWork(1, 1) = i;
-          UnitWork(2, 0) = first_shared ? c2 : c1;
-          UnitWork(2, 1) = j;
+          sky = {digit, first_shared ? a2 : a1, i, first_shared ? c2 : c1, j};
+          scan.unit_work = sky;
           base = {i, j, 0};
           shared_place = first_shared ? a1 : a2;
           ++found;
@@ -110,28 +166,34 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
       }
     }
 
-    if (method == 8 && SetTable(i, 0) == 2) {
-      FindTripleCombination(i);
-      found = BoxWork(0, 0, 0);
-      if (found == 1) {
-        cover = {BoxWork(0, 0, 1), BoxWork(0, 0, 2), BoxWork(0, 0, 3)};
-        base = {BoxWork(0, 0, 4), BoxWork(0, 0, 5), BoxWork(0, 0, 6)};
+    if (method == 8 && scan.TwoPlaces(i)) {
+      const TripleMatch match = MatchTriple(rows, i);
+      scan.flipped ^= match.flipped;
+      LeaveMatchInBoxWork(match);
+      found = match.found ? 1 : 0;
+      if (match.found) {
+        cover = match.members;
+        base = match.entries;
         cover_count = 3;
       }
     }
     if (found != 1) continue;
 
     if (IterateLevel == 6 || IterateLevel == 8) {
+      const CandidateMasks& masks = Grid.Masks();
       for (int16_t k = 0; k < cover_count; ++k) {
-        const int16_t cover_line = cover[static_cast<std::size_t>(k)];
-        for (int16_t position = 1; position <= 9; ++position) {
-          if (position == base[0] || position == base[1] || position == base[2]) continue;
-          // Along a cover line the positions are base-line numbers.
-          RemoveFromCell(CellOnLine(line_kind, position, cover_line), digit);
+        const auto cover_line = static_cast<std::size_t>(cover[static_cast<std::size_t>(k)]);
+        // Along a cover line the positions are base-line numbers.
+        const Mask on_cover = line_kind == 'C' ? masks.in_row[cover_line][static_cast<std::size_t>(digit)]
+                                               : masks.in_column[cover_line][static_cast<std::size_t>(digit)];
+        const Mask bases = static_cast<Mask>(Bit(base[0]) | Bit(base[1]) | Bit(base[2]));
+        for (Mask at = on_cover & static_cast<Mask>(~bases); at != 0; at &= static_cast<Mask>(at - 1)) {
+          RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(LowestBit(at)), cover[static_cast<std::size_t>(k)]),
+                         digit);
         }
       }
     } else if (IterateLevel == 7) {
-      EliminateSeenByBothEnds(line_kind);
+      EliminateSeenByBothEnds(scan, EndsOf(sky, line_kind));
     }
     removed = FollowUpChanged == 1 || EliminationMade == 1;
   }
@@ -140,6 +202,7 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
   StepChanged = 1;
   FollowUpChanged = 0;
   EliminationMade = 0;
+  scan.Leave();
   if (StepsShown()) {
     BoxWork(0, 0, 1) = 0;
     BoxWork(0, 0, 2) = 0;
@@ -165,43 +228,27 @@ void FindLinePattern(int16_t digit, int16_t method, char line_kind) {
   logic::FollowUpStep(logic::Redraw::UnlessStatus);
 }
 
-void EliminateSeenByBothEnds(char line_kind) {
-  EliminationMade = 0;
-  const int16_t digit = UnitWork(0, 0);
-  CellRef end1{};
-  CellRef end2{};
-  if (line_kind == 'R') {
-    end1 = {UnitWork(1, 0), UnitWork(1, 1)};
-    end2 = {UnitWork(2, 0), UnitWork(2, 1)};
-  } else {
-    end1 = {UnitWork(1, 1), UnitWork(1, 0)};
-    end2 = {UnitWork(2, 1), UnitWork(2, 0)};
-  }
-  auto stack_of = [](const CellRef& cell) { return (cell.col + 2) / 3; };
-  auto band_of = [](const CellRef& cell) { return (cell.row + 2) / 3; };
-  auto first_of = [](int box) { return static_cast<int16_t>(3 * box - 2); };
+}  // namespace
 
-  if (band_of(end1) == band_of(end2) && stack_of(end1) != stack_of(end2)) {
-    // Each free end sees the other's box along its own row.
-    for (int16_t col = first_of(stack_of(end2)); col <= first_of(stack_of(end2)) + 2; ++col) {
-      if (col != end2.col) RemoveFromCell({col, end1.row}, digit);
-    }
-    for (int16_t col = first_of(stack_of(end1)); col <= first_of(stack_of(end1)) + 2; ++col) {
-      if (col != end1.col) RemoveFromCell({col, end2.row}, digit);
-    }
-  } else if (stack_of(end1) == stack_of(end2) && band_of(end1) != band_of(end2)) {
-    for (int16_t row = first_of(band_of(end2)); row <= first_of(band_of(end2)) + 2; ++row) {
-      if (row != end2.row) RemoveFromCell({end1.col, row}, digit);
-    }
-    for (int16_t row = first_of(band_of(end1)); row <= first_of(band_of(end1)) + 2; ++row) {
-      if (row != end1.row) RemoveFromCell({end2.col, row}, digit);
+void ScanLinesForPatterns(int16_t method) {
+  LineScan scan;
+  for (int16_t digit = 1; digit <= 9; ++digit) {
+    for (char line_kind : {'C', 'R'}) {
+      scan.List(digit, line_kind);
+      FindLinePattern(scan, method);
+      if (logic::KeyOrQuitMayAct()) {
+        scan.Leave();
+        if (logic::QuitRaisedOrPauseMenu()) return;
+      }
+      // The scan ends with the first digit that changed the grid.
+      if (StepChanged == 1) {
+        scan.Leave();
+        logic::TakeStepChange();
+        return;
+      }
     }
   }
-  UnitWork.Erase();
-  if (EliminationMade == 1) {
-    FollowUpChanged = 1;
-    EliminationMade = 0;
-  }
+  scan.Leave();
 }
 
 }  // namespace qorv

@@ -2,6 +2,7 @@
 // another can be removed from the rest of the other unit. The finder runs
 // three stages (line in a box, box in a line, two boxes of a band or stack
 // sharing two lines); the worker removes, shows and follows up each find.
+// The stages look at the grid's masks: a line's places of a digit, a box's.
 #include <array>
 #include <string>
 
@@ -16,27 +17,61 @@ namespace qorv {
 namespace {
 
 using logic::CellOnLine;
-using logic::CellRef;
 using logic::Number;
 using logic::PauseMenuIfAsked;
 using logic::QuitKeyPressed;
 using logic::QuitOrPauseMenu;
 using logic::TakeStepChange;
 
-// The place 1..3 of the box holding line or position x, counted along the line.
-int16_t BoxPosition(int16_t x) { return static_cast<int16_t>((x - 1) / 3 + 1); }
+// The places 1..9 of a line that lie in its first, second and third box
+// (the same as the places of a box's rows), by 1..3.
+constexpr std::array<Mask, 4> kSegment{0, kBoxRowPlaces[0], kBoxRowPlaces[1], kBoxRowPlaces[2]};
+constexpr std::array<Mask, 4> kBoxColumn{0, kBoxColumnPlaces[0], kBoxColumnPlaces[1], kBoxColumnPlaces[2]};
+
 int16_t StartOfPosition(int16_t position) { return static_cast<int16_t>(3 * (position - 1) + 1); }
 
-bool HasCandidate(int16_t col, int16_t row, int16_t digit) { return Grid(col, row, digit) == 1; }
-bool HasCandidate(CellRef cell, int16_t digit) { return HasCandidate(cell.col, cell.row, digit); }
+// The places of `digit` along line `line`: rows of a column for 'C', columns
+// of a row for 'R'.
+Mask PlacesOnLine(char line_kind, int16_t line, int16_t digit) {
+  const CandidateMasks& masks = Grid.Masks();
+  return line_kind == 'C' ? masks.in_column[line][digit] : masks.in_row[line][digit];
+}
+
+// Which of three groups of places (bits 1..9) hold a place of a mask: bit 0
+// for the first group. Looked up, as every stage asks it of every line.
+using GroupsTable = std::array<uint8_t, 1024>;
+constexpr GroupsTable GroupsHeld(const std::array<Mask, 4>& groups) {
+  GroupsTable table{};
+  for (std::size_t places = 0; places < table.size(); ++places) {
+    for (std::size_t group = 1; group <= 3; ++group) {
+      if ((places & groups[group]) != 0) table[places] = static_cast<uint8_t>(table[places] | 1u << (group - 1));
+    }
+  }
+  return table;
+}
+// The segments of a line (the rows of a box), and the columns of a box.
+constexpr GroupsTable kSegmentsHeld = GroupsHeld(kSegment);
+constexpr GroupsTable kBoxColumnsHeld = GroupsHeld(kBoxColumn);
+
+uint32_t SegmentsHeld(Mask places) { return kSegmentsHeld[places & 0x3FFu]; }
 
 std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>('A' + col - 1)); }
 
+// A removal of the locked digit, counted in BoxLineChanged. Only cells that
+// hold the digit are visited: removing a candidate that is not there does
+// nothing at all.
 void RemoveLockedCandidate(CellRef cell, int16_t digit) {
   EliminateCandidate(cell.col, cell.row, digit, 0);
   if (EliminationMade == 1) {
     BoxLineChanged = 1;
     EliminationMade = 0;
+  }
+}
+
+// Removes the digit along a line at the places given, in their order.
+void RemoveAlongLine(char line_kind, int16_t line, Mask places, int16_t digit) {
+  for (; places != 0; places &= static_cast<Mask>(places - 1)) {
+    RemoveLockedCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(LowestBit(places))), digit);
   }
 }
 
@@ -50,54 +85,55 @@ void FollowUpLockedRemoval() {
 }
 
 void FrameIfCandidate(CellRef cell, int16_t digit) {
-  if (HasCandidate(cell, digit)) DrawFrame(cell.col, cell.row, 1);
+  if (Grid.HasCandidate(cell.col, cell.row, digit)) DrawFrame(cell.col, cell.row, 1);
 }
+
+// Every find starts with no change recorded.
+void StartLockedFind() {
+  EliminationMade = 0;
+  BoxLineChanged = 0;
+  FollowUpChanged = 0;
+}
+
+// The key checks after each find may open the pause menu, where the work
+// tables may be looked at: what they hold is left before them.
+bool KeyMayAct() { return logic::KeyIs('Q') || logic::KeyIs('P'); }
+
+// The place 1..3 of the one group held, 0 unless exactly one is.
+constexpr std::array<int16_t, 8> kOnlyGroup{0, 1, 2, 0, 3, 0, 0, 0};
 
 // Stage 1 looks for a line whose candidates of the digit all stand in one
 // box: gives that box's place 1..3 along the line, or 0.
 int16_t OnlyBoxOnLine(char line_kind, int16_t line, int16_t digit) {
-  std::array<int16_t, 4> in_segment{};
-  int16_t position = 0;
-  for (int16_t x = 1; x <= 9; ++x) {
-    if (HasCandidate(CellOnLine(line_kind, line, x), digit)) {
-      position = BoxPosition(x);
-      in_segment[position] = 1;
-    }
-  }
-  return in_segment[1] + in_segment[2] + in_segment[3] == 1 ? position : 0;
+  return kOnlyGroup[SegmentsHeld(PlacesOnLine(line_kind, line, digit))];
 }
 
-// Stage 3 lists, for every line of one kind, the box places along it that
-// hold the digit: UnitWork(line, place) = 1. Gives false when the digit has
-// no candidate left.
-bool ListBoxPlacesOnLines(char line_kind, int16_t digit) {
-  UnitWork.Erase();
-  bool present = false;
-  for (int16_t line = 1; line <= 9; ++line) {
-    for (int16_t x = 1; x <= 9; ++x) {
-      if (HasCandidate(CellOnLine(line_kind, line, x), digit)) {
-        UnitWork(line, BoxPosition(x)) = 1;
-        present = true;
-      }
-    }
-  }
-  return present;
+// The places of the digit in the box of (col, row) that lie off its line.
+Mask OffLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
+  const int offset = line_kind == 'C' ? (col - 1) % 3 + 1 : (row - 1) % 3 + 1;
+  const Mask line_in_box = line_kind == 'C' ? kBoxColumn[static_cast<std::size_t>(offset)]
+                                            : kSegment[static_cast<std::size_t>(offset)];
+  return Grid.Masks().in_box[BoxOfCell(col, row)][digit] & static_cast<Mask>(~line_in_box);
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
 // with one box, so the rest of that box loses it.
 void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
-  const int16_t box_col = BoxStart(col);
-  const int16_t box_row = BoxStart(row);
-  for (int16_t r = box_row; r <= box_row + 2; ++r) {
-    for (int16_t c = box_col; c <= box_col + 2; ++c) {
-      const bool outside_line = line_kind == 'C' ? c != col : r != row;
-      if (outside_line) RemoveLockedCandidate({c, r}, digit);
-    }
+  StartLockedFind();
+  const Mask removals = OffLineInBox(col, row, digit, line_kind);
+  if (removals == 0) {
+    // What a find with nothing to remove comes to.
+    StepCells.Erase();
+    return;
+  }
+  // The box's cells off the line, in reading order.
+  const int box = BoxOfCell(col, row);
+  for (Mask places = removals; places != 0; places = WithoutLowest(places)) {
+    RemoveLockedCandidate(CellOfUnit(UnitKind::Box, box, LowestBit(places)), digit);
   }
   if (RemovalShown()) {
     const int16_t line = line_kind == 'C' ? col : row;
-    const int16_t segment_start = line_kind == 'C' ? box_row : box_col;
+    const int16_t segment_start = line_kind == 'C' ? BoxStart(row) : BoxStart(col);
     for (int16_t x = 0; x <= 2; ++x) {
       FrameIfCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(segment_start + x)), digit);
     }
@@ -108,31 +144,51 @@ void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind)
   FollowUpLockedRemoval();
 }
 
-// Stage 2: the digit of the box in BoxWork stands in one of its columns
-// (rows) only, so that line loses it outside the box.
-void EliminateBoxInLine(int16_t digit, char line_kind) {
-  const int16_t field = line_kind == 'C' ? 1 : 2;
-  int16_t empty_lines = 0;
-  int16_t line = 0;
-  for (int16_t i = 1; i <= 3; ++i) {
-    if (UnitWork(i, field) == 0) {
-      ++empty_lines;
-    } else {
-      line = i;
+// Stage 2, one box: its places of each digit as they were when the box was
+// copied, and how many of them each of its columns and rows holds.
+struct BoxInView {
+  int16_t box = 1;
+  std::array<Mask, 10> places{};   // by digit
+  bool copy_left = false;          // BoxWork holds this box already
+
+  left::BoxLineCounts LineCounts(int16_t digit) const {
+    left::BoxLineCounts counts;
+    const Mask mask = places[static_cast<std::size_t>(digit)];
+    for (std::size_t line = 1; line <= 3; ++line) {
+      counts.in_column[line - 1] = static_cast<int16_t>(BitCount(mask & kBoxColumn[line]));
+      counts.in_row[line - 1] = static_cast<int16_t>(BitCount(mask & kSegment[line]));
     }
+    return counts;
   }
-  if (empty_lines != 2) {
-    FollowUpLockedRemoval();
-    return;
+  // The copy in BoxWork is of the grid as it was when the box came up: it is
+  // taken before the first change made while this box is looked at.
+  void LeaveCopy() {
+    if (copy_left) return;
+    LeaveBoxCopyInBoxWork(box);
+    copy_left = true;
   }
+};
+
+// Stage 2: the digit of the box stands in one of its columns (rows) only, so
+// that line loses it outside the box.
+void EliminateBoxInLine(BoxInView& view, int16_t digit, char line_kind) {
+  StartLockedFind();
+  const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
+  // Exactly one of the box's three lines holds the digit.
+  const int16_t line = kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]];
+  if (line == 0) return;
   // The grid line through the box, and the box's place 0..2 along it (its
   // band for a column, its stack for a row).
   const bool by_column = line_kind == 'C';
-  const int16_t grid_line = by_column ? BoxWork(line, 1, 13) : BoxWork(1, line, 14);
-  const auto box_place = static_cast<int16_t>((BoxWork(1, 1, by_column ? 14 : 13) - 1) / 3);
-  for (int16_t x = 1; x <= 9; ++x) {
-    if ((x - 1) / 3 != box_place) RemoveLockedCandidate(CellOnLine(line_kind, grid_line, x), digit);
-  }
+  const CellRef corner = CellOfUnit(UnitKind::Box, view.box, 1);
+  const auto grid_line = static_cast<int16_t>((by_column ? corner.col : corner.row) + line - 1);
+  const auto box_place = static_cast<int16_t>(((by_column ? corner.row : corner.col) - 1) / 3);
+  const Mask outside = PlacesOnLine(line_kind, grid_line, digit) & static_cast<Mask>(~kSegment[box_place + 1]);
+  if (outside == 0) return;
+
+  view.LeaveCopy();
+  LeaveInUnitWork(view.LineCounts(digit));
+  RemoveAlongLine(line_kind, grid_line, outside, digit);
   if (BoxLineChanged == 1) {
     if (StepsShown()) {
       StepMessage = Number(digit) + " is only in Box " + Number(static_cast<int16_t>(box_place + 1)) +
@@ -146,30 +202,66 @@ void EliminateBoxInLine(int16_t digit, char line_kind) {
   FollowUpLockedRemoval();
 }
 
+// Stage 3 lists, for every line of one kind, the box places along it that
+// hold the digit: bit 3 * (line - 1) + place - 1, as UnitWork(line, place).
+uint32_t BoxPlacesOnLines(char line_kind, int16_t digit) {
+  uint32_t bits = 0;
+  for (int16_t line = 1; line <= 9; ++line) bits |= SegmentsHeld(PlacesOnLine(line_kind, line, digit)) << (3 * (line - 1));
+  return bits;
+}
+
+// Stage 3 looks at the box places in pairs; their order decides which find
+// is applied in one call.
+struct BoxPair {
+  int16_t first, second, third;
+};
+constexpr std::array<BoxPair, 3> kPairs{{{1, 2, 3}, {1, 3, 2}, {2, 3, 1}}};
+
+// Whether stage 3 can find anything in one band (stack) of three lines, for
+// each of its 512 layouts: bit 3 * line + place - 1 is set when line 0..2
+// holds the digit in the box at place 1..3 along it.
+constexpr std::array<bool, 512> kBandMayFind = [] {
+  std::array<bool, 512> may{};
+  for (unsigned band = 0; band < may.size(); ++band) {
+    auto holds = [band](int line, int place) { return static_cast<int>(band >> (3 * line + place - 1) & 1u); };
+    auto lines_holding = [&](int place) { return holds(0, place) + holds(1, place) + holds(2, place); };
+    for (const BoxPair& pair : kPairs) {
+      if (lines_holding(pair.first) != 2 || lines_holding(pair.second) != 2) continue;
+      for (int missing = 0; missing < 3; ++missing) {
+        const int line1 = missing == 0 ? 1 : 0;
+        const int line2 = missing == 2 ? 1 : 2;
+        if (holds(missing, pair.first) + holds(missing, pair.second) != 0) continue;
+        if (holds(line1, pair.third) + holds(line2, pair.third) == 0) continue;
+        may[band] = true;
+      }
+    }
+  }
+  return may;
+}();
+
 // Stage 3: in two boxes of a stack (band) the digit keeps to the same two
-// lines, so the third box loses it on those lines. UnitWork(line, position)
-// says whether the line holds the digit in the box at that position.
-void EliminateTwoBoxesInLines(int16_t digit, char line_kind) {
-  struct Pair {
-    int16_t first, second, third;
+// lines, so the third box loses it on those lines.
+void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind) {
+  StartLockedFind();
+  auto holds = [box_places](int16_t line, int16_t position) {
+    return static_cast<int>(box_places >> (3 * (line - 1) + position - 1) & 1u);
   };
-  // The order of the pairs decides which find is applied in one call.
-  static constexpr std::array<Pair, 3> kPairs{{{1, 2, 3}, {1, 3, 2}, {2, 3, 1}}};
 
   for (int16_t start = 1; start <= 7; start = static_cast<int16_t>(start + 3)) {
+    if (!kBandMayFind[box_places >> (3 * (start - 1)) & 0x1FFu]) continue;
     const std::array<int16_t, 3> lines{start, static_cast<int16_t>(start + 1),
                                        static_cast<int16_t>(start + 2)};
     auto lines_holding = [&](int16_t position) {
-      return UnitWork(lines[0], position) + UnitWork(lines[1], position) + UnitWork(lines[2], position);
+      return holds(lines[0], position) + holds(lines[1], position) + holds(lines[2], position);
     };
-    for (const Pair& pair : kPairs) {
+    for (const BoxPair& pair : kPairs) {
       if (lines_holding(pair.first) != 2 || lines_holding(pair.second) != 2) continue;
       for (std::size_t missing = 0; missing < 3 && BoxLineChanged == 0; ++missing) {
         const int16_t gone = lines[missing];
         const int16_t line1 = lines[missing == 0 ? 1 : 0];
         const int16_t line2 = lines[missing == 2 ? 1 : 2];
-        if (UnitWork(gone, pair.first) + UnitWork(gone, pair.second) != 0) continue;
-        if (UnitWork(line1, pair.third) + UnitWork(line2, pair.third) == 0) continue;
+        if (holds(gone, pair.first) + holds(gone, pair.second) != 0) continue;
+        if (holds(line1, pair.third) + holds(line2, pair.third) == 0) continue;
         EliminateFromThirdBox(StartOfPosition(pair.third), line1, line2, digit, line_kind);
       }
       if (BoxLineChanged != 0) break;
@@ -194,9 +286,9 @@ void FindLockedDigits() {
       if (StepsShown()) {
         StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
       }
-      EliminateLockedDigit(StartOfPosition(position), row, digit, 'R');
-      if (QuitOrPauseMenu()) return;
-      TakeStepChange();
+      EliminateLineInBox(StartOfPosition(position), row, digit, 'R');
+      if (KeyMayAct() && QuitOrPauseMenu()) return;
+      if (StepChanged == 1) TakeStepChange();
     }
   }
 
@@ -210,10 +302,12 @@ void FindLockedDigits() {
         StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " +
                       Number(position);
       }
-      EliminateLockedDigit(col, StartOfPosition(position), digit, 'C');
-      PauseMenuIfAsked();
-      if (QuitKeyPressed()) return;
-      TakeStepChange();
+      EliminateLineInBox(col, StartOfPosition(position), digit, 'C');
+      if (KeyMayAct()) {
+        PauseMenuIfAsked();
+        if (QuitKeyPressed()) return;
+      }
+      if (StepChanged == 1) TakeStepChange();
     }
   }
 
@@ -224,29 +318,29 @@ void FindLockedDigits() {
 
   // Stage 2: each box in reading order, copied once before its digits.
   StageCount = 2;
-  BoxWork.Erase();
   StepCells.Erase();
-  for (int16_t top = 1; top <= 7; top = static_cast<int16_t>(top + 3)) {
-    for (int16_t left = 1; left <= 7; left = static_cast<int16_t>(left + 3)) {
-      for (int16_t row = top; row <= top + 2; ++row) {
-        for (int16_t col = left; col <= left + 2; ++col) CopyCellToBoxWork(col, row);
-      }
-      for (int16_t digit = 1; digit <= 9; ++digit) {
-        UnitWork.Erase();
-        for (int16_t local_row = 1; local_row <= 3; ++local_row) {
-          for (int16_t local_col = 1; local_col <= 3; ++local_col) {
-            const int16_t flag = BoxWork(local_col, local_row, digit);
-            UnitWork(local_col, 1) = static_cast<int16_t>(UnitWork(local_col, 1) + flag);
-            UnitWork(local_row, 2) = static_cast<int16_t>(UnitWork(local_row, 2) + flag);
-          }
+  BoxInView view;
+  for (int16_t box = 1; box <= 9; ++box) {
+    view = {box, Grid.Masks().in_box[box], false};
+    for (int16_t digit = 1; digit <= 9; ++digit) {
+      const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
+      for (char line_kind : {'C', 'R'}) {
+        // Only a digit that keeps to one line of the box can be a find.
+        if (kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]] != 0) {
+          EliminateBoxInLine(view, digit, line_kind);
+        } else {
+          StartLockedFind();
         }
-        EliminateLockedDigit(0, 0, digit, 'C');
-        if (QuitOrPauseMenu()) return;
-        EliminateLockedDigit(0, 0, digit, 'R');
-        if (QuitOrPauseMenu()) return;
+        if (KeyMayAct()) {
+          view.LeaveCopy();
+          LeaveInUnitWork(view.LineCounts(digit));
+          if (QuitOrPauseMenu()) return;
+        }
       }
     }
   }
+  view.LeaveCopy();
+  LeaveInUnitWork(view.LineCounts(9));
   TakeStepChange();
   if (PassChanged == 1) return;
 
@@ -254,30 +348,13 @@ void FindLockedDigits() {
   StageCount = 3;
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {
-      if (ListBoxPlacesOnLines(line_kind, digit)) EliminateLockedDigit(0, 0, digit, line_kind);
-      if (QuitOrPauseMenu()) return;
+      const uint32_t box_places = BoxPlacesOnLines(line_kind, digit);
+      LeaveInUnitWork(left::BoxPlacesOnLines{box_places});
+      if (box_places != 0) EliminateTwoBoxesInLines(box_places, digit, line_kind);
+      if (KeyMayAct() && QuitOrPauseMenu()) return;
     }
   }
   TakeStepChange();
-}
-
-void EliminateLockedDigit(int16_t col, int16_t row, int16_t digit, char line_kind) {
-  EliminationMade = 0;
-  BoxLineChanged = 0;
-  FollowUpChanged = 0;
-  switch (StageCount) {
-    case 1:
-      EliminateLineInBox(col, row, digit, line_kind);
-      break;
-    case 2:
-      EliminateBoxInLine(digit, line_kind);
-      break;
-    case 3:
-      EliminateTwoBoxesInLines(digit, line_kind);
-      break;
-    default:
-      break;
-  }
 }
 
 void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int16_t digit, char line_kind) {
@@ -299,7 +376,7 @@ void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int1
     for (int16_t x = start; x <= start + 2; ++x) {
       for (int16_t line : {line1, line2}) {
         const CellRef cell = CellOnLine(line_kind, line, x);
-        if (HasCandidate(cell.col, cell.row, digit)) cells[static_cast<std::size_t>(++count)] = cell;
+        if (Grid.HasCandidate(cell.col, cell.row, digit)) cells[static_cast<std::size_t>(++count)] = cell;
       }
     }
   }

@@ -15,17 +15,11 @@ void FindDigitsAppearingOnce();
 void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit);
 // Level 1: locked digits.
 void FindLockedDigits();
-void EliminateLockedDigit(int16_t col, int16_t row, int16_t digit, char line_kind);
 void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int16_t digit, char line_kind);
 // Levels 2 to 5: groups and trios.
 void ScanUnitsForGroups(int16_t method);
-void FindIdenticalGroups();
-void FindHiddenGroups();
-void FindTrioInUnit(int16_t method);
 // Levels 6 to 8: line patterns.
 void ScanLinesForPatterns(int16_t method);
-void FindLinePattern(int16_t digit, int16_t method, char line_kind);
-void EliminateSeenByBothEnds(char line_kind);
 void HighlightPattern(int16_t mode, char pattern_kind);
 
 }  // namespace qorv

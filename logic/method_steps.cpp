@@ -10,13 +10,13 @@ namespace qorv::logic {
 std::string Number(int16_t value) { return std::to_string(value); }
 
 bool QuitKeyPressed() {
-  if (KeyPressed != "Q") return false;
+  if (!KeyIs('Q')) return false;
   StatusCode = kStatusQuit;
   return true;
 }
 
 void PauseMenuIfAsked() {
-  if (KeyPressed == "P") ChoosePauseInterval();
+  if (KeyIs('P')) ChoosePauseInterval();
 }
 
 bool QuitOrPauseMenu() {

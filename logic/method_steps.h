@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/state.h"
+#include "model/unit_work.h"
+
 namespace qorv::logic {
 
-struct CellRef {
-  int16_t col = 0;
-  int16_t row = 0;
-};
+using CellRef = qorv::CellRef;
 
 // The cell at `place` along line `line`: a column for 'C', a row for 'R'.
 constexpr CellRef CellOnLine(char line_kind, int16_t line, int16_t place) {
@@ -20,6 +20,12 @@ constexpr CellRef CellOnLine(char line_kind, int16_t line, int16_t place) {
 
 // A digit, count or line number in a step's caption, with no padding.
 std::string Number(int16_t value);
+
+// Whether the last key was `key` (the scans ask it after every unit).
+inline bool KeyIs(char key) { return KeyPressed.size() == 1 && KeyPressed[0] == key; }
+// Whether Q or P was pressed, or a quit raised: only then do the checks
+// after a find do anything.
+inline bool KeyOrQuitMayAct() { return KeyIs('Q') || KeyIs('P') || StatusCode == kStatusQuit; }
 
 // The key that acknowledged the last shown step (or an older one) decides
 // what comes next. Q quits: status 99, and true.

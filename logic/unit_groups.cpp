@@ -6,18 +6,15 @@
 
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/unit_scan.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
 #include "screen/screen.h"
 
 namespace qorv {
+namespace logic {
 namespace {
-
-using logic::CellRef;
-using logic::Number;
-
-enum class UnitKind { Row, Column, Box };
 
 struct UnitKindInfo {
   UnitKind kind;
@@ -27,23 +24,11 @@ constexpr std::array<UnitKindInfo, 3> kUnitKinds{{{UnitKind::Row, "Row"},
                                                   {UnitKind::Column, "Column"},
                                                   {UnitKind::Box, "Box"}}};
 
-// Unit `unit` (1..9) of a kind, position 1..9: boxes in reading order, and
-// inside a box row by row, left to right.
-CellRef CellOfUnit(UnitKind kind, int16_t unit, int16_t position) {
-  switch (kind) {
-    case UnitKind::Row:
-      return {position, unit};
-    case UnitKind::Column:
-      return {unit, position};
-    case UnitKind::Box:
-      break;
-  }
-  const auto top = static_cast<int16_t>(3 * ((unit - 1) / 3) + 1);
-  const auto left = static_cast<int16_t>(3 * ((unit - 1) % 3) + 1);
-  return {static_cast<int16_t>(left + (position - 1) % 3), static_cast<int16_t>(top + (position - 1) / 3)};
-}
+// A cell's pattern as the identical groups compare them: its candidates, or
+// kNoPattern for a filled or blanked cell ("---------").
+constexpr int kNoPattern = -1;
 
-CellRef UnitCell(int16_t position) { return {UnitWork(position, 1), UnitWork(position, 2)}; }
+Mask DigitsOf(int pattern) { return pattern == kNoPattern ? Mask{0} : static_cast<Mask>(pattern); }
 
 const char* IdenticalGroupTitle(int16_t matches) {
   switch (matches) {
@@ -61,162 +46,306 @@ const char* IdenticalGroupTitle(int16_t matches) {
 std::string CandidateList(CellRef cell) {
   std::string list;
   for (int16_t digit = 1; digit <= 9; ++digit) {
-    if (Grid(cell.col, cell.row, digit) != 1) continue;
+    if (!Grid.HasCandidate(cell.col, cell.row, digit)) continue;
     if (!list.empty()) list += ',';
     list += Number(digit);
   }
   return list;
 }
 
-bool SamePlaces(int16_t digit_a, int16_t digit_b) {
-  return SetTable(digit_a, 1) == SetTable(digit_b, 1) && SetTable(digit_a, 2) == SetTable(digit_b, 2) &&
-         SetTable(digit_a, 3) == SetTable(digit_b, 3);
+// Whether two of the first `count` keys are equal: a unit without two cells
+// of the same pattern (digits of the same places) holds no group at all.
+bool AnyTwoAlike(const std::array<uint32_t, 9>& keys, int count) {
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      if (keys[static_cast<std::size_t>(a)] == keys[static_cast<std::size_t>(b)]) return true;
+    }
+  }
+  return false;
 }
 
 enum class GroupOutcome { NothingRemoved, Continue, Return };
 
-// Removes every digit but the group's from the group's cells (located by the
-// first digit's places), then shows and follows up the step.
-
+// Removes every digit but the group's from the group's cells (the places of
+// the first digit), then shows and follows up the step.
 template <std::size_t N>
-GroupOutcome ClearHiddenGroup(const std::array<int16_t, N>& digits, const char* title) {
+GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int16_t, N>& digits, const char* title) {
   StepCells.Erase();
+  Mask group = 0;
+  for (int16_t member : digits) group |= Bit(member);
+  if (!StepsShown()) {
+    // Nothing is listed or drawn: only a candidate that is there matters.
+    bool removes = false;
+    for (Mask left = places; left != 0; left = WithoutLowest(left)) {
+      const CellRef cell = scan.Cell(LowestBit(left));
+      removes = removes || (Grid.Masks().cell[cell.col][cell.row] & ~group) != 0;
+    }
+    if (!removes) return GroupOutcome::NothingRemoved;
+  }
+  scan.KeepCandidates();
   for (int16_t digit = 1; digit <= 9; ++digit) {
-    bool in_group = false;
-    for (int16_t member : digits) in_group = in_group || member == digit;
-    if (in_group) continue;
-    for (std::size_t k = 1; k <= N; ++k) {
-      const CellRef cell = UnitCell(SetTable(digits[0], static_cast<int>(k)));
+    if ((group & Bit(digit)) != 0) continue;
+    for (Mask left = places; left != 0; left = WithoutLowest(left)) {
+      const CellRef cell = scan.Cell(LowestBit(left));
       EliminateCandidate(cell.col, cell.row, digit, 2);
     }
   }
-  if (!logic::TakeRemoval()) return GroupOutcome::NothingRemoved;
+  if (!TakeRemoval()) return GroupOutcome::NothingRemoved;
+  scan.Leave(3);
   if (StepsShown()) {
     StepMessage = title;
     for (std::size_t k = 0; k < N; ++k) StepMessage += (k > 0 ? "," : "") + Number(digits[k]);
     ShowStep(2);
-    if (logic::StopAtExampleStep()) return GroupOutcome::Return;
+    if (StopAtExampleStep()) return GroupOutcome::Return;
   } else {
     StepCells.Erase();
   }
-  logic::FollowUpStep();
+  FollowUpStep();
   return StatusCode > 0 ? GroupOutcome::Return : GroupOutcome::Continue;
 }
 
+// The cells of every unit by kind, unit and place.
+using UnitCells = std::array<std::array<std::array<CellRef, 10>, 10>, 3>;
+constexpr UnitCells kUnitCells = [] {
+  UnitCells cells{};
+  for (const UnitKindInfo& kind : kUnitKinds) {
+    for (int unit = 1; unit <= 9; ++unit) {
+      for (int place = 1; place <= 9; ++place) {
+        cells[static_cast<std::size_t>(kind.kind)][static_cast<std::size_t>(unit)][static_cast<std::size_t>(place)] =
+            CellOfUnit(kind.kind, unit, place);
+      }
+    }
+  }
+  return cells;
+}();
+
 }  // namespace
 
-void ScanUnitsForGroups(int16_t method) {
-  for (const UnitKindInfo& kind : kUnitKinds) {
-    UnitWork.Erase();
-    UnitPatterns.Erase();
-    UnitName = kind.name;
-    for (int16_t unit = 1; unit <= 9; ++unit) {
-      for (int16_t position = 1; position <= 9; ++position) {
-        const CellRef cell = CellOfUnit(kind.kind, unit, position);
-        CopyCellToUnitWork(cell.col, cell.row, position);
-      }
-      switch (method) {
-        case 2:
-          FindIdenticalGroups();
-          break;
-        case 3:
-          FindHiddenGroups();
-          break;
-        case 4:
-        case 5:
-          FindTrioInUnit(method);
-          break;
-        default:
-          break;
-      }
-      if (logic::QuitRaisedOrPauseMenu()) return;
-      // The scan ends with the first unit that changed the grid.
-      if (logic::TakeStepChange()) return;
+void UnitScan::Begin() {
+  opens_ = {};
+  for (int col = 1; col <= 9; ++col) {
+    for (int row = 1; row <= 9; ++row) {
+      counts_[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = Grid.Count(col, row);
+      if (Grid.Value(col, row) != 0) continue;
+      opens_[static_cast<std::size_t>(UnitKind::Row)][static_cast<std::size_t>(row)] |= Bit(col);
+      opens_[static_cast<std::size_t>(UnitKind::Column)][static_cast<std::size_t>(col)] |= Bit(row);
+      opens_[static_cast<std::size_t>(UnitKind::Box)][static_cast<std::size_t>(BoxOfCell(col, row))] |=
+          Bit(PlaceInBox(col, row));
     }
   }
 }
 
-void FindIdenticalGroups() {
-  logic::ClearStepFlags();
+void UnitScan::Copy(UnitKind kind, int16_t unit) {
+  kind_ = kind;
+  unit_ = unit;
+  cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
+  open_ = opens_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
+  candidates_kept_ = false;
+  blanked = 0;
+  flipped = 0;
+}
+
+void UnitScan::Cells(ByPlace& counts, Masks& candidates) const {
+  const CandidateMasks& masks = Grid.Masks();
+  for (std::size_t place = 1; place <= 9; ++place) {
+    const CellRef cell = (*cells_)[place];
+    const bool is_open = (open_ & Bit(static_cast<int>(place))) != 0;
+    counts[place] = is_open ? counts_[static_cast<std::size_t>(cell.col)][static_cast<std::size_t>(cell.row)] : 0;
+    candidates[place] = !is_open ? Mask{0} : candidates_kept_ ? kept_[place] : masks.cell[cell.col][cell.row];
+  }
+}
+
+void UnitScan::Places(Masks& places) const {
+  if (candidates_kept_) {
+    places.fill(0);
+    for (int place = 1; place <= 9; ++place) {
+      for (Mask digits = kept_[static_cast<std::size_t>(place)]; digits != 0; digits = WithoutLowest(digits)) {
+        places[static_cast<std::size_t>(LowestBit(digits))] |= Bit(place);
+      }
+    }
+    return;
+  }
+  const CandidateMasks& masks = Grid.Masks();
+  const CandidateMasks::Square& in_units = kind_ == UnitKind::Row      ? masks.in_row
+                                           : kind_ == UnitKind::Column ? masks.in_column
+                                                                       : masks.in_box;
+  const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit_)];
+  for (std::size_t digit = 1; digit <= 9; ++digit) places[digit] = in_unit[digit] & open_;
+}
+
+void UnitScan::KeepCandidates() {
+  if (candidates_kept_) return;
+  ByPlace counts{};
+  Cells(counts, kept_);
+  candidates_kept_ = true;
+}
+
+void UnitScan::Leave(int16_t method) const {
+  ByPlace count{};
+  Masks candidates{};
+  Cells(count, candidates);
+  LeaveInUnitWork(left::UnitCopy{kind_, unit_, count, marked});
+  LeaveInUnitPatterns(left::UnitPatternsCopy{candidates, open_, blanked});
+  if (method == 3 || method == 5) {
+    Masks places{};
+    Places(places);
+    LeaveInSetTable(left::DigitPlaces{places, flipped});
+  }
+  if (method == 4) LeaveInSetTable(left::CellDigits{count, candidates, flipped});
+}
+
+void FindIdenticalGroups(UnitScan& scan) {
+  ClearStepFlags();
+  UnitScan::ByPlace counts{};
+  UnitScan::Masks candidates{};
+  scan.Cells(counts, candidates);
+  std::array<int, 10> patterns{};
+  std::array<uint32_t, 9> keys{};
+  int keyed = 0;
+  for (int place = 1; place <= 9; ++place) {
+    const auto slot = static_cast<std::size_t>(place);
+    const bool shown = (scan.open() & ~scan.blanked & Bit(place)) != 0;
+    patterns[slot] = shown ? candidates[slot] : kNoPattern;
+    if (counts[slot] >= 2) {
+      keys[static_cast<std::size_t>(keyed++)] =
+          static_cast<uint32_t>(static_cast<uint16_t>(counts[slot])) << 16 | static_cast<uint16_t>(patterns[slot]);
+    }
+  }
+  // Cells match only with the same count and pattern.
+  if (!AnyTwoAlike(keys, keyed)) return;
   for (int16_t base = 1; base <= 8; ++base) {
+    const int16_t count = counts[static_cast<std::size_t>(base)];
     int16_t matches = 0;
-    if (UnitWork(base, 0) >= 2) {
+    if (count >= 2) {
+      const int base_pattern = patterns[static_cast<std::size_t>(base)];
       for (int16_t other = static_cast<int16_t>(base + 1); other <= 9; ++other) {
-        if (UnitWork(other, 0) == UnitWork(base, 0) && UnitPatterns(other) == UnitPatterns(base)) {
+        if (counts[static_cast<std::size_t>(other)] == count &&
+            patterns[static_cast<std::size_t>(other)] == base_pattern) {
           ++matches;
-          UnitWork(base, 3) = 1;
-          UnitWork(other, 3) = 1;
+          scan.marked |= static_cast<Mask>(Bit(base) | Bit(other));
         }
       }
     }
     // Exactly as many cells as the pattern has candidates make a group.
-    if (matches == 0 || matches != UnitWork(base, 0) - 1) continue;
+    if (matches == 0 || matches != count - 1) continue;
 
     StepCells.Erase();
-    const std::string pattern = UnitPatterns(base);
-    for (int16_t position = 1; position <= 9; ++position) {
-      if (UnitPatterns(position) != pattern) {
-        UnitWork(position, 3) = 0;
-        const std::string& other = UnitPatterns(position);
-        for (int16_t digit = 1; digit <= 9; ++digit) {
-          const auto place = static_cast<std::size_t>(digit - 1);
-          if (pattern[place] == '1' && other.size() > place && other[place] == '1') {
-            const CellRef cell = UnitCell(position);
-            EliminateCandidate(cell.col, cell.row, digit, 0);
-          }
+    scan.KeepCandidates();
+    const int pattern = patterns[static_cast<std::size_t>(base)];
+    for (int16_t place = 1; place <= 9; ++place) {
+      const int other = patterns[static_cast<std::size_t>(place)];
+      if (other != pattern) {
+        scan.marked &= static_cast<Mask>(~Bit(place));
+        const CellRef cell = scan.Cell(place);
+        // The digits both patterns hold; one the cell no longer has is not
+        // removed again.
+        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Masks().cell[cell.col][cell.row];
+        for (; common != 0; common &= static_cast<Mask>(common - 1)) {
+          EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), 0);
         }
       } else {
-        UnitWork(position, 3) = 1;
+        scan.marked |= Bit(place);
         // Blanked so that the group is not found again from another member.
-        if (position != base) UnitPatterns(position) = "---------";
+        if (place != base) {
+          scan.blanked |= Bit(place);
+          patterns[static_cast<std::size_t>(place)] = kNoPattern;
+        }
       }
     }
-    if (!logic::TakeRemoval()) continue;
+    if (EliminationMade == 1) scan.Leave(2);
+    if (!TakeRemoval()) continue;
 
     if (StepsShown()) {
       StepMessage = IdenticalGroupTitle(matches);
       bool first = true;
-      for (int16_t position = 1; position <= 9; ++position) {
-        if (UnitWork(position, 3) != 1) continue;
-        const CellRef cell = UnitCell(position);
+      for (int16_t place = 1; place <= 9; ++place) {
+        if ((scan.marked & Bit(place)) == 0) continue;
+        const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, 1);
         if (first) StepMessage += CandidateList(cell);
         first = false;
       }
       ShowStep(1);
-      if (logic::StopAtExampleStep()) return;
-      for (int16_t position = 1; position <= 9; ++position) {
-        if (UnitWork(position, 3) != 1) continue;
-        const CellRef cell = UnitCell(position);
+      if (StopAtExampleStep()) return;
+      for (int16_t place = 1; place <= 9; ++place) {
+        if ((scan.marked & Bit(place)) == 0) continue;
+        const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, 24);  // the frame erased
       }
     }
     StepCells.Erase();
-    logic::FollowUpStep();
+    FollowUpStep();
     if (StatusCode > 0) return;
   }
 }
 
-void FindHiddenGroups() {
-  SetTable.Erase();
-  ListDigitPlacesInUnit();
+void FindHiddenGroups(UnitScan& scan) {
+  UnitScan::Masks places{};
+  scan.Places(places);
+  std::array<uint32_t, 9> keys{};
+  int keyed = 0;
+  for (std::size_t digit = 1; digit <= 9; ++digit) {
+    const int count = BitCount(places[digit]);
+    if (count == 2 || count == 3) keys[static_cast<std::size_t>(keyed++)] = places[digit];
+  }
+  if (!AnyTwoAlike(keys, keyed)) return;
   for (int16_t first = 1; first <= 8; ++first) {
-    const int16_t places = SetTable(first, 0);
-    if (places != 2 && places != 3) continue;
+    const Mask at = places[static_cast<std::size_t>(first)];
+    const int count = BitCount(at);
+    if (count != 2 && count != 3) continue;
     for (int16_t second = static_cast<int16_t>(first + 1); second <= 9; ++second) {
-      if (SetTable(second, 0) != places || !SamePlaces(first, second)) continue;
-      if (places == 3) {
+      if (places[static_cast<std::size_t>(second)] != at) continue;
+      if (count == 3) {
         for (int16_t third = static_cast<int16_t>(second + 1); third <= 9; ++third) {
-          if (SetTable(third, 0) != 3 || !SamePlaces(first, third)) continue;
+          if (places[static_cast<std::size_t>(third)] != at) continue;
           const std::array<int16_t, 3> digits{first, second, third};
-          if (ClearHiddenGroup(digits, "Hidden Triplets - ") == GroupOutcome::Return) return;
+          if (ClearHiddenGroup(scan, at, digits, "Hidden Triplets - ") == GroupOutcome::Return) return;
         }
       } else {
         const std::array<int16_t, 2> digits{first, second};
-        if (ClearHiddenGroup(digits, "Hidden Twins - ") == GroupOutcome::Return) return;
+        if (ClearHiddenGroup(scan, at, digits, "Hidden Twins - ") == GroupOutcome::Return) return;
       }
     }
   }
+}
+
+}  // namespace logic
+
+void ScanUnitsForGroups(int16_t method) {
+  logic::UnitScan scan;
+  scan.Begin();
+  for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
+    UnitName = kind.name;
+    scan.marked = 0;
+    for (int16_t unit = 1; unit <= 9; ++unit) {
+      scan.Copy(kind.kind, unit);
+      switch (method) {
+        case 2:
+          logic::FindIdenticalGroups(scan);
+          break;
+        case 3:
+          logic::FindHiddenGroups(scan);
+          break;
+        case 4:
+        case 5:
+          logic::FindTrioInUnit(scan, method);
+          break;
+        default:
+          break;
+      }
+      if (logic::KeyOrQuitMayAct()) {
+        scan.Leave(method);
+        if (logic::QuitRaisedOrPauseMenu()) return;
+      }
+      // The scan ends with the first unit that changed the grid.
+      if (StepChanged == 1) {
+        scan.Leave(method);
+        logic::TakeStepChange();
+        return;
+      }
+    }
+  }
+  scan.Leave(method);
 }
 
 }  // namespace qorv

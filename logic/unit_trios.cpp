@@ -2,88 +2,141 @@
 // candidates together are three digits; a hidden trio is three digits whose
 // places together are three cells. The triple matcher finds both.
 #include <array>
+#include <bit>
 
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/unit_scan.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
 #include "screen/screen.h"
 
-namespace qorv {
+namespace qorv::logic {
 namespace {
 
 bool Contains(const std::array<int16_t, 3>& values, int16_t value) {
   return values[0] == value || values[1] == value || values[2] == value;
 }
 
+// The lowest three bits of a mask: the members listed of an entry.
+Mask FirstThree(Mask mask) {
+  while (BitCount(mask) > 3) mask &= static_cast<Mask>(~Bit(15 - std::countl_zero(mask)));
+  return mask;
+}
+
+// The entries a trio search lists (cells of count two or three, or digits of
+// two or three places) and whether a match is possible among them: only when
+// three listed entries make exactly three members. An entry with fewer than
+// two members (a count that disagrees with the candidates) takes part only
+// after a base like it, so such a base leaves the question open.
+struct TrioEntries {
+  Mask listed = 0;
+  bool match_possible = false;
+};
+
+TrioEntries ListTrioEntries(const UnitScan::ByPlace& counts, const UnitScan::Masks& by_entry, int16_t method) {
+  std::array<Mask, 10> members{};
+  Mask whole = 0;
+  TrioEntries entries;
+  for (int entry = 1; entry <= 9; ++entry) {
+    Mask member_mask = by_entry[static_cast<std::size_t>(entry)];
+    const int count = method == 4 ? counts[static_cast<std::size_t>(entry)] : BitCount(member_mask);
+    if (count != 2 && count != 3) continue;
+    if (method == 4) member_mask = FirstThree(member_mask);
+    entries.listed |= Bit(entry);
+    if (BitCount(member_mask) < 2) {
+      if (entry <= 7) entries.match_possible = true;
+      continue;
+    }
+    members[static_cast<std::size_t>(entry)] = member_mask;
+    whole |= Bit(entry);
+  }
+  entries.match_possible = entries.match_possible || AnyThreeMakeThree(members, whole);
+  return entries;
+}
+
+// The lines 1..7 a search starts from.
+constexpr Mask kBases = 0x0FE;
+
 }  // namespace
 
-void FindTrioInUnit(int16_t method) {
-  logic::ClearStepFlags();
-  SetTable.Erase();
+void FindTrioInUnit(UnitScan& scan, int16_t method) {
+  ClearStepFlags();
+  // Exposed: cells with their candidates. Hidden: digits with their places.
+  UnitScan::ByPlace counts{};
+  UnitScan::Masks by_entry{};
   if (method == 4) {
-    ListCellDigitsInUnit();
+    scan.Cells(counts, by_entry);
   } else {
-    ListDigitPlacesInUnit();
+    scan.Places(by_entry);
   }
+  const TrioEntries entries = ListTrioEntries(counts, by_entry, method);
+  if (!entries.match_possible) {
+    // Every search from a listed entry finds nothing and uses no entry.
+    StepCells.Erase();
+    if ((entries.listed & kBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    return;
+  }
+  SetRows rows = method == 4 ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
 
   for (int16_t base = 1; base <= 7; ++base) {
     StepCells.Erase();
-    int16_t found = 0;
-    std::array<int16_t, 3> members{};
-    std::array<int16_t, 3> entries{};
     // Entries used by an earlier match have a negative count.
-    if (SetTable(base, 0) > 0) {
-      FindTripleCombination(base);
-      found = BoxWork(0, 0, 0);
-      for (int k = 0; k < 3; ++k) {
-        members[static_cast<std::size_t>(k)] = BoxWork(0, 0, 1 + k);
-        entries[static_cast<std::size_t>(k)] = BoxWork(0, 0, 4 + k);
-      }
-    }
-    if (found != 1) continue;
+    if (rows[static_cast<std::size_t>(base)][0] <= 0) continue;
+    const TripleMatch match = MatchTriple(rows, base);
+    scan.flipped ^= match.flipped;
+    LeaveMatchInBoxWork(match);
+    if (!match.found) continue;
 
     // Exposed: entries are cells, members digits. Hidden: the other way round.
-    const std::array<int16_t, 3>& positions = method == 4 ? entries : members;
-    const std::array<int16_t, 3>& digits = method == 4 ? members : entries;
-
+    const std::array<int16_t, 3>& positions = method == 4 ? match.entries : match.members;
+    const std::array<int16_t, 3>& digits = method == 4 ? match.members : match.entries;
+    scan.KeepCandidates();
+    // Removing a candidate that is not there does nothing: only those there
+    // are visited, in the same order.
+    const CandidateMasks& masks = Grid.Masks();
     if (method == 5) {
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (Contains(digits, digit)) continue;
-        for (int16_t position : positions) EliminateCandidate(UnitWork(position, 1), UnitWork(position, 2), digit, 0);
+        for (int16_t position : positions) {
+          const CellRef cell = scan.Cell(position);
+          if ((masks.cell[cell.col][cell.row] & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+        }
       }
     } else {
       for (int16_t position = 1; position <= 9; ++position) {
         if (Contains(positions, position)) continue;
-        const int16_t col = UnitWork(position, 1);
-        const int16_t row = UnitWork(position, 2);
-        if (Grid(col, row, kValueLayer) != 0) continue;
-        for (int16_t digit : digits) EliminateCandidate(col, row, digit, 0);
+        const CellRef cell = scan.Cell(position);
+        if (Grid.Value(cell.col, cell.row) != 0) continue;
+        for (int16_t digit : digits) {
+          if ((masks.cell[cell.col][cell.row] & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+        }
       }
     }
-    if (!logic::TakeRemoval()) continue;
+    if (!TakeRemoval()) continue;
+    scan.Leave(method);
 
     if (StepsShown()) {
       for (int k = 0; k < 3; ++k) {
-        const int16_t position = positions[static_cast<std::size_t>(k)];
+        const CellRef cell = scan.Cell(positions[static_cast<std::size_t>(k)]);
         BoxWork(0, 0, 1 + k) = digits[static_cast<std::size_t>(k)];
-        BoxWork(0, 0, 4 + k) = UnitWork(position, 1);
-        BoxWork(0, 1, 4 + k) = UnitWork(position, 2);
+        BoxWork(0, 0, 4 + k) = cell.col;
+        BoxWork(0, 1, 4 + k) = cell.row;
       }
       HighlightPattern(1, 'T');
       // A hidden trio loses candidates only in its own, already framed cells.
       if (IterateLevel == 5) StepCells.Erase();
       ShowStep(5);
-      if (logic::StopAtExampleStep()) return;
+      if (StopAtExampleStep()) return;
       HighlightPattern(0, 'T');
       if (StatusCode == kStatusQuit) return;
       ShowStep(9);
     }
     StepCells.Erase();
-    logic::FollowUpStep();
+    FollowUpStep();
     if (StatusCode > 0) return;
   }
 }
 
-}  // namespace qorv
+}  // namespace qorv::logic

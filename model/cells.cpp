@@ -52,28 +52,33 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   EliminationMade = 0;
   const int16_t peer_mode = mode == 7 ? 0 : 1;
 
+  // Removals in modes 0 and 1 do nothing where the candidate is not, so
+  // only the cells that hold it are visited, in the same order.
   if (mode != 9) {
     Grid(col, row, kValueLayer) = digit;
     ++FilledCount;
-    for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(col, row, k, 1);
+    for (Mask own = Grid.Masks().cell[col][row]; own != 0; own = WithoutLowest(own)) {
+      EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), 1);
+    }
     Grid(col, row, kOriginLayer) = mode <= 4 ? mode : kOriginPlaced;
   }
 
   if (mode != 8) {
     // The row, then the column, then the four box cells in neither line.
-    for (int16_t x = 1; x <= 9; ++x) {
-      if (x != col) EliminateCandidate(x, row, digit, peer_mode);
+    const CandidateMasks& masks = Grid.Masks();
+    for (Mask at = masks.in_row[row][digit] & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
+      EliminateCandidate(static_cast<int16_t>(LowestBit(at)), row, digit, peer_mode);
     }
-    for (int16_t y = 1; y <= 9; ++y) {
-      if (y != row) EliminateCandidate(col, y, digit, peer_mode);
+    for (Mask at = masks.in_column[col][digit] & static_cast<Mask>(~Bit(row)); at != 0; at = WithoutLowest(at)) {
+      EliminateCandidate(col, static_cast<int16_t>(LowestBit(at)), digit, peer_mode);
     }
-    const int16_t box_col = BoxStart(col);
-    const int16_t box_row = BoxStart(row);
-    for (int16_t y = box_row; y < box_row + 3; ++y) {
-      if (y == row) continue;
-      for (int16_t x = box_col; x < box_col + 3; ++x) {
-        if (x != col) EliminateCandidate(x, y, digit, peer_mode);
-      }
+    const int box = BoxOfCell(col, row);
+    const int place = PlaceInBox(col, row);
+    const Mask own_lines = static_cast<Mask>(kBoxRowPlaces[(place - 1) / 3] | kBoxColumnPlaces[(place - 1) % 3]);
+    for (Mask at = masks.in_box[box][digit] & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
+      const int other = LowestBit(at);
+      EliminateCandidate(static_cast<int16_t>(BoxStart(col) + (other - 1) % 3),
+                         static_cast<int16_t>(BoxStart(row) + (other - 1) / 3), digit, peer_mode);
     }
   }
 
@@ -124,8 +129,8 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
     changed = 0;
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        if (Grid(c, r, kValueLayer) != 0) continue;
-        const int16_t count = Grid(c, r, kCountLayer);
+        if (Grid.Value(c, r) != 0) continue;
+        const int16_t count = Grid.Count(c, r);
         if (count == 0) {
           if (StepsShown()) DrawFrame(c, r, 4);
           StatusCode = kStatusDeadCell;

@@ -14,18 +14,35 @@ namespace qorv {
 
 // Bit d (1..9) of a digit mask is the digit d. Bit n (1..9) of a place mask
 // is the n-th cell of a unit: the column in a row, the row in a column, the
-// place in a box counted in reading order.
+// place in a box counted in reading order. No other bit is ever set.
 using Mask = uint16_t;
 inline constexpr Mask kAllNine = 0x3FE;
 
 constexpr Mask Bit(int n) { return static_cast<Mask>(1u << n); }
-constexpr int BitCount(Mask mask) { return std::popcount(mask); }
+// Looked up: the baseline x86-64 target has no population count
+// instruction, and std::popcount becomes a library call there.
+inline constexpr std::array<uint8_t, 1024> kBitCounts = [] {
+  std::array<uint8_t, 1024> counts{};
+  for (std::size_t mask = 1; mask < counts.size(); ++mask) {
+    counts[mask] = static_cast<uint8_t>(counts[mask >> 1] + (mask & 1u));
+  }
+  return counts;
+}();
+constexpr int BitCount(Mask mask) { return kBitCounts[mask & 0x3FFu]; }
+// Exactly one bit set.
+constexpr bool SingleBit(Mask mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
 // The number of the lowest bit set (16 for an empty mask).
 constexpr int LowestBit(Mask mask) { return std::countr_zero(mask); }
+
+// The mask without its lowest bit.
+constexpr Mask WithoutLowest(Mask mask) { return static_cast<Mask>(mask & (mask - 1)); }
 
 // Boxes are numbered 1..9 in reading order, and so are the places inside one.
 constexpr int BoxOfCell(int col, int row) { return (row - 1) / 3 * 3 + (col - 1) / 3 + 1; }
 constexpr int PlaceInBox(int col, int row) { return (row - 1) % 3 * 3 + (col - 1) % 3 + 1; }
+// The places of a box's first, second and third row, and of its columns.
+inline constexpr std::array<Mask, 3> kBoxRowPlaces{0x00E, 0x070, 0x380};
+inline constexpr std::array<Mask, 3> kBoxColumnPlaces{0x092, 0x124, 0x248};
 
 // The candidate flags of all 81 cells as masks, four ways round.
 struct CandidateMasks {
@@ -85,6 +102,10 @@ class LayeredGrid {
 
   // A flag read that leaves the masks as they are.
   bool HasCandidate(int col, int row, int digit) const { return (*this)(col, row, digit) == 1; }
+  // The value and count layers of a cell with column and row 1..9, for the
+  // solving methods' scans (no bounds to check there).
+  int16_t Value(int col, int row) const { return layers_[Offset(col, row, 0)]; }
+  int16_t Count(int col, int row) const { return layers_[Offset(col, row, 10)]; }
 
   // Every layer of every cell back to 0.
   void Erase() {

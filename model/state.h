@@ -68,6 +68,38 @@ class Table {
   static inline const T empty_{};
 };
 
+// The work tables of the solving methods are filled when they are read: the
+// methods leave what belongs in them in a short form (model/unit_work.h), and
+// any access to a work table first writes out whatever is waiting.
+inline bool WorkTablesPending = false;
+void SettleWorkTables();
+
+template <typename T, int... Upper>
+class WorkTable : public Table<T, Upper...> {
+  using Base = Table<T, Upper...>;
+
+ public:
+  template <typename... Index>
+  T& operator()(Index... index) {
+    Settle();
+    return Base::operator()(index...);
+  }
+  template <typename... Index>
+  const T& operator()(Index... index) const {
+    Settle();
+    return Base::operator()(index...);
+  }
+  void Erase() {
+    Settle();
+    Base::Erase();
+  }
+
+ private:
+  static void Settle() {
+    if (WorkTablesPending) SettleWorkTables();
+  }
+};
+
 // ---- The grid and its stores --------------------------------------------
 
 // Layers of a Grid cell.
@@ -93,10 +125,10 @@ inline Table<std::string, 1000> TrialStore4;       // ... for trial level 14
 inline Table<int16_t, 50, 2> StepCells;            // (0,0) count; (k,1..2) column, row
 inline Table<int16_t, 50, 2> ChangeList;           // (0,0) count; (k,0) ChangeCode, (k,1..2) column, row
 inline Table<int16_t, 9, 1> TestCandidates;        // the test cell's candidates and outcomes
-inline Table<int16_t, 9, 3> SetTable;              // member sets of subsets and line patterns
-inline Table<int16_t, 9, 3> UnitWork;              // the unit being scanned
-inline Table<int16_t, 3, 3, 14> BoxWork;           // one box and the triple matcher's results
-inline Table<std::string, 9> UnitPatterns;         // candidate patterns of the unit
+inline WorkTable<int16_t, 9, 3> SetTable;          // member sets of subsets and line patterns
+inline WorkTable<int16_t, 9, 3> UnitWork;          // the unit being scanned
+inline WorkTable<int16_t, 3, 3, 14> BoxWork;       // one box and the triple matcher's results
+inline WorkTable<std::string, 9> UnitPatterns;     // candidate patterns of the unit
 
 // ---- Screen geometry and fonts ------------------------------------------
 

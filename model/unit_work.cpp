@@ -1,10 +1,10 @@
 // The work tables of the solving methods: one unit (row, column or box) or
 // one box copied out of the grid with its candidate patterns, the member sets
 // listed from them, and the matcher that finds three sets making exactly
-// three values between them.
+// three values between them; and the writing out of what the methods left.
 #include "model/unit_work.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kFilledPattern = "---------";
 
-// The members of a SetTable entry: two when slot 3 is 0, else three.
+// The members of a set entry: two when the third is 0, else three.
 struct Members {
   int16_t first = 0;
   int16_t second = 0;
@@ -23,8 +23,9 @@ struct Members {
   bool Two() const { return third == 0; }
 };
 
-Members MembersOf(int16_t entry) {
-  return {SetTable(entry, 1), SetTable(entry, 2), SetTable(entry, 3)};
+Members MembersOf(const SetRows& rows, int16_t entry) {
+  const auto& row = rows[static_cast<std::size_t>(entry)];
+  return {row[1], row[2], row[3]};
 }
 
 // Does the set lie inside the union (u1, u2, u3) as a pair or as all three?
@@ -33,27 +34,47 @@ bool FitsUnion(const Members& set, int16_t u1, int16_t u2, int16_t u3) {
   return set.first == u1 && set.second == u2 && set.third == u3;
 }
 
-void Negate(int16_t entry) { SetTable(entry, 0) = static_cast<int16_t>(-SetTable(entry, 0)); }
+int16_t& CountOf(SetRows& rows, int16_t entry) { return rows[static_cast<std::size_t>(entry)][0]; }
 
-}  // namespace
-
-void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
-  UnitWork(slot, 1) = col;
-  UnitWork(slot, 2) = row;
-  std::string& pattern = UnitPatterns(slot);
-  if (Grid(col, row, kValueLayer) == 0) {
-    UnitWork(slot, 0) = Grid(col, row, kCountLayer);
-    pattern.assign(9, '0');
-    for (int16_t k = 1; k <= 9; ++k) {
-      if (Grid(col, row, k) == 1) pattern[static_cast<std::size_t>(k - 1)] = '1';
-    }
-  } else {
-    UnitWork(slot, 0) = 0;
-    pattern = kFilledPattern;
+// An entry with its count and up to three members, the lowest bits of a mask.
+void ListEntry(SetRows& rows, int entry, int16_t count, Mask members) {
+  auto& row = rows[static_cast<std::size_t>(entry)];
+  row[0] = count;
+  for (std::size_t slot = 1; slot <= 3 && members != 0; ++slot) {
+    row[slot] = static_cast<int16_t>(LowestBit(members));
+    members &= static_cast<Mask>(members - 1);
   }
-  if (slot != 9) return;
+}
 
-  // Counted pattern by pattern: this runs for every unit of every scan.
+SetRows RowsOf(const left::SetTableForm& form) {
+  SetRows rows;
+  Mask flipped = 0;
+  if (const auto* places = std::get_if<left::DigitPlaces>(&form)) {
+    rows = ListDigitPlaces(places->places);
+    flipped = places->flipped;
+  } else if (const auto* cells = std::get_if<left::CellDigits>(&form)) {
+    rows = ListCellDigits(cells->count, cells->candidates);
+    flipped = cells->flipped;
+  } else if (const auto* lines = std::get_if<left::LinePlaces>(&form)) {
+    rows = ListLinePlaces(lines->places);
+    flipped = lines->flipped;
+  }
+  for (int entry = 1; entry <= 9; ++entry) {
+    if ((flipped & Bit(entry)) != 0) CountOf(rows, static_cast<int16_t>(entry)) *= -1;
+  }
+  return rows;
+}
+
+// The nine pattern characters of a candidate mask.
+void WritePattern(std::string& pattern, Mask candidates) {
+  pattern.assign(9, '0');
+  for (int digit = 1; digit <= 9; ++digit) {
+    if ((candidates & Bit(digit)) != 0) pattern[static_cast<std::size_t>(digit - 1)] = '1';
+  }
+}
+
+// Slot 0 of the patterns: how many of slots 1..9 hold a '1' for each digit.
+void CountPatterns() {
   std::array<char, 9> places{'0', '0', '0', '0', '0', '0', '0', '0', '0'};
   for (int16_t k = 1; k <= 9; ++k) {
     const std::string& cell = UnitPatterns(k);
@@ -65,10 +86,147 @@ void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
   UnitPatterns(0).assign(places.begin(), places.end());
 }
 
+void WriteUnitWork(const left::UnitWorkForm& form) {
+  UnitWork.Erase();
+  if (const auto* column = std::get_if<left::PlacesColumn>(&form)) {
+    for (int16_t place = 1; place <= 9; ++place) UnitWork(place, 0) = (column->places & Bit(place)) != 0 ? 1 : 0;
+  } else if (const auto* counts = std::get_if<left::BoxLineCounts>(&form)) {
+    for (int16_t line = 1; line <= 3; ++line) {
+      UnitWork(line, 1) = counts->in_column[static_cast<std::size_t>(line - 1)];
+      UnitWork(line, 2) = counts->in_row[static_cast<std::size_t>(line - 1)];
+    }
+  } else if (const auto* places = std::get_if<left::BoxPlacesOnLines>(&form)) {
+    for (int16_t line = 1; line <= 9; ++line) {
+      for (int16_t place = 1; place <= 3; ++place) {
+        if ((places->bits >> (3 * (line - 1) + place - 1) & 1u) != 0) UnitWork(line, place) = 1;
+      }
+    }
+  } else if (const auto* copy = std::get_if<left::UnitCopy>(&form)) {
+    for (int16_t slot = 1; slot <= 9; ++slot) {
+      const CellRef cell = CellOfUnit(copy->kind, copy->unit, slot);
+      UnitWork(slot, 0) = copy->count[static_cast<std::size_t>(slot)];
+      UnitWork(slot, 1) = cell.col;
+      UnitWork(slot, 2) = cell.row;
+      UnitWork(slot, 3) = (copy->marked & Bit(slot)) != 0 ? 1 : 0;
+    }
+  } else if (const auto* ends = std::get_if<left::SkyscraperEnds>(&form)) {
+    UnitWork(0, 0) = ends->digit;
+    UnitWork(1, 0) = ends->place1;
+    UnitWork(1, 1) = ends->line1;
+    UnitWork(2, 0) = ends->place2;
+    UnitWork(2, 1) = ends->line2;
+  }
+}
+
+void WriteUnitPatterns(const left::UnitPatternsCopy& copy) {
+  for (int16_t slot = 1; slot <= 9; ++slot) {
+    std::string& pattern = UnitPatterns(slot);
+    if ((copy.open & Bit(slot)) != 0) {
+      WritePattern(pattern, copy.candidates[static_cast<std::size_t>(slot)]);
+    } else {
+      pattern = kFilledPattern;
+    }
+  }
+  CountPatterns();
+  for (int16_t slot = 1; slot <= 9; ++slot) {
+    if ((copy.blanked & Bit(slot)) != 0) UnitPatterns(slot) = kFilledPattern;
+  }
+}
+
+void WriteSetTable(const SetRows& rows) {
+  SetTable.Erase();
+  for (int16_t entry = 0; entry <= 9; ++entry) {
+    for (int16_t slot = 0; slot <= 3; ++slot) {
+      const int16_t value = rows[static_cast<std::size_t>(entry)][static_cast<std::size_t>(slot)];
+      if (value != 0) SetTable(entry, slot) = value;
+    }
+  }
+}
+
+void WriteTripleResult(const std::array<int16_t, 3>& members, const std::array<int16_t, 3>& entries) {
+  BoxWork.Erase();
+  BoxWork(0, 0, 0) = 1;
+  for (int i = 0; i < 3; ++i) {
+    BoxWork(0, 0, 1 + i) = members[static_cast<std::size_t>(i)];
+    BoxWork(0, 0, 4 + i) = entries[static_cast<std::size_t>(i)];
+  }
+}
+
+void WriteBoxWork(const left::BoxWorkForm& form) {
+  if (const auto* copy = std::get_if<left::BoxCopy>(&form.base)) {
+    BoxWork.Erase();
+    for (int place = 1; place <= 9; ++place) {
+      const CellRef cell = CellOfUnit(UnitKind::Box, copy->box, place);
+      const auto box_col = static_cast<int16_t>((place - 1) % 3 + 1);
+      const auto box_row = static_cast<int16_t>((place - 1) / 3 + 1);
+      const auto& layers = copy->layers[static_cast<std::size_t>(place - 1)];
+      for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = layers[static_cast<std::size_t>(item - 1)];
+      BoxWork(box_col, box_row, 13) = cell.col;
+      BoxWork(box_col, box_row, 14) = cell.row;
+    }
+  } else if (const auto* result = std::get_if<left::TripleResult>(&form.base)) {
+    WriteTripleResult(result->members, result->entries);
+  }
+  if (form.found_cleared) BoxWork(0, 0, 0) = 0;
+}
+
+SetRows ReadSetTable() {
+  SetRows rows{};
+  for (int16_t entry = 0; entry <= 9; ++entry) {
+    for (int16_t slot = 0; slot <= 3; ++slot) {
+      rows[static_cast<std::size_t>(entry)][static_cast<std::size_t>(slot)] = SetTable(entry, slot);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void SettleWorkTables() {
+  WorkTablesPending = false;
+  left::Forms forms = std::exchange(left::forms, left::Forms{});
+  if (forms.unit_work_pending) WriteUnitWork(forms.unit_work);
+  if (forms.unit_patterns_pending) WriteUnitPatterns(forms.unit_patterns);
+  if (forms.set_table_pending) WriteSetTable(RowsOf(forms.set_table));
+  if (forms.box_work_pending) WriteBoxWork(forms.box_work);
+}
+
+void LeaveBoxCopyInBoxWork(int16_t box) {
+  left::BoxCopy copy;
+  copy.box = box;
+  const auto& grid = std::as_const(Grid);
+  for (int place = 1; place <= 9; ++place) {
+    const CellRef cell = CellOfUnit(UnitKind::Box, box, place);
+    auto& layers = copy.layers[static_cast<std::size_t>(place - 1)];
+    for (int item = 1; item <= 12; ++item) layers[static_cast<std::size_t>(item - 1)] = grid(cell.col, cell.row, item);
+  }
+  left::forms.box_work = {copy, false};
+  left::forms.box_work_pending = true;
+  WorkTablesPending = true;
+}
+
+void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
+  UnitWork(slot, 1) = col;
+  UnitWork(slot, 2) = row;
+  std::string& pattern = UnitPatterns(slot);
+  if (Grid(col, row, kValueLayer) == 0) {
+    UnitWork(slot, 0) = Grid(col, row, kCountLayer);
+    Mask candidates = 0;
+    for (int digit = 1; digit <= 9; ++digit) {
+      if (Grid.HasCandidate(col, row, digit)) candidates |= Bit(digit);
+    }
+    WritePattern(pattern, candidates);
+  } else {
+    UnitWork(slot, 0) = 0;
+    pattern = kFilledPattern;
+  }
+  if (slot == 9) CountPatterns();
+}
+
 void CopyCellToBoxWork(int16_t col, int16_t row) {
   const auto box_col = static_cast<int16_t>((col - 1) % 3 + 1);
   const auto box_row = static_cast<int16_t>((row - 1) % 3 + 1);
-  for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = Grid(col, row, item);
+  for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = std::as_const(Grid)(col, row, item);
   BoxWork(box_col, box_row, 13) = col;
   BoxWork(box_col, box_row, 14) = row;
 }
@@ -103,17 +261,63 @@ void ListCellDigitsInUnit() {
   }
 }
 
-void FindTripleCombination(int16_t entry) {
-  const Members base = MembersOf(entry);
+bool AnyThreeMakeThree(const std::array<Mask, 10>& members, Mask entries) {
+  if (BitCount(entries) < 3) return false;
+  for (Mask a = entries; a != 0; a &= static_cast<Mask>(a - 1)) {
+    const Mask first = members[static_cast<std::size_t>(LowestBit(a))];
+    for (Mask b = a & static_cast<Mask>(a - 1); b != 0; b &= static_cast<Mask>(b - 1)) {
+      const Mask pair = first | members[static_cast<std::size_t>(LowestBit(b))];
+      if (BitCount(pair) > 3) continue;
+      for (Mask c = b & static_cast<Mask>(b - 1); c != 0; c &= static_cast<Mask>(c - 1)) {
+        if (BitCount(pair | members[static_cast<std::size_t>(LowestBit(c))]) == 3) return true;
+      }
+    }
+  }
+  return false;
+}
+
+SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<Mask, 10>& candidates) {
+  SetRows rows{};
+  for (std::size_t slot = 1; slot <= 9; ++slot) {
+    if (count[slot] == 2 || count[slot] == 3) ListEntry(rows, static_cast<int>(slot), count[slot], candidates[slot]);
+  }
+  return rows;
+}
+
+SetRows ListDigitPlaces(const std::array<Mask, 10>& places) {
+  SetRows rows{};
+  for (std::size_t digit = 1; digit <= 9; ++digit) {
+    const int count = BitCount(places[digit]);
+    if (count == 2 || count == 3) ListEntry(rows, static_cast<int>(digit), static_cast<int16_t>(count), places[digit]);
+  }
+  return rows;
+}
+
+SetRows ListLinePlaces(const std::array<Mask, 10>& places) {
+  SetRows rows{};
+  for (std::size_t line = 1; line <= 9; ++line) {
+    const auto count = static_cast<int16_t>(BitCount(places[line]));
+    // A line with more than three places is listed by its count alone.
+    ListEntry(rows, static_cast<int>(line), count, count <= 3 ? places[line] : Mask{0});
+  }
+  return rows;
+}
+
+TripleMatch MatchTriple(SetRows& rows, int16_t entry) {
+  const Members base = MembersOf(rows, entry);
   int16_t u1 = base.first;
   int16_t u2 = base.second;
   int16_t u3 = base.Two() ? int16_t{0} : base.third;
   int16_t matches = 0;
-  std::array<int16_t, 3> result{};
+  TripleMatch match;
+  auto negate = [&](int16_t used) {
+    CountOf(rows, used) = static_cast<int16_t>(-CountOf(rows, used));
+    match.flipped ^= Bit(used);
+  };
 
   for (int16_t second = static_cast<int16_t>(entry + 1); second <= 8; ++second) {
-    if (SetTable(second, 0) <= 0) continue;
-    const Members b = MembersOf(second);
+    if (CountOf(rows, second) <= 0) continue;
+    const Members b = MembersOf(rows, second);
     bool pairs = false;
     if (u3 == 0) {
       if (b.Two()) {
@@ -145,23 +349,33 @@ void FindTripleCombination(int16_t entry) {
     if (!pairs) continue;
 
     for (int16_t third = static_cast<int16_t>(second + 1); third <= 9; ++third) {
-      if (SetTable(third, 0) <= 0 || !FitsUnion(MembersOf(third), u1, u2, u3)) continue;
-      result = {entry, second, third};
+      if (CountOf(rows, third) <= 0 || !FitsUnion(MembersOf(rows, third), u1, u2, u3)) continue;
+      match.entries = {entry, second, third};
       ++matches;
-      Negate(second);
-      Negate(third);
+      negate(second);
+      negate(third);
     }
     // Only the first second entry that pairs with the base is ever tried.
     break;
   }
 
-  if (matches == 1) {
-    BoxWork.Erase();
-    BoxWork(0, 0, 0) = 1;
-    BoxWork(0, 0, 1) = u1;
-    BoxWork(0, 0, 2) = u2;
-    BoxWork(0, 0, 3) = u3;
-    for (int i = 0; i < 3; ++i) BoxWork(0, 0, 4 + i) = result[static_cast<std::size_t>(i)];
+  match.found = matches == 1;
+  if (match.found) {
+    match.members = {u1, u2, u3};
+  } else {
+    match.entries = {};
+  }
+  return match;
+}
+
+void FindTripleCombination(int16_t entry) {
+  SetRows rows = ReadSetTable();
+  const TripleMatch match = MatchTriple(rows, entry);
+  for (int16_t e = 1; e <= 9; ++e) {
+    if ((match.flipped & Bit(e)) != 0) SetTable(e, 0) = CountOf(rows, e);
+  }
+  if (match.found) {
+    WriteTripleResult(match.members, match.entries);
   } else {
     BoxWork(0, 0, 0) = 0;
   }

@@ -1,14 +1,217 @@
-// The unit and box work tables of the solving methods, and set matching.
+// The work tables of the solving methods: one unit (row, column or box) or
+// one box as a method saw it, the member sets listed from it, and the matcher
+// that finds three sets making exactly three values between them.
+//
+// The methods scan on the grid's masks. What they would have written into
+// UnitWork, UnitPatterns, SetTable and BoxWork they leave here in a short
+// form (the Leave... routines below); a table is filled from that form when
+// anything next touches it (the work-table panel, a test), so a scan that
+// nobody looks at never writes a table.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <variant>
+
+#include "model/grid_table.h"
+#include "model/state.h"
 
 namespace qorv {
+
+enum class UnitKind : uint8_t { Row, Column, Box };
+
+struct CellRef {
+  int16_t col = 0;
+  int16_t row = 0;
+};
+
+// The cell at place 1..9 of unit 1..9 of a kind: boxes in reading order, and
+// inside a box row by row, left to right.
+constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
+  switch (kind) {
+    case UnitKind::Row:
+      return {static_cast<int16_t>(place), static_cast<int16_t>(unit)};
+    case UnitKind::Column:
+      return {static_cast<int16_t>(unit), static_cast<int16_t>(place)};
+    case UnitKind::Box:
+      break;
+  }
+  return {static_cast<int16_t>(3 * ((unit - 1) % 3) + 1 + (place - 1) % 3),
+          static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
+}
+
+// ---- The routines that fill the tables from the grid ------------------------
 
 void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot);
 void CopyCellToBoxWork(int16_t col, int16_t row);
 void ListDigitPlacesInUnit();
 void ListCellDigitsInUnit();
 void FindTripleCombination(int16_t entry);
+
+// ---- The triple matcher on a set table of the caller's ----------------------
+
+// Entries 0..9 of a set table: a count (negative once a match has used the
+// entry), then up to three members (0 when fewer).
+using SetRows = std::array<std::array<int16_t, 4>, 10>;
+
+struct TripleMatch {
+  bool found = false;                // exactly one match
+  std::array<int16_t, 3> members{};  // when found: the three values, ascending
+  std::array<int16_t, 3> entries{};  // when found: the base entry, the second, the third
+  Mask flipped = 0;                  // entries whose count changed sign
+};
+
+// FindTripleCombination's search from `entry`, on `rows`: the entries a
+// match uses get their count negated (an entry used twice is negated twice).
+TripleMatch MatchTriple(SetRows& rows, int16_t entry);
+
+// Whether three of `entries` (bits 1..9) have exactly three members between
+// them, members given as masks: a match needs that, so without it a search
+// finds nothing and uses no entry.
+bool AnyThreeMakeThree(const std::array<Mask, 10>& members, Mask entries);
+
+// The set tables the methods list, by entry 1..9: a unit's cells whose count
+// is two or three, with their first three candidates; a unit's digits with
+// two or three places; the lines of one kind with a digit's places on them,
+// every line with its count and its places when it has three or fewer.
+SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<Mask, 10>& candidates);
+SetRows ListDigitPlaces(const std::array<Mask, 10>& places);
+SetRows ListLinePlaces(const std::array<Mask, 10>& places);
+
+// ---- What the methods leave in the tables -----------------------------------
+
+namespace left {
+
+// UnitWork: everything 0 ...
+struct Erased {};
+// ... but (place, 0) = 1 at the places of a digit in a unit (level 0);
+struct PlacesColumn {
+  Mask places = 0;
+};
+// ... (line, 1) and (line, 2): candidates of a digit in the box's columns
+// and rows 1..3 (locked digits, stage 2);
+struct BoxLineCounts {
+  std::array<int16_t, 3> in_column{};
+  std::array<int16_t, 3> in_row{};
+};
+// ... (line, place) = 1 where line 1..9 holds the digit in the box at place
+// 1..3 along it: bit 3 * (line - 1) + place - 1 (locked digits, stage 3);
+struct BoxPlacesOnLines {
+  uint32_t bits = 0;
+};
+// ... a unit copied slot by slot: (slot, 0) the count of an open cell, 0 for
+// a filled one, (slot, 1..2) the cell, (slot, 3) 1 where `marked` (groups);
+struct UnitCopy {
+  UnitKind kind = UnitKind::Row;
+  int16_t unit = 1;
+  std::array<int16_t, 10> count{};
+  Mask marked = 0;
+};
+// ... the Skyscraper's digit (0, 0) and its free ends (1, 0..1), (2, 0..1)
+// as place along and number of their base line.
+struct SkyscraperEnds {
+  int16_t digit = 0;
+  int16_t place1 = 0;
+  int16_t line1 = 0;
+  int16_t place2 = 0;
+  int16_t line2 = 0;
+};
+using UnitWorkForm = std::variant<Erased, PlacesColumn, BoxLineCounts, BoxPlacesOnLines, UnitCopy, SkyscraperEnds>;
+
+// UnitPatterns of a unit copy: slot k holds "---------" for a filled or a
+// blanked cell, else its candidates as nine '1' and '0'; slot 0 the number of
+// open cells holding each digit.
+struct UnitPatternsCopy {
+  std::array<Mask, 10> candidates{};
+  Mask open = 0;
+  Mask blanked = 0;
+};
+
+// SetTable, every entry 0 but those listed from ...
+// ... a unit's digit places: digits with two or three places;
+struct DigitPlaces {
+  std::array<Mask, 10> places{};
+  Mask flipped = 0;
+};
+// ... a unit's cells: cells whose count is two or three, with their first
+// three candidates;
+struct CellDigits {
+  std::array<int16_t, 10> count{};
+  std::array<Mask, 10> candidates{};
+  Mask flipped = 0;
+};
+// ... the places of a digit on the nine lines of a kind: every line with its
+// count, and its places when it has three or fewer.
+struct LinePlaces {
+  std::array<Mask, 10> places{};
+  Mask flipped = 0;
+};
+using SetTableForm = std::variant<DigitPlaces, CellDigits, LinePlaces>;
+
+// BoxWork: one box copied (layers 1..12 of its cells in reading order, then
+// column and row), or a matcher's result; either way (0, 0, 0) set to 0
+// afterwards when `found_cleared`. With neither, only that.
+struct BoxCopy {
+  int16_t box = 1;
+  std::array<std::array<int16_t, 12>, 9> layers{};
+};
+struct TripleResult {
+  std::array<int16_t, 3> members{};
+  std::array<int16_t, 3> entries{};
+};
+struct BoxWorkForm {
+  std::variant<std::monostate, BoxCopy, TripleResult> base;
+  bool found_cleared = false;
+};
+
+// What is waiting to be written; `pending` says which.
+struct Forms {
+  UnitWorkForm unit_work;
+  UnitPatternsCopy unit_patterns;
+  SetTableForm set_table;
+  BoxWorkForm box_work;
+  bool unit_work_pending = false;
+  bool unit_patterns_pending = false;
+  bool set_table_pending = false;
+  bool box_work_pending = false;
+};
+inline Forms forms;
+
+}  // namespace left
+
+inline void LeaveInUnitWork(const left::UnitWorkForm& form) {
+  left::forms.unit_work = form;
+  left::forms.unit_work_pending = true;
+  WorkTablesPending = true;
+}
+
+inline void LeaveInUnitPatterns(const left::UnitPatternsCopy& form) {
+  left::forms.unit_patterns = form;
+  left::forms.unit_patterns_pending = true;
+  WorkTablesPending = true;
+}
+
+inline void LeaveInSetTable(const left::SetTableForm& form) {
+  left::forms.set_table = form;
+  left::forms.set_table_pending = true;
+  WorkTablesPending = true;
+}
+
+// A matcher's call: a single match replaces BoxWork, anything else only
+// clears its found flag.
+inline void LeaveMatchInBoxWork(const TripleMatch& match) {
+  left::BoxWorkForm& box = left::forms.box_work;
+  if (match.found) {
+    box.base = left::TripleResult{match.members, match.entries};
+    box.found_cleared = false;
+  } else {
+    box.found_cleared = true;
+  }
+  left::forms.box_work_pending = true;
+  WorkTablesPending = true;
+}
+
+// A box copied as the grid holds it now.
+void LeaveBoxCopyInBoxWork(int16_t box);
 
 }  // namespace qorv

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
+#include "model_support.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -165,6 +168,240 @@ TEST_F(UnitWorkTables, FindTripleCombinationCases) {
     }
     for (const auto& [entry, count] : test.counts) EXPECT_EQ(SetTable(entry, 0), count) << "entry " << entry;
   }
+}
+
+// ---- What the methods leave in the tables --------------------------------
+
+// The four tables as they stand, read entry by entry.
+struct Tables {
+  std::vector<int16_t> unit_work;
+  std::vector<int16_t> set_table;
+  std::vector<int16_t> box_work;
+  std::vector<std::string> patterns;
+  bool operator==(const Tables&) const = default;
+};
+
+void PrintTo(const Tables& tables, std::ostream* out) {
+  *out << "UnitWork";
+  for (int16_t value : tables.unit_work) *out << ' ' << value;
+  *out << "\nSetTable";
+  for (int16_t value : tables.set_table) *out << ' ' << value;
+  *out << "\nBoxWork";
+  for (int16_t value : tables.box_work) *out << ' ' << value;
+  *out << "\nUnitPatterns";
+  for (const std::string& pattern : tables.patterns) *out << " '" << pattern << "'";
+}
+
+Tables ReadTables() {
+  Tables tables;
+  for (int16_t e = 0; e <= 9; ++e) {
+    for (int16_t s = 0; s <= 3; ++s) {
+      tables.unit_work.push_back(UnitWork(e, s));
+      tables.set_table.push_back(SetTable(e, s));
+    }
+    tables.patterns.push_back(UnitPatterns(e));
+  }
+  for (int16_t x = 0; x <= 3; ++x) {
+    for (int16_t y = 0; y <= 3; ++y) {
+      for (int16_t item = 0; item <= 14; ++item) tables.box_work.push_back(BoxWork(x, y, item));
+    }
+  }
+  return tables;
+}
+
+void EraseTables() {
+  UnitWork.Erase();
+  SetTable.Erase();
+  BoxWork.Erase();
+  UnitPatterns.Erase();
+}
+
+// Positions part way through a solve: a puzzle with some candidates removed
+// and some cells filled at random.
+class LeftForms : public UnitWorkTables {
+ protected:
+  template <typename Check>
+  void ForRandomPositions(Check check) {
+    std::mt19937 random(4711);
+    auto pick = [&random](int low, int high) {
+      return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    for (const auto& puzzle : model_test::ReadPuzzles("top95.txt", 12)) {
+      model_test::EnterPuzzle(puzzle);
+      PauseSetting = 10;
+      for (int step = 0; step < 40; ++step) {
+        const int16_t c = pick(1, 9);
+        const int16_t r = pick(1, 9);
+        if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
+        if (pick(0, 4) == 0) {
+          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Masks().cell[c][r])), 2);
+        } else {
+          EliminateCandidate(c, r, pick(1, 9), 1);
+        }
+      }
+      check(pick);
+    }
+  }
+};
+
+// A unit copied by the routines that read the grid, and the same unit left
+// by a scan (with cells of groups marked and blanked, and used set entries),
+// fill the tables alike.
+TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
+  ForRandomPositions([](auto pick) {
+    for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
+      for (int16_t unit = 1; unit <= 9; ++unit) {
+        const auto marked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
+        const auto blanked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
+        const auto flipped = static_cast<Mask>(pick(0, 1023) & 0x3FE);
+        std::array<int16_t, 10> counts{};
+        std::array<Mask, 10> candidates{};
+        std::array<Mask, 10> places{};
+        Mask open = 0;
+
+        EraseTables();
+        for (int16_t place = 1; place <= 9; ++place) {
+          const CellRef cell = CellOfUnit(kind, unit, place);
+          CopyCellToUnitWork(cell.col, cell.row, place);
+          if (Grid(cell.col, cell.row, kValueLayer) != 0) continue;
+          open |= Bit(place);
+          counts[static_cast<std::size_t>(place)] = Grid(cell.col, cell.row, kCountLayer);
+          candidates[static_cast<std::size_t>(place)] = Grid.Masks().cell[cell.col][cell.row];
+          for (int d = 1; d <= 9; ++d) {
+            if ((candidates[static_cast<std::size_t>(place)] & Bit(d)) != 0) places[static_cast<std::size_t>(d)] |= Bit(place);
+          }
+        }
+        // The sets are listed from the copy; marking and blanking come later.
+        auto flip = [flipped] {
+          for (int16_t e = 1; e <= 9; ++e) {
+            if ((flipped & Bit(e)) != 0) SetTable(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
+          }
+        };
+        SetTable.Erase();
+        ListDigitPlacesInUnit();
+        flip();
+        const std::vector<int16_t> set_by_places = ReadTables().set_table;
+        ListCellDigitsInUnit();
+        flip();
+        for (int16_t place = 1; place <= 9; ++place) {
+          UnitWork(place, 3) = (marked & Bit(place)) != 0 ? 1 : 0;
+          if ((blanked & Bit(place)) != 0) UnitPatterns(place) = "---------";
+        }
+        const Tables by_cells = ReadTables();
+        Tables by_places = by_cells;
+        by_places.set_table = set_by_places;
+
+        EraseTables();
+        LeaveInUnitWork(left::UnitCopy{kind, unit, counts, marked});
+        LeaveInUnitPatterns(left::UnitPatternsCopy{candidates, open, blanked});
+        LeaveInSetTable(left::DigitPlaces{places, flipped});
+        ASSERT_EQ(ReadTables(), by_places) << "unit " << unit << " of kind " << static_cast<int>(kind);
+        LeaveInSetTable(left::CellDigits{counts, candidates, flipped});
+        ASSERT_EQ(ReadTables(), by_cells) << "unit " << unit << " of kind " << static_cast<int>(kind);
+      }
+    }
+  });
+}
+
+TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
+  ForRandomPositions([](auto) {
+    for (int16_t box = 1; box <= 9; ++box) {
+      EraseTables();
+      BoxWork(0, 0, 3) = 5;   // erased by a box copy as by stage 2 of the locked digits
+      BoxWork.Erase();
+      for (int16_t place = 1; place <= 9; ++place) {
+        const CellRef cell = CellOfUnit(UnitKind::Box, box, place);
+        CopyCellToBoxWork(cell.col, cell.row);
+      }
+      const Tables copied = ReadTables();
+      EraseTables();
+      BoxWork(0, 0, 3) = 5;
+      LeaveBoxCopyInBoxWork(box);
+      ASSERT_EQ(ReadTables(), copied) << "box " << box;
+    }
+  });
+}
+
+// Line places: every line listed with its count, its places only when it
+// has three or fewer; the first three places, ascending.
+TEST_F(UnitWorkTables, LinePlacesListEveryLine) {
+  std::array<Mask, 10> places{};
+  places[1] = Bit(4) | Bit(8);
+  places[2] = Bit(1) | Bit(5) | Bit(9);
+  places[3] = Bit(2) | Bit(3) | Bit(6) | Bit(7);
+  places[5] = Bit(6);
+  LeaveInSetTable(left::LinePlaces{places, Bit(1)});
+  EXPECT_EQ(Entry(1), (std::vector<int16_t>{-2, 4, 8, 0}));
+  EXPECT_EQ(Entry(2), (std::vector<int16_t>{3, 1, 5, 9}));
+  EXPECT_EQ(Entry(3), (std::vector<int16_t>{4, 0, 0, 0}));
+  EXPECT_EQ(Entry(4), (std::vector<int16_t>{0, 0, 0, 0}));
+  EXPECT_EQ(Entry(5), (std::vector<int16_t>{1, 6, 0, 0}));
+}
+
+// The matcher on a set table of its own finds, uses and leaves in BoxWork
+// what FindTripleCombination does on SetTable, for random tables.
+TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
+  std::mt19937 random(99);
+  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    SetRows rows{};
+    for (std::size_t entry = 1; entry <= 9; ++entry) {
+      if (pick(0, 2) == 0) continue;
+      Mask members = 0;
+      const int size = pick(2, 3);
+      while (BitCount(members) < size) members |= Bit(pick(1, 5));
+      rows[entry][0] = static_cast<int16_t>(pick(0, 5) == 0 ? -size : size);
+      for (std::size_t slot = 1; slot <= 3 && members != 0; ++slot) {
+        rows[entry][slot] = static_cast<int16_t>(LowestBit(members));
+        members = WithoutLowest(members);
+      }
+    }
+    const auto base = static_cast<int16_t>(pick(1, 7));
+
+    EraseTables();
+    for (int16_t e = 0; e <= 9; ++e) {
+      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+    }
+    BoxWork(2, 2, 2) = 8;
+    FindTripleCombination(base);
+    const Tables written = ReadTables();
+
+    EraseTables();
+    for (int16_t e = 0; e <= 9; ++e) {
+      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+    }
+    BoxWork(2, 2, 2) = 8;
+    SetRows used = rows;
+    const TripleMatch match = MatchTriple(used, base);
+    LeaveMatchInBoxWork(match);
+    for (int16_t e = 0; e <= 9; ++e) SetTable(e, 0) = used[static_cast<std::size_t>(e)][0];
+    ASSERT_EQ(ReadTables(), written) << "round " << round;
+    for (int16_t e = 1; e <= 9; ++e) {
+      ASSERT_EQ((match.flipped & Bit(e)) != 0, used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
+    }
+  }
+}
+
+// Whatever waits is written by the next touch of any work table; a find's
+// flag cleared later applies to whatever BoxWork holds then.
+TEST_F(UnitWorkTables, WaitingFormsAreWrittenByAnyTouch) {
+  EraseTables();
+  SetTable(4, 2) = 6;
+  LeaveInUnitWork(left::PlacesColumn{static_cast<Mask>(Bit(3) | Bit(9))});
+  EXPECT_EQ(SetTable(4, 2), 6) << "a table with nothing waiting keeps its entries";
+  EXPECT_EQ(UnitWork(3, 0), 1);
+  EXPECT_EQ(UnitWork(9, 0), 1);
+  EXPECT_EQ(UnitWork(4, 0), 0);
+
+  BoxWork(0, 0, 0) = 1;
+  BoxWork(0, 0, 5) = 7;
+  LeaveMatchInBoxWork(TripleMatch{});
+  EXPECT_EQ(BoxWork(0, 0, 0), 0);
+  EXPECT_EQ(BoxWork(0, 0, 5), 7);
+
+  LeaveInUnitWork(left::SkyscraperEnds{4, 2, 3, 8, 6});
+  UnitWork.Erase();
+  EXPECT_EQ(UnitWork(0, 0), 0) << "an erase after a form leaves the table erased";
 }
 
 }  // namespace
