@@ -82,7 +82,6 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
     }
     if (!removes) return GroupOutcome::NothingRemoved;
   }
-  scan.KeepCandidates();
   for (int16_t digit = 1; digit <= 9; ++digit) {
     if ((group & Bit(digit)) != 0) continue;
     for (Mask left = places; left != 0; left = WithoutLowest(left)) {
@@ -119,100 +118,83 @@ constexpr UnitCells kUnitCells = [] {
   return cells;
 }();
 
-}  // namespace
+// The facts of every unit, by kind and unit, each of the grid version it was
+// read at.
+std::array<std::array<UnitFacts, 10>, 3> unit_facts;
 
-void UnitScan::Begin() {
-  opens_ = {};
-  for (int col = 1; col <= 9; ++col) {
-    for (int row = 1; row <= 9; ++row) {
-      counts_[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = Grid.Count(col, row);
-      if (Grid.Value(col, row) != 0) continue;
-      opens_[static_cast<std::size_t>(UnitKind::Row)][static_cast<std::size_t>(row)] |= Bit(col);
-      opens_[static_cast<std::size_t>(UnitKind::Column)][static_cast<std::size_t>(col)] |= Bit(row);
-      opens_[static_cast<std::size_t>(UnitKind::Box)][static_cast<std::size_t>(BoxOfCell(col, row))] |=
-          Bit(PlaceInBox(col, row));
-    }
+// Reads the unit from the grid. When it holds what it held before (the
+// trials go back and forth between positions that differ in a few units),
+// what was found out about it still holds.
+void ReadFacts(UnitKind kind, int16_t unit, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
+  const CandidateMasks& masks = Grid.Masks();
+  ByPlace counts{};
+  Masks candidates{};
+  Mask open = 0;
+  for (std::size_t place = 1; place <= 9; ++place) {
+    const CellRef cell = cells[place];
+    if (Grid.Value(cell.col, cell.row) != 0) continue;
+    open |= Bit(static_cast<int>(place));
+    counts[place] = Grid.Count(cell.col, cell.row);
+    candidates[place] = masks.cell[cell.col][cell.row];
   }
+  facts.version = Grid.Version();
+  if (open == facts.open && counts == facts.counts && candidates == facts.candidates) return;
+  facts = UnitFacts{};
+  facts.version = Grid.Version();
+  facts.open = open;
+  facts.counts = counts;
+  facts.candidates = candidates;
+  const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
+                                           : kind == UnitKind::Column ? masks.in_column
+                                                                      : masks.in_box;
+  const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit)];
+  for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & open;
 }
+
+Maybe MaybeOf(bool yes) { return yes ? Maybe::Yes : Maybe::No; }
+
+}  // namespace
 
 void UnitScan::Copy(UnitKind kind, int16_t unit) {
   kind_ = kind;
   unit_ = unit;
   cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  open_ = opens_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  candidates_kept_ = false;
+  facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
+  if (facts_->version != Grid.Version()) ReadFacts(kind, unit, *cells_, *facts_);
   blanked = 0;
   flipped = 0;
 }
 
-void UnitScan::Cells(ByPlace& counts, Masks& candidates) const {
-  const CandidateMasks& masks = Grid.Masks();
-  for (std::size_t place = 1; place <= 9; ++place) {
-    const CellRef cell = (*cells_)[place];
-    const bool is_open = (open_ & Bit(static_cast<int>(place))) != 0;
-    counts[place] = is_open ? counts_[static_cast<std::size_t>(cell.col)][static_cast<std::size_t>(cell.row)] : 0;
-    candidates[place] = !is_open ? Mask{0} : candidates_kept_ ? kept_[place] : masks.cell[cell.col][cell.row];
-  }
-}
-
-void UnitScan::Places(Masks& places) const {
-  if (candidates_kept_) {
-    places.fill(0);
-    for (int place = 1; place <= 9; ++place) {
-      for (Mask digits = kept_[static_cast<std::size_t>(place)]; digits != 0; digits = WithoutLowest(digits)) {
-        places[static_cast<std::size_t>(LowestBit(digits))] |= Bit(place);
-      }
-    }
-    return;
-  }
-  const CandidateMasks& masks = Grid.Masks();
-  const CandidateMasks::Square& in_units = kind_ == UnitKind::Row      ? masks.in_row
-                                           : kind_ == UnitKind::Column ? masks.in_column
-                                                                       : masks.in_box;
-  const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit_)];
-  for (std::size_t digit = 1; digit <= 9; ++digit) places[digit] = in_unit[digit] & open_;
-}
-
-void UnitScan::KeepCandidates() {
-  if (candidates_kept_) return;
-  ByPlace counts{};
-  Cells(counts, kept_);
-  candidates_kept_ = true;
-}
-
 void UnitScan::Leave(int16_t method) const {
-  ByPlace count{};
-  Masks candidates{};
-  Cells(count, candidates);
-  LeaveInUnitWork(left::UnitCopy{kind_, unit_, count, marked});
-  LeaveInUnitPatterns(left::UnitPatternsCopy{candidates, open_, blanked});
-  if (method == 3 || method == 5) {
-    Masks places{};
-    Places(places);
-    LeaveInSetTable(left::DigitPlaces{places, flipped});
-  }
-  if (method == 4) LeaveInSetTable(left::CellDigits{count, candidates, flipped});
+  const UnitFacts& unit = *facts_;
+  LeaveInUnitWork(left::UnitCopy{kind_, unit_, unit.counts, marked});
+  LeaveInUnitPatterns(left::UnitPatternsCopy{unit.candidates, unit.open, blanked});
+  if (method == 3 || method == 5) LeaveInSetTable(left::DigitPlaces{unit.places, flipped});
+  if (method == 4) LeaveInSetTable(left::CellDigits{unit.counts, unit.candidates, flipped});
 }
 
 void FindIdenticalGroups(UnitScan& scan) {
   ClearStepFlags();
-  UnitScan::ByPlace counts{};
-  UnitScan::Masks candidates{};
-  scan.Cells(counts, candidates);
-  std::array<int, 10> patterns{};
-  std::array<uint32_t, 9> keys{};
-  int keyed = 0;
-  for (int place = 1; place <= 9; ++place) {
-    const auto slot = static_cast<std::size_t>(place);
-    const bool shown = (scan.open() & ~scan.blanked & Bit(place)) != 0;
-    patterns[slot] = shown ? candidates[slot] : kNoPattern;
-    if (counts[slot] >= 2) {
+  UnitFacts& facts = scan.facts();
+  const ByPlace& counts = facts.counts;
+  if (facts.alike_cells == Maybe::Unknown) {
+    // Cells match only with the same count and pattern; the unit is fresh, so
+    // no pattern is blanked yet.
+    std::array<uint32_t, 9> keys{};
+    int keyed = 0;
+    for (std::size_t place = 1; place <= 9; ++place) {
+      if (counts[place] < 2) continue;
       keys[static_cast<std::size_t>(keyed++)] =
-          static_cast<uint32_t>(static_cast<uint16_t>(counts[slot])) << 16 | static_cast<uint16_t>(patterns[slot]);
+          static_cast<uint32_t>(static_cast<uint16_t>(counts[place])) << 16 | facts.candidates[place];
     }
+    facts.alike_cells = MaybeOf(AnyTwoAlike(keys, keyed));
   }
-  // Cells match only with the same count and pattern.
-  if (!AnyTwoAlike(keys, keyed)) return;
+  if (facts.alike_cells == Maybe::No) return;
+  std::array<int, 10> patterns{};
+  for (std::size_t place = 1; place <= 9; ++place) {
+    const bool shown = (facts.open & ~scan.blanked & Bit(static_cast<int>(place))) != 0;
+    patterns[place] = shown ? facts.candidates[place] : kNoPattern;
+  }
   for (int16_t base = 1; base <= 8; ++base) {
     const int16_t count = counts[static_cast<std::size_t>(base)];
     int16_t matches = 0;
@@ -230,7 +212,6 @@ void FindIdenticalGroups(UnitScan& scan) {
     if (matches == 0 || matches != count - 1) continue;
 
     StepCells.Erase();
-    scan.KeepCandidates();
     const int pattern = patterns[static_cast<std::size_t>(base)];
     for (int16_t place = 1; place <= 9; ++place) {
       const int other = patterns[static_cast<std::size_t>(place)];
@@ -280,15 +261,18 @@ void FindIdenticalGroups(UnitScan& scan) {
 }
 
 void FindHiddenGroups(UnitScan& scan) {
-  UnitScan::Masks places{};
-  scan.Places(places);
-  std::array<uint32_t, 9> keys{};
-  int keyed = 0;
-  for (std::size_t digit = 1; digit <= 9; ++digit) {
-    const int count = BitCount(places[digit]);
-    if (count == 2 || count == 3) keys[static_cast<std::size_t>(keyed++)] = places[digit];
+  UnitFacts& facts = scan.facts();
+  const Masks& places = facts.places;
+  if (facts.alike_digits == Maybe::Unknown) {
+    std::array<uint32_t, 9> keys{};
+    int keyed = 0;
+    for (std::size_t digit = 1; digit <= 9; ++digit) {
+      const int count = BitCount(places[digit]);
+      if (count == 2 || count == 3) keys[static_cast<std::size_t>(keyed++)] = places[digit];
+    }
+    facts.alike_digits = MaybeOf(AnyTwoAlike(keys, keyed));
   }
-  if (!AnyTwoAlike(keys, keyed)) return;
+  if (facts.alike_digits == Maybe::No) return;
   for (int16_t first = 1; first <= 8; ++first) {
     const Mask at = places[static_cast<std::size_t>(first)];
     const int count = BitCount(at);
@@ -313,7 +297,6 @@ void FindHiddenGroups(UnitScan& scan) {
 
 void ScanUnitsForGroups(int16_t method) {
   logic::UnitScan scan;
-  scan.Begin();
   for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
     UnitName = kind.name;
     scan.marked = 0;

@@ -1,39 +1,51 @@
 // The unit scan of levels 2 to 5: each row, column and box in turn. A method
 // matches what a unit held when the scan came to it, even after a find has
-// changed the grid: a scan ends with the unit of its first change, and until
-// then the grid is as it was when the scan began, so the unit is read from
-// the grid (the counts once per scan) and its candidates are copied only
-// before a change.
+// changed the grid. What a unit holds is read once for each version of the
+// grid and kept: the four methods scan the same units one after another, and
+// between them the grid changes only when one of them finds something.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "model/grid_table.h"
 #include "model/unit_work.h"
 
 namespace qorv::logic {
 
+using ByPlace = std::array<int16_t, 10>;
+using Masks = std::array<Mask, 10>;
+
+// A search that may be skipped when it cannot find anything: worked out once
+// for each version of a unit.
+enum class Maybe : int8_t { Unknown, No, Yes };
+
+// One unit as the grid held it at `version`.
+struct UnitFacts {
+  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
+  ByPlace counts{};       // by place: an open cell's count, 0 for a filled one (UnitWork field 0)
+  Masks candidates{};     // by place: an open cell's candidates, 0 for a filled one
+  Masks places{};         // by digit: the open places holding it
+  Mask open = 0;
+  Maybe alike_cells = Maybe::Unknown;    // two cells of the same count and candidates
+  Maybe alike_digits = Maybe::Unknown;   // two digits of the same two or three places
+  Maybe trio_of_cells = Maybe::Unknown;  // a match of three cells' candidates is possible
+  Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
+  Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
+  Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
+};
+
 class UnitScan {
  public:
-  // The grid's counts and open cells as the scan begins.
-  void Begin();
-  // The unit the scan comes to.
+  // The unit the scan comes to, read from the grid unless its facts are of
+  // the grid as it is.
   void Copy(UnitKind kind, int16_t unit);
 
   UnitKind kind() const { return kind_; }
   CellRef Cell(int place) const { return (*cells_)[static_cast<std::size_t>(place)]; }
-  Mask open() const { return open_; }
-  // By place: the count of an open cell, 0 for a filled one (UnitWork field
-  // 0), and its candidates, 0 for a filled one; by digit, its open places:
-  // all as the unit held them.
-  using ByPlace = std::array<int16_t, 10>;
-  using Masks = std::array<Mask, 10>;
-  void Cells(ByPlace& counts, Masks& candidates) const;
-  void Places(Masks& places) const;
+  UnitFacts& facts() const { return *facts_; }
 
-  // Before a find changes the grid: the unit's candidates are kept as they are.
-  void KeepCandidates();
   // Leaves the unit in the work tables as method `method` (2 to 5) had
   // written them.
   void Leave(int16_t method) const;
@@ -43,14 +55,10 @@ class UnitScan {
   Mask flipped = 0;   // set entries a match has used
 
  private:
-  std::array<std::array<int16_t, 10>, 10> counts_{};   // [col][row]
-  std::array<std::array<Mask, 10>, 3> opens_{};        // [kind][unit]
   UnitKind kind_ = UnitKind::Row;
   int16_t unit_ = 1;
   const std::array<CellRef, 10>* cells_ = nullptr;
-  Mask open_ = 0;
-  std::array<Mask, 10> kept_{};   // by place, once kept
-  bool candidates_kept_ = false;
+  UnitFacts* facts_ = nullptr;
 };
 
 void FindIdenticalGroups(UnitScan& scan);

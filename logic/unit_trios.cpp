@@ -26,34 +26,29 @@ Mask FirstThree(Mask mask) {
 }
 
 // The entries a trio search lists (cells of count two or three, or digits of
-// two or three places) and whether a match is possible among them: only when
-// three listed entries make exactly three members. An entry with fewer than
-// two members (a count that disagrees with the candidates) takes part only
-// after a base like it, so such a base leaves the question open.
-struct TrioEntries {
-  Mask listed = 0;
-  bool match_possible = false;
-};
-
-TrioEntries ListTrioEntries(const UnitScan::ByPlace& counts, const UnitScan::Masks& by_entry, int16_t method) {
+// two or three places), and whether a match is possible among them: only
+// when three listed entries make exactly three members. An entry with fewer
+// than two members (a count that disagrees with the candidates) takes part
+// only after a base like it, so such a base leaves the question open.
+void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t method, Mask& listed, Maybe& possible) {
   std::array<Mask, 10> members{};
   Mask whole = 0;
-  TrioEntries entries;
+  listed = 0;
+  bool open_question = false;
   for (int entry = 1; entry <= 9; ++entry) {
     Mask member_mask = by_entry[static_cast<std::size_t>(entry)];
     const int count = method == 4 ? counts[static_cast<std::size_t>(entry)] : BitCount(member_mask);
     if (count != 2 && count != 3) continue;
     if (method == 4) member_mask = FirstThree(member_mask);
-    entries.listed |= Bit(entry);
+    listed |= Bit(entry);
     if (BitCount(member_mask) < 2) {
-      if (entry <= 7) entries.match_possible = true;
+      open_question = open_question || entry <= 7;
       continue;
     }
     members[static_cast<std::size_t>(entry)] = member_mask;
     whole |= Bit(entry);
   }
-  entries.match_possible = entries.match_possible || AnyThreeMakeThree(members, whole);
-  return entries;
+  possible = open_question || AnyThreeMakeThree(members, whole) ? Maybe::Yes : Maybe::No;
 }
 
 // The lines 1..7 a search starts from.
@@ -64,18 +59,16 @@ constexpr Mask kBases = 0x0FE;
 void FindTrioInUnit(UnitScan& scan, int16_t method) {
   ClearStepFlags();
   // Exposed: cells with their candidates. Hidden: digits with their places.
-  UnitScan::ByPlace counts{};
-  UnitScan::Masks by_entry{};
-  if (method == 4) {
-    scan.Cells(counts, by_entry);
-  } else {
-    scan.Places(by_entry);
-  }
-  const TrioEntries entries = ListTrioEntries(counts, by_entry, method);
-  if (!entries.match_possible) {
+  UnitFacts& facts = scan.facts();
+  const ByPlace& counts = facts.counts;
+  const Masks& by_entry = method == 4 ? facts.candidates : facts.places;
+  Maybe& possible = method == 4 ? facts.trio_of_cells : facts.trio_of_digits;
+  Mask& listed = method == 4 ? facts.cells_listed : facts.digits_listed;
+  if (possible == Maybe::Unknown) ListTrioEntries(counts, by_entry, method, listed, possible);
+  if (possible == Maybe::No) {
     // Every search from a listed entry finds nothing and uses no entry.
     StepCells.Erase();
-    if ((entries.listed & kBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    if ((listed & kBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
     return;
   }
   SetRows rows = method == 4 ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
@@ -92,7 +85,6 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     // Exposed: entries are cells, members digits. Hidden: the other way round.
     const std::array<int16_t, 3>& positions = method == 4 ? match.entries : match.members;
     const std::array<int16_t, 3>& digits = method == 4 ? match.members : match.entries;
-    scan.KeepCandidates();
     // Removing a candidate that is not there does nothing: only those there
     // are visited, in the same order.
     const CandidateMasks& masks = Grid.Masks();

@@ -77,6 +77,10 @@ struct CandidateMasks {
 // const) leaves the masks to be recounted from the flags before they are
 // next read, so a direct write never leaves them wrong; readers that want to
 // avoid the recount read the flags through a const grid or the masks.
+//
+// Every access that could change a grid gives it a new version number, never
+// used before by any grid: what was worked out from a grid holds as long as
+// its version is the same (a copy keeps the version with the contents).
 template <int LastLayer>
 class LayeredGrid {
  public:
@@ -84,6 +88,7 @@ class LayeredGrid {
 
   template <typename C, typename R, typename L>
   int16_t& operator()(C col, R row, L layer) {
+    NewVersion();
     if (IsFlagLayer(static_cast<int>(layer))) masks_stale_ = true;
     std::size_t offset = 0;
     if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) {
@@ -107,8 +112,11 @@ class LayeredGrid {
   int16_t Value(int col, int row) const { return layers_[Offset(col, row, 0)]; }
   int16_t Count(int col, int row) const { return layers_[Offset(col, row, 10)]; }
 
+  uint64_t Version() const { return version_; }
+
   // Every layer of every cell back to 0.
   void Erase() {
+    NewVersion();
     layers_.fill(0);
     masks_ = {};
     masks_stale_ = false;
@@ -145,6 +153,7 @@ class LayeredGrid {
   bool RemoveCandidate(int col, int row, int digit) {
     int16_t& flag = layers_[Offset(col, row, digit)];
     if (flag != 1) return false;
+    NewVersion();
     flag = 0;
     --layers_[Offset(col, row, 10)];
     masks_.Remove(col, row, digit);
@@ -152,6 +161,7 @@ class LayeredGrid {
   }
   // Sets all nine flags of a cell from a digit mask; the count is the caller's.
   void SetCandidates(int col, int row, Mask digits) {
+    NewVersion();
     const Mask kept = masks_.cell[col][row];
     for (int digit = 1; digit <= 9; ++digit) {
       const Mask bit = Bit(digit);
@@ -165,6 +175,7 @@ class LayeredGrid {
   // a grid with at least as many layers.
   template <int OtherLast>
   void CopyLayers(LayeredGrid<OtherLast>& from, int last) {
+    NewVersion();
     const CandidateMasks& masks = from.Masks();
     for (int col = 1; col <= 9; ++col) {
       for (int row = 1; row <= 9; ++row) {
@@ -182,6 +193,7 @@ class LayeredGrid {
   friend class LayeredGrid;
 
   static constexpr bool IsFlagLayer(int layer) { return static_cast<unsigned>(layer - 1) < 9u; }
+  void NewVersion() { version_ = ++last_version_; }
   static constexpr std::size_t Offset(int col, int row, int layer) {
     return (static_cast<std::size_t>(col) * 10 + static_cast<std::size_t>(row)) * kLayers +
            static_cast<std::size_t>(layer);
@@ -201,6 +213,8 @@ class LayeredGrid {
   std::array<int16_t, 10 * 10 * kLayers> layers_{};
   CandidateMasks masks_{};
   bool masks_stale_ = false;
+  uint64_t version_ = 0;
+  static inline uint64_t last_version_ = 0;
   int16_t scratch_ = 0;
   static inline const int16_t empty_ = 0;
 };
