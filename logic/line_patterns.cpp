@@ -3,6 +3,8 @@
 // digit goes from the rest of the cover lines. A Skyscraper is two lines that
 // share one place: whatever sees both free ends loses the digit.
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "logic/logic.h"
 #include "logic/method_steps.h"
@@ -28,21 +30,7 @@ struct LineScan {
   Mask flipped = 0;                // lines whose count a find negated
   left::UnitWorkForm unit_work = left::Erased{};
 
-  void List(int16_t of_digit, char kind) {
-    digit = of_digit;
-    line_kind = kind;
-    const CandidateMasks::Square& lines = kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
-    two_places = 0;
-    few_places = 0;
-    for (std::size_t line = 1; line <= 9; ++line) {
-      places[line] = lines[line][static_cast<std::size_t>(digit)];
-      const int count = BitCount(places[line]);
-      if (count == 2) two_places |= Bit(static_cast<int>(line));
-      if (count == 2 || count == 3) few_places |= Bit(static_cast<int>(line));
-    }
-    flipped = 0;
-    unit_work = left::Erased{};
-  }
+  void List(int16_t of_digit, char kind, const struct LineFacts& facts);
   // A line of two places not yet used: SetTable(line, 0) is 2.
   bool TwoPlaces(int16_t line) const { return (two_places & ~flipped & Bit(line)) != 0; }
   void Leave() const {
@@ -57,6 +45,79 @@ int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places 
 
 // The lines a search can start from: 1 to 7 for a Swordfish.
 constexpr Mask kSwordfishBases = 0x0FE;
+
+// One digit on the lines of one kind, and whether each method can find a
+// pattern there at all: worked out once for each version of the grid, and
+// kept while the places stay the same (the trials go back and forth between
+// positions that differ in a few places).
+struct LineFacts {
+  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
+  std::array<Mask, 10> places{};
+  Mask two_places = 0;
+  Mask few_places = 0;
+  // Two lines of the same two places; two lines of two places sharing one;
+  // three lines of two or three places making exactly three between them.
+  bool x_wing = false;
+  bool skyscraper = false;
+  bool swordfish = false;
+};
+
+std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns first
+
+const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
+  LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
+  if (facts.version == Grid.Version()) return facts;
+  facts.version = Grid.Version();
+  const CandidateMasks::Square& lines = line_kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
+  std::array<Mask, 10> places{};
+  for (std::size_t line = 1; line <= 9; ++line) places[line] = lines[line][static_cast<std::size_t>(digit)];
+  if (places == facts.places) return facts;
+  facts.places = places;
+  facts.two_places = 0;
+  facts.few_places = 0;
+  for (std::size_t line = 1; line <= 9; ++line) {
+    const int count = BitCount(places[line]);
+    if (count == 2) facts.two_places |= Bit(static_cast<int>(line));
+    if (count == 2 || count == 3) facts.few_places |= Bit(static_cast<int>(line));
+  }
+  facts.x_wing = false;
+  facts.skyscraper = false;
+  for (Mask i = facts.two_places; i != 0; i = WithoutLowest(i)) {
+    const Mask a = places[static_cast<std::size_t>(LowestBit(i))];
+    for (Mask j = WithoutLowest(i); j != 0; j = WithoutLowest(j)) {
+      const Mask c = places[static_cast<std::size_t>(LowestBit(j))];
+      if (a == c) {
+        facts.x_wing = true;
+      } else if (LowestBit(a) == LowestBit(c) || LowestBit(WithoutLowest(a)) == LowestBit(WithoutLowest(c))) {
+        facts.skyscraper = true;
+      }
+    }
+  }
+  facts.swordfish = (facts.two_places & kSwordfishBases) != 0 && AnyThreeMakeThree(places, facts.few_places);
+  return facts;
+}
+
+void LineScan::List(int16_t of_digit, char kind, const LineFacts& facts) {
+  digit = of_digit;
+  line_kind = kind;
+  places = facts.places;
+  two_places = facts.two_places;
+  few_places = facts.few_places;
+  flipped = 0;
+  unit_work = left::Erased{};
+}
+
+// Whether the method can find anything in these lines.
+bool MayFind(const LineFacts& facts, int16_t method) {
+  switch (method) {
+    case 6:
+      return facts.x_wing;
+    case 7:
+      return facts.skyscraper;
+    default:
+      return facts.swordfish;
+  }
+}
 
 void RemoveFromCell(CellRef cell, int16_t digit) { EliminateCandidate(cell.col, cell.row, digit, 0); }
 
@@ -107,14 +168,6 @@ void FindLinePattern(LineScan& scan, int16_t method) {
   const int16_t digit = scan.digit;
   const char line_kind = scan.line_kind;
   const int16_t size = method == 8 ? 3 : 2;
-  // Without two lines of two places there is no X-Wing or Skyscraper; the
-  // Swordfish's matcher finds something only when three lines of two or
-  // three places have exactly three places between them.
-  if (method == 8 ? !AnyThreeMakeThree(scan.places, scan.few_places) : BitCount(scan.two_places) < 2) {
-    StepCells.Erase();
-    if (method == 8 && (scan.two_places & kSwordfishBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
-    return;
-  }
   // Only the first three places of a line are listed; a longer line can
   // take part by its count alone.
   SetRows rows{};
@@ -234,8 +287,17 @@ void ScanLinesForPatterns(int16_t method) {
   LineScan scan;
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {
-      scan.List(digit, line_kind);
-      FindLinePattern(scan, method);
+      const LineFacts& facts = FactsOfLines(digit, line_kind);
+      scan.List(digit, line_kind, facts);
+      if (MayFind(facts, method)) {
+        FindLinePattern(scan, method);
+      } else {
+        // What the search comes to where it cannot find a pattern: no change
+        // recorded, and a Swordfish's searches leave BoxWork's flag cleared.
+        logic::ClearStepFlags();
+        StepCells.Erase();
+        if (method == 8 && (facts.two_places & kSwordfishBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+      }
       if (logic::KeyOrQuitMayAct()) {
         scan.Leave();
         if (logic::QuitRaisedOrPauseMenu()) return;
