@@ -108,19 +108,26 @@ int16_t OnlyBoxOnLine(char line_kind, int16_t line, int16_t digit) {
   return kOnlyGroup[SegmentsHeld(PlacesOnLine(line_kind, line, digit))];
 }
 
-// The places of the digit in the box of (col, row) that lie off its line.
-Mask OffLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
-  const int offset = line_kind == 'C' ? (col - 1) % 3 + 1 : (row - 1) % 3 + 1;
-  const Mask line_in_box = line_kind == 'C' ? kBoxColumn[static_cast<std::size_t>(offset)]
-                                            : kSegment[static_cast<std::size_t>(offset)];
-  return Grid.Masks().in_box[BoxOfCell(col, row)][digit] & static_cast<Mask>(~line_in_box);
+// The places of the digit in the box at `position` (1..3) along a line that
+// lie off the line.
+Mask OffLineInBox(const CandidateMasks& masks, char line_kind, int16_t line, int16_t position, int16_t digit) {
+  const auto band = static_cast<std::size_t>((line - 1) / 3);
+  const auto offset = static_cast<std::size_t>((line - 1) % 3 + 1);
+  if (line_kind == 'C') {
+    return masks.in_box[3 * (static_cast<std::size_t>(position) - 1) + band + 1][static_cast<std::size_t>(digit)] &
+           static_cast<Mask>(~kBoxColumn[offset]);
+  }
+  return masks.in_box[3 * band + static_cast<std::size_t>(position)][static_cast<std::size_t>(digit)] &
+         static_cast<Mask>(~kSegment[offset]);
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
 // with one box, so the rest of that box loses it.
 void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
   StartLockedFind();
-  const Mask removals = OffLineInBox(col, row, digit, line_kind);
+  const bool by_column = line_kind == 'C';
+  const Mask removals = OffLineInBox(Grid.Masks(), line_kind, by_column ? col : row,
+                                     static_cast<int16_t>(((by_column ? row : col) - 1) / 3 + 1), digit);
   if (removals == 0) {
     // What a find with nothing to remove comes to.
     StepCells.Erase();
@@ -277,16 +284,23 @@ void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind
 
 void FindLockedDigits() {
   StageCount = 1;
+  const CandidateMasks& masks = Grid.Masks();
 
   // Stage 1, rows: all nine rows are scanned before any column.
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('R', row, digit);
       if (position == 0) continue;
-      if (StepsShown()) {
-        StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
+      if (!StepsShown() && OffLineInBox(masks, 'R', row, position, digit) == 0) {
+        // A find with nothing to remove, shown or asked comes to this.
+        StartLockedFind();
+        StepCells.Erase();
+      } else {
+        if (StepsShown()) {
+          StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
+        }
+        EliminateLineInBox(StartOfPosition(position), row, digit, 'R');
       }
-      EliminateLineInBox(StartOfPosition(position), row, digit, 'R');
       if (KeyMayAct() && QuitOrPauseMenu()) return;
       if (StepChanged == 1) TakeStepChange();
     }
@@ -298,11 +312,16 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('C', col, digit);
       if (position == 0) continue;
-      if (StepsShown()) {
-        StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " +
-                      Number(position);
+      if (!StepsShown() && OffLineInBox(masks, 'C', col, position, digit) == 0) {
+        StartLockedFind();
+        StepCells.Erase();
+      } else {
+        if (StepsShown()) {
+          StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " +
+                        Number(position);
+        }
+        EliminateLineInBox(col, StartOfPosition(position), digit, 'C');
       }
-      EliminateLineInBox(col, StartOfPosition(position), digit, 'C');
       if (KeyMayAct()) {
         PauseMenuIfAsked();
         if (QuitKeyPressed()) return;
@@ -321,7 +340,17 @@ void FindLockedDigits() {
   StepCells.Erase();
   BoxInView view;
   for (int16_t box = 1; box <= 9; ++box) {
-    view = {box, Grid.Masks().in_box[box], false};
+    view = {box, masks.in_box[box], false};
+    // A box where no digit keeps to one of its lines holds no find.
+    bool one_line = false;
+    for (std::size_t digit = 1; digit <= 9; ++digit) {
+      const Mask box_places = view.places[digit] & 0x3FFu;
+      one_line = one_line || kOnlyGroup[kBoxColumnsHeld[box_places]] != 0 || kOnlyGroup[kSegmentsHeld[box_places]] != 0;
+    }
+    if (!one_line && !KeyMayAct()) {
+      StartLockedFind();
+      continue;
+    }
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
       for (char line_kind : {'C', 'R'}) {
