@@ -70,7 +70,7 @@ enum class GroupOutcome { NothingRemoved, Continue, Return };
 // the first digit), then shows and follows up the step.
 template <std::size_t N>
 GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int16_t, N>& digits, const char* title) {
-  StepCells.Erase();
+  scan.EraseStepCells();
   Mask group = 0;
   for (int16_t member : digits) group |= Bit(member);
   if (!StepsShown()) {
@@ -165,6 +165,59 @@ void UnitScan::Copy(UnitKind kind, int16_t unit) {
   flipped = 0;
 }
 
+void UnitScan::EraseStepCells() {
+  StepCells.Erase();
+  outcome_.steps_erased = true;
+}
+
+void UnitScan::LeaveMatch(const TripleMatch& match) {
+  LeaveMatchInBoxWork(match);
+  if (match.found) {
+    outcome_.matched = true;
+    outcome_.match = match;
+    outcome_.cleared_after = false;
+  } else {
+    outcome_.cleared_after = true;
+  }
+}
+
+void UnitScan::Run(int16_t method) {
+  QuietOutcome& known = facts_->quiet[static_cast<std::size_t>(method)];
+  if (known.known && !StepsShown()) {
+    // Identical groups and trios start with no change recorded.
+    if (method != 3) ClearStepFlags();
+    marked = static_cast<Mask>((marked & known.marks_kept) | known.marks_set);
+    blanked = known.blanked;
+    flipped = known.flipped;
+    if (known.steps_erased) StepCells.Erase();
+    if (known.matched) LeaveMatchInBoxWork(known.match);
+    if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+    return;
+  }
+  outcome_ = QuietOutcome{};
+  outcome_.marks_kept = 0xFFFF;
+  const uint64_t version = Grid.Version();
+  switch (method) {
+    case 2:
+      FindIdenticalGroups(*this);
+      break;
+    case 3:
+      FindHiddenGroups(*this);
+      break;
+    case 4:
+    case 5:
+      FindTrioInUnit(*this, method);
+      break;
+    default:
+      break;
+  }
+  if (StepsShown() || Grid.Version() != version) return;
+  outcome_.known = true;
+  outcome_.blanked = blanked;
+  outcome_.flipped = flipped;
+  known = outcome_;
+}
+
 void UnitScan::Leave(int16_t method) const {
   const UnitFacts& unit = *facts_;
   LeaveInUnitWork(left::UnitCopy{kind_, unit_, unit.counts, marked});
@@ -204,19 +257,19 @@ void FindIdenticalGroups(UnitScan& scan) {
         if (counts[static_cast<std::size_t>(other)] == count &&
             patterns[static_cast<std::size_t>(other)] == base_pattern) {
           ++matches;
-          scan.marked |= static_cast<Mask>(Bit(base) | Bit(other));
+          scan.Mark(static_cast<Mask>(Bit(base) | Bit(other)));
         }
       }
     }
     // Exactly as many cells as the pattern has candidates make a group.
     if (matches == 0 || matches != count - 1) continue;
 
-    StepCells.Erase();
+    scan.EraseStepCells();
     const int pattern = patterns[static_cast<std::size_t>(base)];
     for (int16_t place = 1; place <= 9; ++place) {
       const int other = patterns[static_cast<std::size_t>(place)];
       if (other != pattern) {
-        scan.marked &= static_cast<Mask>(~Bit(place));
+        scan.Unmark(Bit(place));
         const CellRef cell = scan.Cell(place);
         // The digits both patterns hold; one the cell no longer has is not
         // removed again.
@@ -225,7 +278,7 @@ void FindIdenticalGroups(UnitScan& scan) {
           EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), 0);
         }
       } else {
-        scan.marked |= Bit(place);
+        scan.Mark(Bit(place));
         // Blanked so that the group is not found again from another member.
         if (place != base) {
           scan.blanked |= Bit(place);
@@ -302,20 +355,7 @@ void ScanUnitsForGroups(int16_t method) {
     scan.marked = 0;
     for (int16_t unit = 1; unit <= 9; ++unit) {
       scan.Copy(kind.kind, unit);
-      switch (method) {
-        case 2:
-          logic::FindIdenticalGroups(scan);
-          break;
-        case 3:
-          logic::FindHiddenGroups(scan);
-          break;
-        case 4:
-        case 5:
-          logic::FindTrioInUnit(scan, method);
-          break;
-        default:
-          break;
-      }
+      scan.Run(method);
       if (logic::KeyOrQuitMayAct()) {
         scan.Leave(method);
         if (logic::QuitRaisedOrPauseMenu()) return;

@@ -21,6 +21,22 @@ using Masks = std::array<Mask, 10>;
 // for each version of a unit.
 enum class Maybe : int8_t { Unknown, No, Yes };
 
+// What a method did to a unit without changing the grid, in quiet mode: done
+// again without the search when the unit comes back holding the same.
+struct QuietOutcome {
+  bool known = false;
+  Mask marks_kept = 0;   // UnitWork field 3 becomes (marked & marks_kept) | marks_set
+  Mask marks_set = 0;
+  Mask blanked = 0;
+  Mask flipped = 0;
+  bool steps_erased = false;
+  // BoxWork: the last single match of the matcher, and whether a search
+  // without one came after it.
+  bool matched = false;
+  TripleMatch match;
+  bool cleared_after = false;
+};
+
 // One unit as the grid held it at `version`.
 struct UnitFacts {
   uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
@@ -34,6 +50,7 @@ struct UnitFacts {
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
   Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
   Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
+  std::array<QuietOutcome, 6> quiet{};   // by method 2..5
 };
 
 class UnitScan {
@@ -50,6 +67,24 @@ class UnitScan {
   // written them.
   void Leave(int16_t method) const;
 
+  // The method on this unit: done again from what it did the last time the
+  // unit held the same (quiet mode), or searched and remembered if it
+  // changed nothing.
+  void Run(int16_t method);
+
+  // What the methods change in the unit's tables, remembered as they go.
+  void Mark(Mask cells) {
+    marked |= cells;
+    outcome_.marks_set |= cells;
+  }
+  void Unmark(Mask cells) {
+    marked &= static_cast<Mask>(~cells);
+    outcome_.marks_set &= static_cast<Mask>(~cells);
+    outcome_.marks_kept &= static_cast<Mask>(~cells);
+  }
+  void EraseStepCells();
+  void LeaveMatch(const TripleMatch& match);
+
   Mask marked = 0;    // cells of identical groups (UnitWork field 3), kept over a kind's nine units
   Mask blanked = 0;   // group members no longer matched (UnitPatterns "---------")
   Mask flipped = 0;   // set entries a match has used
@@ -59,6 +94,7 @@ class UnitScan {
   int16_t unit_ = 1;
   const std::array<CellRef, 10>* cells_ = nullptr;
   UnitFacts* facts_ = nullptr;
+  QuietOutcome outcome_;
 };
 
 void FindIdenticalGroups(UnitScan& scan);

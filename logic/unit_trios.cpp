@@ -67,19 +67,19 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
   if (possible == Maybe::Unknown) ListTrioEntries(counts, by_entry, method, listed, possible);
   if (possible == Maybe::No) {
     // Every search from a listed entry finds nothing and uses no entry.
-    StepCells.Erase();
-    if ((listed & kBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    scan.EraseStepCells();
+    if ((listed & kBases) != 0) scan.LeaveMatch(TripleMatch{});
     return;
   }
   SetRows rows = method == 4 ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
 
   for (int16_t base = 1; base <= 7; ++base) {
-    StepCells.Erase();
+    scan.EraseStepCells();
     // Entries used by an earlier match have a negative count.
     if (rows[static_cast<std::size_t>(base)][0] <= 0) continue;
     const TripleMatch match = MatchTriple(rows, base);
     scan.flipped ^= match.flipped;
-    LeaveMatchInBoxWork(match);
+    scan.LeaveMatch(match);
     if (!match.found) continue;
 
     // Exposed: entries are cells, members digits. Hidden: the other way round.
