@@ -96,7 +96,8 @@ row easy "$easy_s" "at most 2x"
 row one_given "$one_given_s" "under 5 s"
 
 echo
-echo "slowest puzzles (processor seconds):"
+echo "slowest puzzles (processor milliseconds):"
 for set in hardest group_j easy; do
-  sort -t$'\t' -k1,1 -g -r "$work/$set.times" | head -n 3 | awk -F'\t' -v set="$set" '{ printf "  %-10s %8.3f  %s\n", set, $1, $2 }'
+  sort -t$'\t' -k1,1 -g -r "$work/$set.times" | head -n 3 |
+    awk -F'\t' -v set="$set" '{ printf "  %-10s %9.2f  %s\n", set, 1000 * $1, $2 }'
 done
