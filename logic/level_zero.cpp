@@ -37,6 +37,16 @@ bool PlaceSingle(CellRef cell, int16_t digit) {
   return StatusCode > 0 || FilledCount == 81;
 }
 
+// Whether any digit has exactly one place in any unit of a kind: looked at
+// all at once, with nothing to stop for.
+bool AnySingle(const CandidateMasks::Square& places) {
+  bool single = false;
+  for (std::size_t unit = 1; unit <= 9; ++unit) {
+    for (std::size_t digit = 1; digit <= 9; ++digit) single = single | SingleBit(places[unit][digit]);
+  }
+  return single;
+}
+
 }  // namespace
 
 void StartLevelZero() {
@@ -94,6 +104,12 @@ void StartLevelZero() {
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
   const CandidateMasks& masks = Grid.Masks();
+  if (!AnySingle(masks.in_row) && !AnySingle(masks.in_column) && !AnySingle(masks.in_box)) {
+    // Nothing to place: UnitWork shows the last places looked at.
+    LeaveInUnitWork(left::PlacesColumn{masks.in_box[9][9]});
+    if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
+    return;
+  }
 
   // Rows, then columns, then boxes; in each unit the digits 1 to 9. UnitWork
   // shows the places of the digit last looked at.

@@ -31,12 +31,6 @@ bool QuitRaisedOrPauseMenu() {
   return false;
 }
 
-void ClearStepFlags() {
-  StepChanged = 0;
-  EliminationMade = 0;
-  FollowUpChanged = 0;
-}
-
 bool TakeRemoval() {
   if (EliminationMade == 0) return false;
   StepChanged = 1;

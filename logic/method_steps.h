@@ -39,7 +39,11 @@ bool QuitOrPauseMenu();
 bool QuitRaisedOrPauseMenu();
 
 // A find starts with no change recorded.
-void ClearStepFlags();
+inline void ClearStepFlags() {
+  StepChanged = 0;
+  EliminationMade = 0;
+  FollowUpChanged = 0;
+}
 // Candidates removed by a find make it a step: EliminationMade becomes
 // StepChanged. Gives true when there were some.
 bool TakeRemoval();
