@@ -127,26 +127,34 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
   bool again = true;
   while (again) {
     changed = 0;
-    for (int16_t r = 1; r <= 9; ++r) {
-      for (int16_t c = 1; c <= 9; ++c) {
-        if (Grid.Value(c, r) != 0) continue;
-        const int16_t count = Grid.Count(c, r);
-        if (count == 0) {
-          if (StepsShown()) DrawFrame(c, r, 4);
-          StatusCode = kStatusDeadCell;
-          DeadCellCol = c;
-          DeadCellRow = r;
-          return;
-        }
-        if (count != 1) continue;
-        // The first digit still flagged (digit 9 when the count was wrong).
-        const Mask digits = Grid.Masks().cell[c][r];
-        const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
-        FixCell(c, r, digit, fix_mode);
-        if (PlacementChanged == 1) {
-          changed = 1;
-          PlacementChanged = 0;
-        }
+    // The cells in reading order; only those whose count may be 0 or 1 can
+    // be a single or dead, and the grid keeps them.
+    for (int cell = Grid.NextMaybeFew(0); cell < 81; cell = Grid.NextMaybeFew(cell + 1)) {
+      const auto r = static_cast<int16_t>(cell / 9 + 1);
+      const auto c = static_cast<int16_t>(cell % 9 + 1);
+      if (Grid.Value(c, r) != 0) {
+        Grid.NotFew(cell);
+        continue;
+      }
+      const int16_t count = Grid.Count(c, r);
+      if (count == 0) {
+        if (StepsShown()) DrawFrame(c, r, 4);
+        StatusCode = kStatusDeadCell;
+        DeadCellCol = c;
+        DeadCellRow = r;
+        return;
+      }
+      if (count != 1) {
+        Grid.NotFew(cell);
+        continue;
+      }
+      // The first digit still flagged (digit 9 when the count was wrong).
+      const Mask digits = Grid.Masks().cell[c][r];
+      const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
+      FixCell(c, r, digit, fix_mode);
+      if (PlacementChanged == 1) {
+        changed = 1;
+        PlacementChanged = 0;
       }
     }
     again = changed == 1 && one_pass == 0;

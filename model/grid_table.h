@@ -90,6 +90,9 @@ class LayeredGrid {
   int16_t& operator()(C col, R row, L layer) {
     NewVersion();
     if (IsFlagLayer(static_cast<int>(layer))) masks_stale_ = true;
+    if ((layer == 0 || layer == 10) && InCells(static_cast<int>(col), static_cast<int>(row))) {
+      MarkFew(static_cast<int>(col), static_cast<int>(row));
+    }
     std::size_t offset = 0;
     if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) {
       scratch_ = 0;
@@ -114,12 +117,36 @@ class LayeredGrid {
 
   uint64_t Version() const { return version_; }
 
+  // The cells whose count may be 0 or 1, as cell numbers (row - 1) * 9 +
+  // col - 1: every cell with such a count is among them (a write the grid
+  // cannot follow puts its cell in), and a cell found otherwise may be taken
+  // out. The first at or after `from`, or 81 when there is none.
+  int NextMaybeFew(int from) const {
+    for (std::size_t word = static_cast<std::size_t>(from) / 64; word < few_.size(); ++word) {
+      uint64_t bits = few_[word];
+      if (word == static_cast<std::size_t>(from) / 64) bits &= ~uint64_t{0} << (from % 64);
+      if (bits != 0) return static_cast<int>(64 * word) + std::countr_zero(bits);
+    }
+    return 81;
+  }
+  void NotFew(int cell) { few_[static_cast<std::size_t>(cell) / 64] &= ~(uint64_t{1} << (cell % 64)); }
+  // Exactly the open cells whose count is 0 or 1.
+  void NarrowFew() {
+    few_ = {};
+    for (int row = 1; row <= 9; ++row) {
+      for (int col = 1; col <= 9; ++col) {
+        if (layers_[Offset(col, row, 0)] == 0 && layers_[Offset(col, row, 10)] <= 1) MarkFew(col, row);
+      }
+    }
+  }
+
   // Every layer of every cell back to 0.
   void Erase() {
     NewVersion();
     layers_.fill(0);
     masks_ = {};
     masks_stale_ = false;
+    few_ = kAllCells;
   }
 
   // The masks, recounted first when the flags may have been written directly.
@@ -155,7 +182,7 @@ class LayeredGrid {
     if (flag != 1) return false;
     NewVersion();
     flag = 0;
-    --layers_[Offset(col, row, 10)];
+    if (--layers_[Offset(col, row, 10)] <= 1) MarkFew(col, row);
     masks_.Remove(col, row, digit);
     return true;
   }
@@ -186,6 +213,7 @@ class LayeredGrid {
     }
     masks_ = masks;
     masks_stale_ = false;
+    few_ = from.few_;
   }
 
  private:
@@ -194,6 +222,14 @@ class LayeredGrid {
 
   static constexpr bool IsFlagLayer(int layer) { return static_cast<unsigned>(layer - 1) < 9u; }
   void NewVersion() { version_ = ++last_version_; }
+  static constexpr bool InCells(int col, int row) {
+    return static_cast<unsigned>(col - 1) < 9u && static_cast<unsigned>(row - 1) < 9u;
+  }
+  void MarkFew(int col, int row) {
+    const auto cell = static_cast<unsigned>((row - 1) * 9 + col - 1);
+    few_[cell / 64] |= uint64_t{1} << (cell % 64);
+  }
+  static constexpr std::array<uint64_t, 2> kAllCells{~uint64_t{0}, (uint64_t{1} << 17) - 1};
   static constexpr std::size_t Offset(int col, int row, int layer) {
     return (static_cast<std::size_t>(col) * 10 + static_cast<std::size_t>(row)) * kLayers +
            static_cast<std::size_t>(layer);
@@ -215,6 +251,7 @@ class LayeredGrid {
   bool masks_stale_ = false;
   uint64_t version_ = 0;
   static inline uint64_t last_version_ = 0;
+  std::array<uint64_t, 2> few_ = kAllCells;
   int16_t scratch_ = 0;
   static inline const int16_t empty_ = 0;
 };

@@ -153,6 +153,8 @@ void StoreGridState(int16_t mode) {
     return;
   }
   GridSnapshot.CopyLayers(Grid, kCountLayer);
+  // Every try starts from the snapshot: it keeps exactly its few-candidate cells.
+  GridSnapshot.NarrowFew();
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       if (Grid(c, r, kValueLayer) > 0) {

@@ -210,6 +210,32 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
   EXPECT_EQ(Grid.Masks(), CandidateMasks{});
 }
 
+// The cells FixCellsWithOneDigitLeft visits: a count or a value written
+// directly puts the cell among them.
+TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
+  const std::string puzzle = ReadPuzzles("top95.txt", 1).at(0);
+  for (const int16_t layer : {kCountLayer, kValueLayer}) {
+    SCOPED_TRACE(layer);
+    EnterPuzzle(puzzle);
+    PauseSetting = 2;
+    FixCellsWithOneDigitLeft(0);
+    ASSERT_EQ(StatusCode, 0);
+    ASSERT_LT(FilledCount, 81);
+    // The first open cell, or the first filled one; either becomes a dead cell.
+    int16_t col = 1;
+    int16_t row = 1;
+    while ((Grid(col, row, kValueLayer) == 0) != (layer == kCountLayer)) {
+      col = static_cast<int16_t>(col % 9 + 1);
+      if (col == 1) ++row;
+    }
+    Grid(col, row, layer) = 0;
+    FixCellsWithOneDigitLeft(0);
+    EXPECT_EQ(StatusCode, kStatusDeadCell);
+    EXPECT_EQ(DeadCellCol, col);
+    EXPECT_EQ(DeadCellRow, row);
+  }
+}
+
 // ---- FixCell ------------------------------------------------------------
 
 TEST_F(CellOperations, PlacingIntoAnOpenCellVisitsItsTwentyPeers) {

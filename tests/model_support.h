@@ -100,6 +100,11 @@ inline ::testing::AssertionResult GridIsConsistent() {
         }
         flags += flag;
       }
+      const int cell = (r - 1) * 9 + c - 1;
+      if (grid(c, r, kValueLayer) == 0 && grid(c, r, kCountLayer) <= 1 && Grid.NextMaybeFew(cell) != cell) {
+        return ::testing::AssertionFailure() << "open cell (" << c << "," << r << ") of count "
+                                             << grid(c, r, kCountLayer) << " is not among the few-candidate cells";
+      }
       if (grid(c, r, kValueLayer) != 0) {
         ++filled;
         if (flags != 0 || grid(c, r, kCountLayer) != 0) {
