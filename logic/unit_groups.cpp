@@ -231,18 +231,31 @@ void FindIdenticalGroups(UnitScan& scan) {
   UnitFacts& facts = scan.facts();
   const ByPlace& counts = facts.counts;
   if (facts.alike_cells == Maybe::Unknown) {
-    // Cells match only with the same count and pattern; the unit is fresh, so
-    // no pattern is blanked yet.
-    std::array<uint32_t, 9> keys{};
-    int keyed = 0;
-    for (std::size_t place = 1; place <= 9; ++place) {
-      if (counts[place] < 2) continue;
-      keys[static_cast<std::size_t>(keyed++)] =
-          static_cast<uint32_t>(static_cast<uint16_t>(counts[place])) << 16 | facts.candidates[place];
+    // Cells match only with the same count and pattern (the unit is fresh, so
+    // no pattern is blanked yet): every cell with a match is marked, and a
+    // group needs at least as many alike cells as their count (with more, the
+    // one that has exactly count - 1 alike after it starts the group).
+    facts.alike_cells = Maybe::No;
+    for (int place = 1; place <= 9; ++place) {
+      const int16_t count = counts[static_cast<std::size_t>(place)];
+      if (count < 2) continue;
+      Mask alike = Bit(place);
+      for (int other = 1; other <= 9; ++other) {
+        if (other != place && counts[static_cast<std::size_t>(other)] == count &&
+            facts.candidates[static_cast<std::size_t>(other)] == facts.candidates[static_cast<std::size_t>(place)]) {
+          alike |= Bit(other);
+        }
+      }
+      if (alike == Bit(place)) continue;
+      facts.alike_cell_marks |= alike;
+      if (BitCount(alike) >= count) facts.alike_cells = Maybe::Yes;
     }
-    facts.alike_cells = MaybeOf(AnyTwoAlike(keys, keyed));
   }
-  if (facts.alike_cells == Maybe::No) return;
+  if (facts.alike_cells == Maybe::No) {
+    // Matches without a group: only their marks.
+    scan.Mark(facts.alike_cell_marks);
+    return;
+  }
   std::array<int, 10> patterns{};
   for (std::size_t place = 1; place <= 9; ++place) {
     const bool shown = (facts.open & ~scan.blanked & Bit(static_cast<int>(place))) != 0;

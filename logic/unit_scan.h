@@ -44,7 +44,8 @@ struct UnitFacts {
   Masks candidates{};     // by place: an open cell's candidates, 0 for a filled one
   Masks places{};         // by digit: the open places holding it
   Mask open = 0;
-  Maybe alike_cells = Maybe::Unknown;    // two cells of the same count and candidates
+  Maybe alike_cells = Maybe::Unknown;    // at least as many cells of the same candidates as their count
+  Mask alike_cell_marks = 0;             // cells with another of the same count and candidates
   Maybe alike_digits = Maybe::Unknown;   // two digits of the same two or three places
   Maybe trio_of_cells = Maybe::Unknown;  // a match of three cells' candidates is possible
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
