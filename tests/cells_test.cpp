@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "logic/logic.h"
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
@@ -233,6 +234,42 @@ TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
     EXPECT_EQ(StatusCode, kStatusDeadCell);
     EXPECT_EQ(DeadCellCol, col);
     EXPECT_EQ(DeadCellRow, row);
+  }
+}
+
+// The methods of levels 0 to 8 run quietly, as the trials run them for every
+// try: once they have run at all, they allocate nothing, finds included.
+TEST_F(CellOperations, QuietMethodsAllocateNothing) {
+  const auto puzzles = ReadPuzzles("top95.txt", 12);
+  ASSERT_FALSE(puzzles.empty());
+  auto solve_quietly = [] {
+    PauseSetting = 10;
+    SolveLevel = 10;
+    StatusCode = 0;
+    KeyPressed.clear();
+    int16_t method = 0;
+    for (int calls = 0; calls < 500 && FilledCount < 81 && StatusCode == 0; ++calls) {
+      IterateLevel = method;
+      PassChanged = 0;
+      StepChanged = 0;
+      RunMethod(method);
+      if (PassChanged == 1) {
+        method = 0;
+      } else if (method == 8) {
+        break;
+      } else {
+        ++method;
+      }
+    }
+  };
+  headless::SetResponder([] { return std::string(); });   // a wait would fail the test
+  EnterPuzzle(puzzles[0]);
+  solve_quietly();
+  for (const auto& puzzle : puzzles) {
+    EnterPuzzle(puzzle);
+    const long before = allocation_count;
+    solve_quietly();
+    EXPECT_EQ(allocation_count, before) << puzzle;
   }
 }
 
