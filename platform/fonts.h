@@ -37,6 +37,11 @@ struct GlyphCell {
   int16_t width = 0;
   int16_t height = 0;
   std::vector<uint8_t> ink;
+  // The smallest box holding every ink bit (right < left when there is none).
+  int16_t ink_left = 0;
+  int16_t ink_top = 0;
+  int16_t ink_right = -1;
+  int16_t ink_bottom = -1;
 };
 // The cell of byte `ch` in font `handle` (kBuiltInFont or a loaded handle).
 // Cached: the same reference is returned on every call for the same glyph.

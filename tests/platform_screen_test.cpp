@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -425,6 +427,290 @@ TEST_F(ScreenTest, AreaVersionMovesWithEveryChangeInTheArea) {
     const uint64_t before = AreaVersion(100, 100, 120, 120);
     c.draw();
     EXPECT_EQ(AreaVersion(100, 100, 120, 120) != before, c.moves);
+  }
+}
+
+// A plain screen that draws every call at once, pixel by pixel, in the
+// built-in font, and keeps the text record by its rule: text sets the record
+// of its cell; any other drawing that changes a pixel of a cell clears the
+// cell's character (its colours stay).
+class EagerScreen {
+ public:
+  static constexpr int kColumns = kScreenWidth / 8 + 1;
+  struct Record {
+    char ch = ' ';
+    uint8_t foreground = 15;
+    uint8_t background = 0;
+    bool operator==(const Record&) const = default;
+  };
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0);
+  std::vector<Record> records = std::vector<Record>((kTextRows + 1) * (kColumns + 1));
+  uint8_t foreground = 15;
+  uint8_t background = 0;
+  int row = 1;
+  int column = 1;
+  int pen_x = 0;
+  int pen_y = 0;
+
+  uint8_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kScreenWidth + x]; }
+  Record& RecordAt(int r, int c) { return records[static_cast<std::size_t>(r) * (kColumns + 1) + c]; }
+
+  void Set(int x, int y, uint8_t colour) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+    uint8_t& pixel = pixels[static_cast<std::size_t>(y) * kScreenWidth + x];
+    if (pixel == colour) return;
+    pixel = colour;
+    if (y / 16 + 1 <= kTextRows) RecordAt(y / 16 + 1, x / 8 + 1).ch = ' ';
+  }
+  void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+      for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) Set(x, y, colour);
+    }
+  }
+  void Box(int x1, int y1, int x2, int y2, uint8_t colour) {
+    Fill(x1, y1, x2, y1, colour);
+    Fill(x1, y2, x2, y2, colour);
+    Fill(x1, y1, x1, y2, colour);
+    Fill(x2, y1, x2, y2, colour);
+  }
+  void Text(const std::string& text) {
+    for (const char ch : text) {
+      const platform::GlyphCell& glyph = platform::Glyph(kBuiltInFont, static_cast<unsigned char>(ch));
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const bool ink = glyph.ink[static_cast<std::size_t>(y) * glyph.width + x] != 0;
+          pixels[static_cast<std::size_t>((row - 1) * 16 + y) * kScreenWidth + (column - 1) * 8 + x] =
+              ink ? foreground : background;
+        }
+      }
+      RecordAt(row, column) = {ch, foreground, background};
+      ++column;
+    }
+  }
+  void Line(int dx, int dy, uint8_t colour) {
+    // The same steps as any line drawn from one end to the other.
+    int x = pen_x, y = pen_y;
+    const int ax = std::abs(dx), ay = -std::abs(dy);
+    int error = ax + ay;
+    while (true) {
+      Set(x, y, colour);
+      if (x == pen_x + dx && y == pen_y + dy) break;
+      const int twice = 2 * error;
+      if (twice >= ay) error += ay, x += dx < 0 ? -1 : 1;
+      if (twice <= ax) error += ax, y += dy < 0 ? -1 : 1;
+    }
+    pen_x += dx;
+    pen_y += dy;
+  }
+  void Flood(int dx, int dy, uint8_t colour) {
+    pen_x += dx;
+    pen_y += dy;
+    if (pen_x < 0 || pen_x >= kScreenWidth || pen_y < 0 || pen_y >= kScreenHeight) return;
+    std::vector<int> stack{pen_y * kScreenWidth + pen_x};
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      if (pixels[static_cast<std::size_t>(at)] == colour) continue;
+      const int x = at % kScreenWidth, y = at / kScreenWidth;
+      Set(x, y, colour);
+      if (x > 0) stack.push_back(at - 1);
+      if (x < kScreenWidth - 1) stack.push_back(at + 1);
+      if (y > 0) stack.push_back(at - kScreenWidth);
+      if (y < kScreenHeight - 1) stack.push_back(at + kScreenWidth);
+    }
+  }
+  // A figure is one drawing: a cell keeps its record when the figure leaves
+  // its pixels as they were. Only x 0..right, y 0..bottom are looked at.
+  void DrawFigure(int x, int y, const Figure& figure, uint8_t colour, int right, int bottom) {
+    const std::vector<Record> kept = records;
+    const std::vector<uint8_t> before = pixels;
+    for (const FigurePolygon& polygon : figure.polygons) {
+      pen_x = x + polygon.x;
+      pen_y = y + polygon.y;
+      for (const FigureStroke& stroke : polygon.strokes) Line(stroke.dx, stroke.dy, colour);
+    }
+    if (figure.filled) Flood(figure.fill_dx, figure.fill_dy, colour);
+    records = kept;
+    for (int py = 0; py <= bottom; ++py) {
+      for (int px = 0; px <= right; ++px) {
+        const std::size_t i = static_cast<std::size_t>(py) * kScreenWidth + px;
+        if (before[i] != pixels[i] && py / 16 + 1 <= kTextRows) RecordAt(py / 16 + 1, px / 8 + 1).ch = ' ';
+      }
+    }
+  }
+  void Clear(uint8_t colour) {
+    std::fill(pixels.begin(), pixels.end(), colour);
+    std::fill(records.begin(), records.end(), Record{' ', foreground, colour});
+    row = column = 1;
+  }
+};
+
+// Drawing waits until someone looks and is then produced all at once, later
+// fills hiding earlier drawing, text and figures left for later: whenever the
+// image or the text record is read, at any point of any sequence of calls,
+// it is what drawing each call at once gives, and the version of an area has
+// moved whenever a pixel in it changed. Random sequences in a corner of the
+// screen, read at random moments.
+TEST_F(ScreenTest, DrawingThatWaitsShowsWhatDrawingAtOnceShows) {
+  static constexpr auto kSquareStrokes = std::to_array<FigureStroke>({{9, 0}, {0, 9}, {-9, 0}, {0, -9}});
+  static constexpr auto kSquare = std::to_array<FigurePolygon>({{0, 0, kSquareStrokes}});
+  static constexpr Figure kFilledSquare{kSquare, true, 3, 3};
+  static constexpr auto kOpenStrokes = std::to_array<FigureStroke>({{6, 0}, {0, 6}, {-6, 0}});
+  static constexpr auto kOpen = std::to_array<FigurePolygon>({{0, 0, kOpenStrokes}});
+  static constexpr Figure kOpenFigure{kOpen, false, 0, 0};
+  static constexpr std::array<uint8_t, 4> kColours{0, 3, 14, 15};  // few, so drawing often meets its own colour
+  // Drawing reaches x 0..136, y 0..104; three bars of the other colours to
+  // the right and below keep every flood fill in the corner.
+  constexpr int kRight = 127, kBottom = 95, kAreaRight = 146, kAreaBottom = 114;
+
+  std::mt19937 random(12);
+  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto colour = [&pick] { return kColours[static_cast<std::size_t>(pick(0, 3))]; };
+  EagerScreen eager;
+  // A flood fill in any of the colours ends at its bar (or at the background
+  // beyond them); bars a fill has painted over are laid again first.
+  auto lay_bars = [&eager] {
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t bar = std::array<uint8_t, 3>{14, 15, 3}[static_cast<std::size_t>(k)];
+      const int inner = 140 + 2 * k, lower = 108 + 2 * k;
+      FillBox(static_cast<int16_t>(inner), 0, static_cast<int16_t>(inner + 1), static_cast<int16_t>(lower + 1), bar);
+      FillBox(0, static_cast<int16_t>(lower), static_cast<int16_t>(inner + 1), static_cast<int16_t>(lower + 1), bar);
+      eager.Fill(inner, 0, inner + 1, lower + 1, bar);
+      eager.Fill(0, lower, inner + 1, lower + 1, bar);
+    }
+  };
+  auto same_records = [&eager] {
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 19; ++column) {
+        const headless::TextCell cell = headless::CellAt(row, column);
+        const EagerScreen::Record& expected = eager.RecordAt(row, column);
+        if (cell.ch != expected.ch || cell.foreground != expected.foreground ||
+            cell.background != expected.background) {
+          ADD_FAILURE() << "record at row " << row << ", column " << column << ": '" << cell.ch << "' "
+                        << cell.foreground << "/" << cell.background << ", expected '" << expected.ch << "' "
+                        << int{expected.foreground} << "/" << int{expected.background};
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  auto same_pixels = [&eager] {
+    for (int y = 0; y <= kAreaBottom; ++y) {
+      for (int x = 0; x <= kAreaRight; ++x) {
+        if (headless::PixelAt(x, y) != eager.Pixel(x, y)) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << int{headless::PixelAt(x, y)} << ", expected "
+                        << int{eager.Pixel(x, y)};
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    eager.foreground = 15;
+    eager.background = 0;
+    SetTextColours(15, 0);
+    ClearScreen(0);
+    eager.Clear(0);
+    uint64_t version = AreaVersion(0, 0, kRight, kBottom);
+    std::vector<uint8_t> versioned = eager.pixels;
+    std::optional<std::pair<int32_t, EagerScreen>> copy;
+    for (int step = 0; step < 40; ++step) {
+      const int x1 = pick(-4, kRight), y1 = pick(-4, kBottom);
+      const int x2 = pick(x1, kRight + 4), y2 = pick(y1, kBottom + 4);
+      const uint8_t c = colour();
+      switch (pick(0, 11)) {
+        case 0:
+        case 1:
+          FillBox(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                  static_cast<int16_t>(y2), c);
+          eager.Fill(x1, y1, x2, y2, c);
+          break;
+        case 2:
+          DrawBox(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                  static_cast<int16_t>(y2), c);
+          eager.Box(x1, y1, x2, y2, c);
+          break;
+        case 3:
+        case 4: {
+          eager.row = pick(1, 6);
+          eager.column = pick(1, 12);
+          eager.foreground = c;
+          eager.background = colour();
+          const std::string text = std::string("aW. _#").substr(static_cast<std::size_t>(pick(0, 4)), 2);
+          MoveTextCursor(static_cast<int16_t>(eager.row), static_cast<int16_t>(eager.column));
+          SetTextColours(eager.foreground, eager.background);
+          PutText(text);
+          eager.Text(text);
+          break;
+        }
+        case 5:
+        case 6: {
+          const Figure& figure = pick(0, 3) == 0 ? kOpenFigure : kFilledSquare;
+          DrawFigure(static_cast<int16_t>(x1), static_cast<int16_t>(y1), figure, c);
+          eager.DrawFigure(x1, y1, figure, c, kAreaRight, kAreaBottom);
+          break;
+        }
+        case 7: {
+          const uint8_t line = colour();
+          SetTextColours(c);
+          eager.foreground = c;
+          PlotPixel(static_cast<int16_t>(std::max(x1, 0)), static_cast<int16_t>(std::max(y1, 0)));
+          eager.pen_x = std::max(x1, 0);
+          eager.pen_y = std::max(y1, 0);
+          eager.Set(eager.pen_x, eager.pen_y, c);
+          DrawLineBy(static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1), line);
+          eager.Line(x2 - x1, y2 - y1, line);
+          break;
+        }
+        case 8: {
+          const int dx = pick(-3, 3), dy = pick(-3, 3);
+          if (eager.pen_x + dx > kRight + 9 || eager.pen_y + dy > kBottom + 9) break;  // beyond the bars
+          lay_bars();
+          FloodFill(static_cast<int16_t>(dx), static_cast<int16_t>(dy), c);
+          eager.Flood(dx, dy, c);
+          break;
+        }
+        case 9: {
+          const int x = pick(0, kAreaRight), y = pick(0, kAreaBottom);
+          ASSERT_EQ(headless::PixelAt(x, y), eager.Pixel(x, y)) << "pixel " << x << "," << y << " at step " << step;
+          break;
+        }
+        case 10:
+          if (!copy) {
+            copy.emplace(CopyScreen(), eager);
+          } else {
+            PasteScreenCopy(copy->first);
+            ReleaseScreenCopy(copy->first);
+            const EagerScreen pasted = copy->second;
+            eager.pixels = pasted.pixels;
+            eager.records = pasted.records;
+            copy.reset();
+          }
+          break;
+        default: {
+          ASSERT_TRUE(same_records()) << "at step " << step;
+          const uint64_t now = AreaVersion(0, 0, kRight, kBottom);
+          bool changed = false;
+          for (int y = 0; y <= kBottom && !changed; ++y) {
+            for (int x = 0; x <= kRight && !changed; ++x) {
+              changed = eager.Pixel(x, y) != versioned[static_cast<std::size_t>(y) * kScreenWidth + x];
+            }
+          }
+          if (changed) {
+            ASSERT_NE(now, version) << "a change left the area's version as it was, at step " << step;
+          }
+          version = now;
+          versioned = eager.pixels;
+          break;
+        }
+      }
+    }
+    ASSERT_TRUE(same_records());
+    ASSERT_TRUE(same_pixels());
   }
 }
 

@@ -99,6 +99,22 @@ FontRegistry& Registry() {
   return registry;
 }
 
+void MeasureInk(GlyphCell& cell) {
+  bool any = false;
+  for (int y = 0; y < cell.height; ++y) {
+    for (int x = 0; x < cell.width; ++x) {
+      if (cell.ink[static_cast<size_t>(y) * static_cast<size_t>(cell.width) + static_cast<size_t>(x)] == 0) continue;
+      const auto gx = static_cast<int16_t>(x);
+      const auto gy = static_cast<int16_t>(y);
+      cell.ink_left = any ? std::min(cell.ink_left, gx) : gx;
+      cell.ink_right = any ? std::max(cell.ink_right, gx) : gx;
+      cell.ink_top = any ? cell.ink_top : gy;
+      cell.ink_bottom = gy;
+      any = true;
+    }
+  }
+}
+
 const std::array<GlyphCell, 256>& BuiltInGlyphs() {
   static const std::array<GlyphCell, 256> glyphs = [] {
     std::array<GlyphCell, 256> cells;
@@ -112,6 +128,7 @@ const std::array<GlyphCell, 256>& BuiltInGlyphs() {
         for (size_t col = 0; col < kBuiltInWidth; ++col)
           cell.ink[row * kBuiltInWidth + col] = (bits >> (7 - col)) & 1u;
       }
+      MeasureInk(cell);
     }
     return cells;
   }();
@@ -276,7 +293,10 @@ const GlyphCell& Glyph(int32_t handle, unsigned char ch) {
   LoadedFont* font = Registry().Find(handle);
   if (font == nullptr) return BuiltInGlyphs()[ch];
   std::optional<GlyphCell>& slot = font->glyphs[ch];
-  if (!slot) slot = RenderGlyph(*font, ch);
+  if (!slot) {
+    slot = RenderGlyph(*font, ch);
+    MeasureInk(*slot);
+  }
   return *slot;
 }
 

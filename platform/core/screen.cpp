@@ -6,18 +6,28 @@
 // bumps the version the display thread compares against. Errors are raised
 // only after the mutex has been let go: the error routine draws too.
 //
-// Pixels are produced when someone can look. The solver rewrites the same
-// status lines and blanks the same fields many thousand times a second while
-// nobody sees the screen, so text in a fixed-width font is only recorded in
-// its cell when printed; its pixels are drawn when the image is read (the
-// window's display refresh, a test, a screenshot, a key's screen hash), or
-// when other drawing touches the cell first. Each cell also remembers which
-// glyph its pixels show, so printing what already stands there costs
-// nothing, and a fill that leaves every pixel as it was changes nothing.
-// Other drawing clears the record of each cell whose pixels it changes: the
-// record never shows text that is no longer on the screen.
+// Pixels are produced when someone can look. The solver repaints the grid,
+// rewrites the same status lines and blanks the same fields many thousand
+// times a second while nobody sees the screen, so drawing is kept as a list
+// of waiting operations (fills, figures, text) and the pixels are produced
+// only when the image is read: the window's display refresh, a test, a
+// screenshot, a key's screen hash, a screen copy. A later fill that covers an
+// earlier operation whole means the earlier one is never drawn at all.
+//
+// Text in a fixed-width font waits in its cell: each cell records the text
+// printed there and knows, while nothing has been drawn over it, which glyph
+// in which colours the screen shows there. That is what keeps the record
+// exact without drawing: drawing that changes a cell's pixels clears its
+// record (drawing that leaves them as they were leaves it), and whether a
+// fill changes a cell that holds text is told from the glyph; a cell that
+// holds no text has a blank record, which nothing can clear. Printing what
+// already stands in a cell costs nothing. Drawing whose effect depends on
+// the pixels (a pixel, a line, a flood fill, a figure over unknown ground,
+// proportional text, a scroll) first produces every waiting pixel and then
+// draws at once.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -38,7 +48,11 @@ using platform::internal::ShadowCell;
 constexpr int kWidth = kScreenWidth;
 constexpr int kHeight = kScreenHeight;
 constexpr int kMaxColumns = kWidth;   // a one-pixel-wide font would have 820
+constexpr int kColumnWords = (kMaxColumns + 1 + 63) / 64;
 constexpr int16_t kErrorIllegalCall = 5;
+// Waiting operations kept before the hidden ones are dropped (and, when
+// that leaves too many, the rest drawn).
+constexpr std::size_t kWaitingLimit = 4096;
 
 constexpr std::array<Rgb, 16> kDefaultPalette{{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -58,22 +72,51 @@ struct TracedFigure {
   std::vector<Run> outline;  // set by the strokes
   std::vector<Run> body;     // set by the fill
   int16_t pen_x = 0, pen_y = 0;  // where the pen ends
+  // Every pixel it sets, a bit each: per row of the reach, `row_words` words.
+  int row_words = 0;
+  std::vector<uint64_t> pixels;
 };
 
-// A text cell: the record of what was printed there, and what its pixels show.
+// A text cell: the record of what was printed there, and whether the screen
+// shows that text.
 struct TextCell {
   ShadowCell record;        // the text last printed; a blank once other drawing changed the cell
-  const platform::GlyphCell* glyph = nullptr;  // the record's glyph, while it waits to be drawn
-  bool pending = false;     // the record is newer than the pixels
-  // The glyph and colours the pixels show; nullptr when they show anything else.
-  const platform::GlyphCell* drawn = nullptr;
-  uint8_t drawn_foreground = 0;
-  uint8_t drawn_background = 0;
+  const platform::GlyphCell* glyph = nullptr;  // the record's glyph, while `known`
+  // The cell shows the record's glyph in the record's colours (once what
+  // waits is drawn); false when it may show anything.
+  bool known = false;
+  bool pending = false;     // known, but the glyph is not in the pixels yet
+};
+
+using ColumnBits = std::array<uint64_t, kColumnWords>;
+
+// Pixels x1..x2, y1..y2, corners included.
+struct Box {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool Contains(const Box& b) const { return x1 <= b.x1 && y1 <= b.y1 && x2 >= b.x2 && y2 >= b.y2; }
+  bool Meets(const Box& b) const { return x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2; }
+  int Area() const { return (x2 - x1 + 1) * (y2 - y1 + 1); }
+};
+
+// Drawing that waits to be turned into pixels, in the order it was asked for.
+struct WaitingOp {
+  enum class Kind : uint8_t { Fill, Glyph, Figure };
+  Kind kind = Kind::Fill;
+  uint8_t colour = 0;   // the fill's or figure's colour; the glyph's ink
+  uint8_t paper = 0;    // the glyph's paper
+  Box reach;            // every pixel it sets lies here, on the screen
+  int16_t x = 0, y = 0;  // the glyph's cell corner; the figure's origin
+  const platform::GlyphCell* glyph = nullptr;
+  const TracedFigure* figure = nullptr;
+  // Fills and glyphs set every pixel of their reach.
+  bool Opaque() const { return kind != Kind::Figure; }
 };
 
 struct ScreenCopy {
   std::vector<uint8_t> image;
   std::vector<TextCell> cells;
+  std::vector<ColumnBits> known;
+  std::vector<bool> unsure;
   int cell_width = 0;
   int cell_height = 0;
 };
@@ -97,7 +140,15 @@ struct Screen {
   int pen_y = 0;
 
   std::vector<TextCell> cells = std::vector<TextCell>((kTextRows + 1) * (kMaxColumns + 1));
-  std::vector<uint32_t> pending;  // indexes of cells whose record waits to be drawn
+  // Per text row, the columns whose cell is `known`, to find them fast.
+  std::vector<ColumnBits> known = std::vector<ColumnBits>(kTextRows + 1);
+  // Rows that may hold a record whose pixels are not known (after the
+  // cells moved with a new font, or proportional text): drawing there is
+  // done at once, comparing the pixels.
+  std::vector<bool> unsure = std::vector<bool>(kTextRows + 1, false);
+  std::vector<uint32_t> pending;  // indexes of cells whose text waits to be drawn
+  std::vector<WaitingOp> waiting;
+  std::vector<Box> covers;         // reused when hidden operations are dropped
   // The glyphs of the current font, looked up once each.
   std::array<const platform::GlyphCell*, 256> font_glyphs{};
   std::map<int32_t, ScreenCopy> copies;
@@ -135,6 +186,40 @@ std::size_t CellIndex(int row, int column) { return static_cast<std::size_t>(row
 TextCell& CellRef(Screen& s, int row, int column) { return s.cells[CellIndex(row, column)]; }
 
 int LastColumnOf(const Screen& s) { return kWidth / s.cell_width; }
+
+void SetKnown(Screen& s, int row, int column, bool known) {
+  CellRef(s, row, column).known = known;
+  uint64_t& word = s.known[static_cast<std::size_t>(row)][static_cast<std::size_t>(column / 64)];
+  const uint64_t bit = uint64_t{1} << (column % 64);
+  word = known ? word | bit : word & ~bit;
+}
+
+// Calls visit(column) for each known cell of `row` in first..last.
+template <class Visit>
+void ForEachKnownCell(const Screen& s, int row, int first, int last, Visit visit) {
+  const ColumnBits& words = s.known[static_cast<std::size_t>(row)];
+  for (int w = first / 64; w <= last / 64; ++w) {
+    const int base = w * 64;
+    uint64_t bits = words[static_cast<std::size_t>(w)];
+    if (first > base) bits &= ~uint64_t{0} << (first - base);
+    if (last < base + 63) bits &= ~uint64_t{0} >> (base + 63 - last);
+    while (bits != 0) {
+      const int column = base + std::countr_zero(bits);
+      bits &= bits - 1;
+      visit(column);
+    }
+  }
+}
+
+// The box of the cell at (row, column) on the screen; empty (x1 > x2 or
+// y1 > y2) when it lies off the screen.
+Box CellBox(const Screen& s, int row, int column) {
+  const int left = (column - 1) * s.cell_width;
+  const int top = (row - 1) * s.cell_height;
+  return {static_cast<int16_t>(left), static_cast<int16_t>(top),
+          static_cast<int16_t>(std::min(left + s.cell_width, kWidth) - 1),
+          static_cast<int16_t>(std::min(top + s.cell_height, static_cast<int>(kHeight)) - 1)};
+}
 
 // The pixels of one character cell, opaque: background under the glyph's
 // ink, each glyph row turned into colours eight pixels at a time.
@@ -174,7 +259,76 @@ void PaintGlyph(Screen& s, const platform::GlyphCell& glyph, int x, int top, int
   if (h < s.cell_height) fill(x, top + h, x + advance - 1, top + s.cell_height - 1, background);
 }
 
-// Draws a cell's waiting record into the pixels.
+void SetRuns(Screen& s, const std::vector<Run>& runs, int x, int y, uint8_t colour) {
+  for (const Run& run : runs) {
+    std::memset(&s.image[static_cast<std::size_t>(y + run.y) * kWidth + x + run.x1], colour,
+                static_cast<std::size_t>(run.x2 - run.x1 + 1));
+  }
+}
+
+// ---- Waiting drawing ------------------------------------------------------
+
+void Produce(Screen& s, const WaitingOp& op) {
+  switch (op.kind) {
+    case WaitingOp::Kind::Fill:
+      for (int y = op.reach.y1; y <= op.reach.y2; ++y) {
+        std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + op.reach.x1], op.colour,
+                    static_cast<std::size_t>(op.reach.x2 - op.reach.x1 + 1));
+      }
+      break;
+    case WaitingOp::Kind::Glyph:
+      PaintGlyph(s, *op.glyph, op.x, op.y, s.cell_width, op.colour, op.paper);
+      break;
+    case WaitingOp::Kind::Figure:
+      SetRuns(s, op.figure->outline, op.x, op.y, op.colour);
+      SetRuns(s, op.figure->body, op.x, op.y, op.colour);
+      break;
+  }
+}
+
+// Drops every waiting operation that a later opaque one covers whole: its
+// pixels would never be seen. Only the largest later covers are compared.
+void DropHidden(Screen& s) {
+  constexpr std::size_t kCovers = 16;
+  std::vector<WaitingOp>& ops = s.waiting;
+  std::vector<Box>& covers = s.covers;
+  covers.clear();
+  std::size_t kept = ops.size();
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    const Box reach = ops[i].reach;
+    if (std::any_of(covers.begin(), covers.end(), [&reach](const Box& c) { return c.Contains(reach); })) continue;
+    if (ops[i].Opaque()) {
+      if (covers.size() < kCovers) {
+        covers.push_back(reach);
+      } else {
+        auto smallest = std::min_element(covers.begin(), covers.end(),
+                                          [](const Box& a, const Box& b) { return a.Area() < b.Area(); });
+        if (smallest->Area() < reach.Area()) *smallest = reach;
+      }
+    }
+    ops[--kept] = ops[i];
+  }
+  ops.erase(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+void ProduceWaitingOps(Screen& s) {
+  if (s.waiting.empty()) return;
+  DropHidden(s);
+  for (const WaitingOp& op : s.waiting) Produce(s, op);
+  s.waiting.clear();
+}
+
+void AddWaiting(Screen& s, const WaitingOp& op) {
+  if (s.waiting.size() >= kWaitingLimit) {
+    DropHidden(s);
+    // Pending text is newer than every operation under it, so drawing the
+    // operations now keeps the order.
+    if (s.waiting.size() >= kWaitingLimit / 2) ProduceWaitingOps(s);
+  }
+  s.waiting.push_back(op);
+}
+
+// A cell's waiting text into the pixels.
 void DrawPendingCell(Screen& s, std::size_t index) {
   TextCell& cell = s.cells[index];
   if (!cell.pending) return;
@@ -183,16 +337,29 @@ void DrawPendingCell(Screen& s, std::size_t index) {
   const int column = static_cast<int>(index % (kMaxColumns + 1));
   PaintGlyph(s, *cell.glyph, (column - 1) * s.cell_width, (row - 1) * s.cell_height, s.cell_width,
              cell.record.foreground, cell.record.background);
-  cell.drawn = cell.glyph;
-  cell.drawn_foreground = cell.record.foreground;
-  cell.drawn_background = cell.record.background;
 }
 
-// Every waiting record into the pixels: before the image is read, and before
-// drawing whose reach is not known beforehand.
-void DrawAllPending(Screen& s) {
+// Everything that waits into the pixels: before the image is read, and
+// before drawing that depends on the pixels. Waiting text is newer than
+// every waiting operation under it, so it comes last.
+void DrawWaiting(Screen& s) {
+  ProduceWaitingOps(s);
   for (const uint32_t index : s.pending) DrawPendingCell(s, index);
   s.pending.clear();
+}
+
+void MarkPending(Screen& s, std::size_t index) {
+  TextCell& cell = s.cells[index];
+  if (cell.pending) return;
+  cell.pending = true;
+  // Cells dropped from waiting keep their place in the list; once it is
+  // long, only the cells still waiting stay.
+  if (s.pending.size() >= s.cells.size()) {
+    std::erase_if(s.pending, [&s](uint32_t i) { return !s.cells[i].pending; });
+    std::sort(s.pending.begin(), s.pending.end());
+    s.pending.erase(std::unique(s.pending.begin(), s.pending.end()), s.pending.end());
+  }
+  s.pending.push_back(static_cast<uint32_t>(index));
 }
 
 // The range of text rows and columns that pixels x1..x2, y1..y2 (clipped to
@@ -205,29 +372,80 @@ CellRange CellsUnder(const Screen& s, int x1, int y1, int x2, int y2) {
           x1 / s.cell_width + 1, std::min(x2 / s.cell_width + 1, kMaxColumns)};
 }
 
-// Drawing is about to cover x1..x2, y1..y2: a waiting record that it covers
-// whole is dropped (it would never be seen), one it covers in part is drawn
-// first so the two overlap as they were drawn. `opaque` says whether the
-// drawing sets every pixel of the area.
-void SettlePendingUnder(Screen& s, int x1, int y1, int x2, int y2, bool opaque) {
-  if (s.pending.empty()) return;
-  const CellRange cells = CellsUnder(s, x1, y1, x2, y2);
+bool BelowTheRows(const Screen& s, int y2) { return y2 / s.cell_height + 1 > kTextRows; }
+
+bool AnyUnsureRow(const Screen& s, const CellRange& cells) {
   for (int row = cells.first_row; row <= cells.last_row; ++row) {
-    for (int column = cells.first_column; column <= cells.last_column; ++column) {
-      TextCell& cell = CellRef(s, row, column);
-      if (!cell.pending) continue;
-      const int left = (column - 1) * s.cell_width;
-      const int top = (row - 1) * s.cell_height;
-      const bool covered = opaque && x1 <= left && x2 >= std::min(left + s.cell_width, kWidth) - 1 && y1 <= top &&
-                           y2 >= std::min(top + s.cell_height, static_cast<int>(kHeight)) - 1;
-      if (covered) {
-        cell.pending = false;
-        cell.record.ch = ' ';
-      } else {
-        DrawPendingCell(s, CellIndex(row, column));
-      }
+    if (s.unsure[static_cast<std::size_t>(row)]) return true;
+  }
+  return false;
+}
+
+Box Overlap(const Box& a, const Box& b) {
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+bool IsEmpty(const Box& b) { return b.x1 > b.x2 || b.y1 > b.y2; }
+
+// Whether `part` of a known cell (within its `box`) holds a pixel of the
+// glyph's ink, or of its paper: told from the glyph, without the pixels.
+bool PartHas(const Screen& s, const TextCell& cell, const Box& box, const Box& part, bool ink_wanted) {
+  const platform::GlyphCell& glyph = *cell.glyph;
+  // Ink lies only in the glyph's ink box, as far as the cell shows it; every
+  // other pixel of the cell is paper.
+  const int shown_right = box.x1 + std::min<int>(glyph.width, s.cell_width) - 1;
+  const int shown_bottom = box.y1 + std::min<int>(glyph.height, s.cell_height) - 1;
+  const Box ink{static_cast<int16_t>(box.x1 + glyph.ink_left), static_cast<int16_t>(box.y1 + glyph.ink_top),
+                static_cast<int16_t>(std::min(box.x1 + glyph.ink_right, shown_right)),
+                static_cast<int16_t>(std::min(box.y1 + glyph.ink_bottom, shown_bottom))};
+  Box scan = part;
+  if (ink_wanted) {
+    scan = Overlap(part, ink);
+    if (IsEmpty(scan)) return false;
+    const bool ink_box_shown = box.x1 + glyph.ink_right <= shown_right && box.y1 + glyph.ink_bottom <= shown_bottom;
+    if (ink_box_shown && part.Contains(ink)) return true;
+  } else if (IsEmpty(ink) || !ink.Contains(part)) {
+    return true;
+  }
+  const int wanted = ink_wanted ? 1 : 0;
+  for (int y = scan.y1; y <= scan.y2; ++y) {
+    const uint8_t* bits = &glyph.ink[static_cast<std::size_t>(y - box.y1) * glyph.width + (scan.x1 - box.x1)];
+    if (std::memchr(bits, wanted, static_cast<std::size_t>(scan.x2 - scan.x1 + 1)) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether a pixel of `part` of a known cell is not `colour`.
+bool PartDiffers(const Screen& s, const TextCell& cell, const Box& box, const Box& part, uint8_t colour) {
+  const bool ink_differs = cell.record.foreground != colour;
+  const bool paper_differs = cell.record.background != colour;
+  if (ink_differs == paper_differs) return ink_differs;
+  return PartHas(s, cell, box, part, ink_differs);
+}
+
+// Whether a pixel of `part` of a known cell is `colour`.
+bool PartHolds(const Screen& s, const TextCell& cell, const Box& box, const Box& part, uint8_t colour) {
+  const bool ink_holds = cell.record.foreground == colour;
+  const bool paper_holds = cell.record.background == colour;
+  if (ink_holds == paper_holds) return ink_holds;
+  return PartHas(s, cell, box, part, ink_holds);
+}
+
+// The known cell at (row, column) is about to be changed by drawing that
+// waits: its waiting text goes before that drawing (or nowhere, when the
+// drawing is opaque and covers it whole), and its record is cleared.
+void KnownCellChanges(Screen& s, int row, int column, const Box& drawing, bool opaque) {
+  TextCell& cell = CellRef(s, row, column);
+  if (cell.pending) {
+    cell.pending = false;
+    const Box box = CellBox(s, row, column);
+    if (!opaque || !drawing.Contains(box)) {
+      AddWaiting(s, {WaitingOp::Kind::Glyph, cell.record.foreground, cell.record.background, box, box.x1, box.y1,
+                     cell.glyph, nullptr});
     }
   }
+  cell.record.ch = ' ';
+  SetKnown(s, row, column, false);
 }
 
 // Pixels of the cell at (row, column) changed by drawing other than its text.
@@ -238,8 +456,44 @@ void CellPixelsChanged(Screen& s, int row, int column) {
   }
   TextCell& cell = CellRef(s, row, column);
   cell.record.ch = ' ';
-  cell.drawn = nullptr;
+  if (cell.known) SetKnown(s, row, column, false);
   ++s.row_changes[static_cast<std::size_t>(row)];
+}
+
+// Fills x1..x2, y1..y2 (on the screen) with `colour` when someone looks.
+// The record and the areas' versions follow at once: a known cell is
+// changed or not as its glyph tells, any other cell may change (its record
+// is blank, so only its version moves). A known cell whose waiting text the
+// fill covers whole is never drawn; one it covers in part is drawn first.
+// True when a pixel may change; a fill over known cells only that changes
+// none of them is left out.
+bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
+  const CellRange cells = CellsUnder(s, area.x1, area.y1, area.x2, area.y2);
+  bool may_change = false;
+  if (BelowTheRows(s, area.y2)) {
+    ++s.outside;
+    may_change = true;
+  }
+  for (int row = cells.first_row; row <= cells.last_row; ++row) {
+    int known = 0;
+    bool row_changes = false;
+    ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
+      ++known;
+      const Box box = CellBox(s, row, column);
+      if (!PartDiffers(s, CellRef(s, row, column), box, Overlap(area, box), colour)) return;
+      KnownCellChanges(s, row, column, area, true);
+      row_changes = true;
+    });
+    if (known < cells.last_column - cells.first_column + 1) row_changes = true;
+    if (row_changes) {
+      ++s.row_changes[static_cast<std::size_t>(row)];
+      may_change = true;
+    }
+  }
+  if (!may_change) return false;
+  if (area.Contains(Box{0, 0, kWidth - 1, kHeight - 1})) s.waiting.clear();
+  AddWaiting(s, {WaitingOp::Kind::Fill, colour, 0, area, 0, 0, nullptr, nullptr});
+  return true;
 }
 
 // True when a pixel of p[0..n) is not `colour`; eight pixels a step.
@@ -257,39 +511,30 @@ bool Differs(const uint8_t* p, int n, uint8_t colour) {
   return false;
 }
 
-bool HasInk(const platform::GlyphCell& glyph) {
-  return std::find(glyph.ink.begin(), glyph.ink.end(), uint8_t{1}) != glyph.ink.end();
-}
-
-// Sets pixels x1..x2, y1..y2 (on the screen; no text waiting there) to
-// `colour`. Each text cell whose pixels change has its record cleared; a cell
+// Sets pixels x1..x2, y1..y2 (on the screen; nothing waiting) to `colour`
+// at once. Each text cell whose pixels change has its record cleared; a cell
 // whose pixels all had that colour keeps it. A cell that holds no text is
-// counted as changed without looking, a cell covered whole by what its glyph
-// is known to show, and only the rest by its pixels. True when a pixel may
-// have changed.
+// counted as changed without looking, a known cell is told by its glyph,
+// and only the rest by its pixels. True when a pixel may have changed.
 bool PaintRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   bool changed = false;
   for (int band_top = y1; band_top <= y2;) {
     const int row = band_top / s.cell_height + 1;
     const bool in_rows = row <= kTextRows;
     const int band_bottom = in_rows ? std::min(y2, row * s.cell_height - 1) : y2;
-    const int cell_top = (row - 1) * s.cell_height;
     for (int from = x1; from <= x2;) {
       const int column = from / s.cell_width + 1;
       const int to = std::min(x2, column * s.cell_width - 1);
       const TextCell* cell = in_rows && column <= kMaxColumns ? &CellRef(s, row, column) : nullptr;
       bool cell_changed = true;
-      if (cell != nullptr && (cell->record.ch != ' ' || cell->drawn != nullptr)) {
-        const bool whole = from == (column - 1) * s.cell_width && to == column * s.cell_width - 1 &&
-                           band_top == cell_top && band_bottom == cell_top + s.cell_height - 1;
-        if (whole && cell->drawn != nullptr) {
-          cell_changed = cell->drawn_background != colour ||
-                         (cell->drawn_foreground != colour && HasInk(*cell->drawn));
-        } else {
-          cell_changed = false;
-          for (int y = band_top; y <= band_bottom && !cell_changed; ++y) {
-            cell_changed = Differs(&s.image[static_cast<std::size_t>(y) * kWidth + from], to - from + 1, colour);
-          }
+      if (cell != nullptr && cell->known) {
+        const Box part{static_cast<int16_t>(from), static_cast<int16_t>(band_top), static_cast<int16_t>(to),
+                       static_cast<int16_t>(band_bottom)};
+        cell_changed = PartDiffers(s, *cell, CellBox(s, row, column), part, colour);
+      } else if (cell != nullptr && cell->record.ch != ' ') {
+        cell_changed = false;
+        for (int y = band_top; y <= band_bottom && !cell_changed; ++y) {
+          cell_changed = Differs(&s.image[static_cast<std::size_t>(y) * kWidth + from], to - from + 1, colour);
         }
       }
       if (cell_changed) {
@@ -318,13 +563,17 @@ bool FillRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return false;
-  SettlePendingUnder(s, x1, y1, x2, y2, true);
+  if (!AnyUnsureRow(s, CellsUnder(s, x1, y1, x2, y2))) {
+    return DeferFill(s, {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                         static_cast<int16_t>(y2)}, colour);
+  }
+  DrawWaiting(s);
   return PaintRect(s, x1, y1, x2, y2, colour);
 }
 
+// One pixel at once (nothing waiting).
 void Plot(Screen& s, int x, int y, uint8_t colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  SettlePendingUnder(s, x, y, x, y, true);
   uint8_t& pixel = s.image[static_cast<std::size_t>(y) * kWidth + x];
   if (pixel == colour) return;
   pixel = colour;
@@ -345,31 +594,55 @@ int Advance(Screen& s, unsigned char ch) {
   return std::max<int>(GlyphOf(s, ch).width, 1);
 }
 
-// Blank records from column 0 to `last_column` of every row.
+// Blank records from column 0 to `last_column` of every row. Only columns
+// the current font reaches can be known, so every row's known cells go.
 void BlankCells(Screen& s, int last_column, uint8_t background) {
   const int last = std::min(last_column, kMaxColumns);
   for (int row = 0; row <= kTextRows; ++row) {
     std::fill_n(&CellRef(s, row, 0), last + 1, TextCell{ShadowCell{' ', s.foreground, background}});
   }
+  std::fill(s.known.begin(), s.known.end(), ColumnBits{});
+  std::fill(s.unsure.begin(), s.unsure.end(), false);
 }
 
 // The whole screen blank: the cells the current font can reach (the others
-// are blanked when a font with more columns is chosen).
+// are blanked when a font with more columns is chosen). Nothing drawn
+// before can show any more.
 void ClearCells(Screen& s, uint8_t background) {
   BlankCells(s, LastColumnOf(s) + 1, background);
   s.pending.clear();
+  s.waiting.clear();
   ++s.epoch;
   ++s.outside;
 }
 
 void BlankRecordRow(Screen& s, int row) {
   for (int c = 0; c <= kMaxColumns; ++c) CellRef(s, row, c) = TextCell{ShadowCell{' ', s.foreground, s.background}};
+  s.known[static_cast<std::size_t>(row)] = ColumnBits{};
+  s.unsure[static_cast<std::size_t>(row)] = false;
+  ++s.epoch;
+}
+
+// The cells lie elsewhere on the image (a font of another size, a pasted
+// copy laid out in one): what they show is not known, and a row holding a
+// record is unsure.
+void ForgetWhatCellsShow(Screen& s) {
+  for (int row = 0; row <= kTextRows; ++row) {
+    bool holds_text = false;
+    for (int column = 0; column <= kMaxColumns; ++column) {
+      TextCell& cell = CellRef(s, row, column);
+      cell.known = false;
+      holds_text = holds_text || cell.record.ch != ' ';
+    }
+    s.known[static_cast<std::size_t>(row)] = ColumnBits{};
+    s.unsure[static_cast<std::size_t>(row)] = holds_text;
+  }
   ++s.epoch;
 }
 
 // Rows 2-42 move up one row; row 42 becomes blank in the background colour.
 void Scroll(Screen& s) {
-  DrawAllPending(s);
+  DrawWaiting(s);
   const int h = s.cell_height;
   const int dest_y = h;             // top of row 2
   const int src_y = 2 * h;          // top of row 3
@@ -380,6 +653,8 @@ void Scroll(Screen& s) {
   }
   for (int row = 2; row < 42; ++row) {
     std::copy_n(&CellRef(s, row + 1, 0), kMaxColumns + 1, &CellRef(s, row, 0));
+    s.known[static_cast<std::size_t>(row)] = s.known[static_cast<std::size_t>(row + 1)];
+    s.unsure[static_cast<std::size_t>(row)] = s.unsure[static_cast<std::size_t>(row + 1)];
   }
   FillRect(s, 0, 41 * h, kWidth - 1, 42 * h - 1, s.background);
   BlankRecordRow(s, 42);
@@ -407,26 +682,21 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
   if (s.monospace && in_record) {
     const std::size_t index = CellIndex(s.row, column);
     TextCell& cell = s.cells[index];
+    if (cell.known && cell.glyph == &glyph && cell.record.foreground == s.foreground &&
+        cell.record.background == s.background) {
+      return false;
+    }
     cell.record = record;
     cell.glyph = &glyph;
-    const bool shown = cell.drawn == &glyph && cell.drawn_foreground == s.foreground &&
-                       cell.drawn_background == s.background;
-    if (shown) {
-      const bool was_pending = cell.pending;
-      cell.pending = false;
-      return was_pending;
-    }
-    if (!cell.pending) {
-      cell.pending = true;
-      s.pending.push_back(static_cast<uint32_t>(index));
-    }
+    SetKnown(s, s.row, column, true);
+    MarkPending(s, index);
     ++s.row_changes[static_cast<std::size_t>(s.row)];
     return true;
   }
+  DrawWaiting(s);
   const int top = (s.row - 1) * s.cell_height;
   const int right = std::min(s.x + advance - 1, kWidth - 1);
   const int bottom = std::min(top + s.cell_height - 1, static_cast<int>(kHeight) - 1);
-  SettlePendingUnder(s, s.x, std::max(top, 0), right, bottom, false);
   PaintGlyph(s, glyph, s.x, top, advance, s.foreground, s.background);
   if (top < kHeight) {
     const CellRange cells = CellsUnder(s, s.x, std::max(top, 0), right, bottom);
@@ -434,7 +704,12 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
       for (int c = cells.first_column; c <= cells.last_column; ++c) CellPixelsChanged(s, r, c);
     }
   }
-  if (in_record) CellRef(s, s.row, column).record = record;
+  if (in_record) {
+    // A glyph off the cells: the record says what was printed, not what
+    // each cell shows.
+    CellRef(s, s.row, column).record = record;
+    s.unsure[static_cast<std::size_t>(s.row)] = true;
+  }
   return true;
 }
 
@@ -476,14 +751,13 @@ void LineBy(Screen& s, int dx, int dy, uint8_t colour) {
 }
 
 // 4-way fill from pen + (dx, dy), bounded by `colour`; the pen moves there.
-// True when a pixel changed.
+// At once (nothing waiting). True when a pixel changed.
 bool Flood(Screen& s, int dx, int dy, uint8_t c) {
   const int start_x = s.pen_x + dx;
   const int start_y = s.pen_y + dy;
   s.pen_x = start_x;
   s.pen_y = start_y;
   if (start_x < 0 || start_x >= kWidth || start_y < 0 || start_y >= kHeight) return false;
-  DrawAllPending(s);  // where the fill will reach is not known beforehand
   auto at = [&s](int x, int y) -> uint8_t& { return s.image[static_cast<std::size_t>(y) * kWidth + x]; };
   if (at(start_x, start_y) == c) return false;
 
@@ -599,42 +873,60 @@ TracedFigure TraceFigure(const Figure& figure) {
   traced.body = RunsOf(canvas, w, h, ox, oy, kBody);
   traced.pen_x = static_cast<int16_t>(pen_x);
   traced.pen_y = static_cast<int16_t>(pen_y);
+  traced.row_words = (max_x - min_x + 1 + 63) / 64;
+  traced.pixels.assign(static_cast<std::size_t>(traced.row_words) * (max_y - min_y + 1), 0);
+  for (int py = min_y; py <= max_y; ++py) {
+    for (int px = min_x; px <= max_x; ++px) {
+      if (at(px, py) == kBlank) continue;
+      const int bit = px - min_x;
+      traced.pixels[static_cast<std::size_t>((py - min_y) * traced.row_words + bit / 64)] |= uint64_t{1} << (bit % 64);
+    }
+  }
   return traced;
 }
 
-// Sets the pixels the strokes and the fill would set, when that is sure to
-// give the same picture: the figure lies wholly on the screen and no pixel of
-// its body already has the fill colour (which would stop the fill short).
-bool StampFigure(Screen& s, int x, int y, const Figure& figure, uint8_t colour) {
+const TracedFigure& Traced(Screen& s, const Figure& figure) {
   auto found = s.figures.find(&figure);
   if (found == s.figures.end()) found = s.figures.emplace(&figure, TraceFigure(figure)).first;
-  const TracedFigure& traced = found->second;
-  if (!traced.stampable) return false;
-  if (x + traced.left < 0 || y + traced.top < 0 || x + traced.right >= kWidth || y + traced.bottom >= kHeight) {
-    return false;
-  }
-  SettlePendingUnder(s, x + traced.left, y + traced.top, x + traced.right, y + traced.bottom, false);
+  return found->second;
+}
+
+bool OnScreen(const TracedFigure& traced, int x, int y) {
+  return x + traced.left >= 0 && y + traced.top >= 0 && x + traced.right < kWidth && y + traced.bottom < kHeight;
+}
+
+Box ReachOf(const TracedFigure& traced, int x, int y) {
+  return {static_cast<int16_t>(x + traced.left), static_cast<int16_t>(y + traced.top),
+          static_cast<int16_t>(x + traced.right), static_cast<int16_t>(y + traced.bottom)};
+}
+
+bool BodyHoldsColour(const Screen& s, const TracedFigure& traced, int x, int y, uint8_t colour) {
   for (const Run& run : traced.body) {
     const uint8_t* line = &s.image[static_cast<std::size_t>(y + run.y) * kWidth];
-    if (std::find(line + x + run.x1, line + x + run.x2 + 1, colour) != line + x + run.x2 + 1) return false;
+    if (std::find(line + x + run.x1, line + x + run.x2 + 1, colour) != line + x + run.x2 + 1) return true;
   }
+  return false;
+}
+
+// Sets at once (nothing waiting) the pixels the strokes and the fill would
+// set, when that is sure to give the same picture: the figure lies wholly on
+// the screen and no pixel of its body already has the fill colour (which
+// would stop the fill short).
+bool StampFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t colour) {
+  if (!traced.stampable || !OnScreen(traced, x, y) || BodyHoldsColour(s, traced, x, y, colour)) return false;
   // Over cells that hold no text (a cleared grid cell) the runs are set as
   // they are and their rows counted as changed; elsewhere cell by cell.
   const CellRange cells = CellsUnder(s, x + traced.left, y + traced.top, x + traced.right, y + traced.bottom);
-  bool bare = y + traced.bottom < kTextRows * s.cell_height;
+  bool bare = !BelowTheRows(s, y + traced.bottom);
   for (int row = cells.first_row; row <= cells.last_row && bare; ++row) {
     for (int column = cells.first_column; column <= cells.last_column && bare; ++column) {
       const TextCell& cell = CellRef(s, row, column);
-      bare = cell.record.ch == ' ' && cell.drawn == nullptr;
+      bare = cell.record.ch == ' ' && !cell.known;
     }
   }
   if (bare) {
-    for (const auto* runs : {&traced.outline, &traced.body}) {
-      for (const Run& run : *runs) {
-        std::memset(&s.image[static_cast<std::size_t>(y + run.y) * kWidth + x + run.x1], colour,
-                    static_cast<std::size_t>(run.x2 - run.x1 + 1));
-      }
-    }
+    SetRuns(s, traced.outline, x, y, colour);
+    SetRuns(s, traced.body, x, y, colour);
     for (int row = cells.first_row; row <= cells.last_row; ++row) ++s.row_changes[static_cast<std::size_t>(row)];
   } else {
     for (const Run& run : traced.outline) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
@@ -645,8 +937,95 @@ bool StampFigure(Screen& s, int x, int y, const Figure& figure, uint8_t colour) 
   return true;
 }
 
+// Calls visit(part) for each part of the figure's runs that lies in `box`.
+template <class Visit>
+bool AnyRunPart(const std::vector<Run>& runs, int x, int y, const Box& box, Visit visit) {
+  for (const Run& run : runs) {
+    const Box part = Overlap(Box{static_cast<int16_t>(x + run.x1), static_cast<int16_t>(y + run.y),
+                                 static_cast<int16_t>(x + run.x2), static_cast<int16_t>(y + run.y)},
+                             box);
+    if (!IsEmpty(part) && visit(part)) return true;
+  }
+  return false;
+}
+
+// Whether the figure at (x, y) sets a pixel within `box`.
+bool FigureMeets(const TracedFigure& traced, int x, int y, const Box& box) {
+  const int x1 = std::max<int>(box.x1 - x, traced.left) - traced.left;
+  const int x2 = std::min<int>(box.x2 - x, traced.right) - traced.left;
+  const int y1 = std::max<int>(box.y1 - y, traced.top) - traced.top;
+  const int y2 = std::min<int>(box.y2 - y, traced.bottom) - traced.top;
+  for (int row = y1; row <= y2 && x1 <= x2; ++row) {
+    const uint64_t* words = &traced.pixels[static_cast<std::size_t>(row * traced.row_words)];
+    for (int w = x1 / 64; w <= x2 / 64; ++w) {
+      const int base = w * 64;
+      uint64_t bits = words[w];
+      if (x1 > base) bits &= ~uint64_t{0} << (x1 - base);
+      if (x2 < base + 63) bits &= ~uint64_t{0} >> (base + 63 - x2);
+      if (bits != 0) return true;
+    }
+  }
+  return false;
+}
+
+// Leaves the figure waiting when the picture it gives is sure without
+// looking: it lies wholly on the screen, the newest drawing under it is one
+// fill in another colour covering it whole (or nothing waits there and its
+// pixels show), and no text known under it has a pixel of its colour in the
+// body. Known cells whose pixels it changes lose their record.
+bool DeferFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t colour) {
+  constexpr int kLookBack = 16;
+  if (!traced.stampable || !OnScreen(traced, x, y)) return false;
+  const Box reach = ReachOf(traced, x, y);
+  if (BelowTheRows(s, reach.y2)) return false;
+  const CellRange cells = CellsUnder(s, reach.x1, reach.y1, reach.x2, reach.y2);
+  if (AnyUnsureRow(s, cells)) return false;
+  bool ground_known = false;
+  int looked = 0;
+  for (std::size_t i = s.waiting.size(); i-- > 0 && !ground_known;) {
+    const WaitingOp& op = s.waiting[i];
+    if (!op.reach.Meets(reach)) {
+      if (++looked == kLookBack) return false;
+      continue;
+    }
+    if (op.kind != WaitingOp::Kind::Fill || !op.reach.Contains(reach) || op.colour == colour) return false;
+    ground_known = true;
+  }
+  if (!ground_known && BodyHoldsColour(s, traced, x, y, colour)) return false;
+  bool stops_fill = false;
+  for (int row = cells.first_row; row <= cells.last_row && !stops_fill; ++row) {
+    ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
+      const Box box = CellBox(s, row, column);
+      const TextCell& cell = CellRef(s, row, column);
+      if (stops_fill || (cell.record.foreground != colour && cell.record.background != colour)) return;
+      stops_fill = AnyRunPart(traced.body, x, y, box, [&](const Box& part) { return PartHolds(s, cell, box, part, colour); });
+    });
+  }
+  if (stops_fill) return false;
+  for (int row = cells.first_row; row <= cells.last_row; ++row) {
+    ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
+      const Box box = CellBox(s, row, column);
+      const TextCell& cell = CellRef(s, row, column);
+      const bool ink_differs = cell.record.foreground != colour;
+      const bool paper_differs = cell.record.background != colour;
+      if (!ink_differs && !paper_differs) return;
+      auto differs = [&](const Box& part) { return PartDiffers(s, cell, box, part, colour); };
+      const bool changes = ink_differs && paper_differs
+                               ? FigureMeets(traced, x, y, box)
+                               : AnyRunPart(traced.outline, x, y, box, differs) || AnyRunPart(traced.body, x, y, box, differs);
+      if (changes) KnownCellChanges(s, row, column, reach, false);
+    });
+    ++s.row_changes[static_cast<std::size_t>(row)];
+  }
+  AddWaiting(s, {WaitingOp::Kind::Figure, colour, 0, reach, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                 nullptr, &traced});
+  s.pen_x = x + traced.pen_x;
+  s.pen_y = y + traced.pen_y;
+  return true;
+}
+
 void UseFont(Screen& s, int32_t handle) {
-  DrawAllPending(s);  // waiting cells belong to the font they were printed in
+  DrawWaiting(s);  // waiting cells belong to the font they were printed in
   const int old_width = s.cell_width;
   const int old_height = s.cell_height;
   s.font = handle;
@@ -655,9 +1034,6 @@ void UseFont(Screen& s, int32_t handle) {
   s.monospace = platform::IsMonospace(handle);
   s.font_glyphs.fill(nullptr);
   if (s.cell_width != old_width || s.cell_height != old_height) {
-    // The cells now lie elsewhere on the image: what their pixels show is unknown.
-    for (TextCell& cell : s.cells) cell.drawn = nullptr;
-    ++s.epoch;
     // Columns the old font could not reach have held nothing since the last
     // clearing of the whole screen.
     const int old_last = kWidth / old_width + 1;
@@ -668,6 +1044,7 @@ void UseFont(Screen& s, int32_t handle) {
         }
       }
     }
+    ForgetWhatCellsShow(s);
   }
 }
 
@@ -680,13 +1057,7 @@ void CreateScreen(int16_t width, int16_t height, int16_t colours) {
     RaiseError(kErrorIllegalCall);
     return;
   }
-  Screen& s = S();
-  std::lock_guard lock(s.mutex);
-  std::fill(s.image.begin(), s.image.end(), s.background);
-  ClearCells(s, s.background);
-  s.row = 1;
-  s.x = 0;
-  Changed(s);
+  ClearScreen();
 }
 
 void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
@@ -715,8 +1086,9 @@ void ClearScreen(int16_t colour) {
   if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  std::fill(s.image.begin(), s.image.end(), static_cast<uint8_t>(colour));
-  ClearCells(s, static_cast<uint8_t>(colour));
+  const auto c = static_cast<uint8_t>(colour);
+  ClearCells(s, c);
+  AddWaiting(s, {WaitingOp::Kind::Fill, c, 0, Box{0, 0, kWidth - 1, kHeight - 1}, 0, 0, nullptr, nullptr});
   s.row = 1;
   s.x = 0;
   Changed(s);
@@ -838,6 +1210,7 @@ void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
 void PlotPixel(int16_t x, int16_t y) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawWaiting(s);
   PlotAndMovePen(s, x, y);
   Changed(s);
 }
@@ -846,6 +1219,7 @@ void DrawLineBy(int16_t dx, int16_t dy, int16_t colour) {
   if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawWaiting(s);
   LineBy(s, dx, dy, static_cast<uint8_t>(colour));
   Changed(s);
 }
@@ -854,6 +1228,7 @@ void FloodFill(int16_t dx, int16_t dy, int16_t colour) {
   if (RefusedColour(colour)) return;
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  DrawWaiting(s);  // where the fill will reach is not known beforehand
   if (Flood(s, dx, dy, static_cast<uint8_t>(colour))) Changed(s);
 }
 
@@ -862,12 +1237,23 @@ void DrawFigure(int16_t x, int16_t y, const Figure& figure, int16_t colour) {
   const auto c = static_cast<uint8_t>(colour);
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  if (!StampFigure(s, x, y, figure, c)) {
-    for (const FigurePolygon& polygon : figure.polygons) {
-      PlotAndMovePen(s, x + polygon.x, y + polygon.y);
-      for (const FigureStroke& stroke : polygon.strokes) LineBy(s, stroke.dx, stroke.dy, c);
+  const TracedFigure& traced = Traced(s, figure);
+  if (!DeferFigure(s, x, y, traced, c)) {
+    DrawWaiting(s);
+    if (!StampFigure(s, x, y, traced, c)) {
+      for (const FigurePolygon& polygon : figure.polygons) {
+        // The first stroke covers the start pixel: a cell whose pixels the
+        // figure leaves as they were keeps its record, as when stamped.
+        if (polygon.strokes.empty()) {
+          PlotAndMovePen(s, x + polygon.x, y + polygon.y);
+        } else {
+          s.pen_x = x + polygon.x;
+          s.pen_y = y + polygon.y;
+        }
+        for (const FigureStroke& stroke : polygon.strokes) LineBy(s, stroke.dx, stroke.dy, c);
+      }
+      if (figure.filled) Flood(s, figure.fill_dx, figure.fill_dy, c);
     }
-    if (figure.filled) Flood(s, figure.fill_dx, figure.fill_dy, c);
   }
   Changed(s);
 }
@@ -887,7 +1273,7 @@ uint64_t AreaVersion(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // additions however wide the area.
     const CellRange cells = CellsUnder(s, left, top, right, bottom);
     for (int row = cells.first_row; row <= cells.last_row; ++row) sum += s.row_changes[static_cast<std::size_t>(row)];
-    if (bottom / s.cell_height + 1 > kTextRows || right / s.cell_width + 1 > kMaxColumns) sum += s.outside;
+    if (BelowTheRows(s, bottom) || right / s.cell_width + 1 > kMaxColumns) sum += s.outside;
   }
   // The counts only grow while the epoch stays, so an equal sum means no change.
   return s.epoch << 40 | (sum & ((uint64_t{1} << 40) - 1));
@@ -896,9 +1282,9 @@ uint64_t AreaVersion(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 int32_t CopyScreen() {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  DrawAllPending(s);
+  DrawWaiting(s);
   const int32_t handle = s.next_copy++;
-  s.copies.emplace(handle, ScreenCopy{s.image, s.cells, s.cell_width, s.cell_height});
+  s.copies.emplace(handle, ScreenCopy{s.image, s.cells, s.known, s.unsure, s.cell_width, s.cell_height});
   return handle;
 }
 
@@ -909,14 +1295,15 @@ void PasteScreenCopy(int32_t handle) {
   if (found == s.copies.end()) return;
   // The text record comes back with the pixels it describes.
   const ScreenCopy& copy = found->second;
+  s.waiting.clear();
+  s.pending.clear();
   s.image = copy.image;
   s.cells = copy.cells;
-  s.pending.clear();
+  s.known = copy.known;
+  s.unsure = copy.unsure;
   ++s.epoch;
   ++s.outside;
-  if (copy.cell_width != s.cell_width || copy.cell_height != s.cell_height) {
-    for (TextCell& cell : s.cells) cell.drawn = nullptr;
-  }
+  if (copy.cell_width != s.cell_width || copy.cell_height != s.cell_height) ForgetWhatCellsShow(s);
   Changed(s);
 }
 
@@ -934,7 +1321,7 @@ bool CopyScreenIfChanged(uint64_t& version, std::vector<uint32_t>& rgba) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   if (version == s.version) return false;
-  DrawAllPending(s);
+  DrawWaiting(s);
   std::array<uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const Rgb& p = s.palette[i];
@@ -954,7 +1341,7 @@ uint8_t PixelAt(int x, int y) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
-  DrawAllPending(s);
+  DrawWaiting(s);
   return s.image[static_cast<std::size_t>(y) * kWidth + x];
 }
 
@@ -974,7 +1361,7 @@ int LastColumn() {
 void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  DrawAllPending(s);
+  DrawWaiting(s);
   pixels = s.image;
   palette = s.palette;
 }
@@ -982,7 +1369,7 @@ void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette) {
 uint64_t ImageHash() {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
-  DrawAllPending(s);
+  DrawWaiting(s);
   // Eight pixels a step, each step mixed in by a multiply and a shift: fast
   // enough to run at every key of a long test, and a changed pixel or colour
   // changes the hash.
@@ -1025,6 +1412,8 @@ void ResetScreen() {
   s.palette = kDefaultPalette;
   s.foreground = 15;
   s.background = 0;
+  s.waiting.clear();
+  s.pending.clear();
   std::fill(s.image.begin(), s.image.end(), s.background);
   BlankCells(s, kMaxColumns, s.background);
   ClearCells(s, s.background);
