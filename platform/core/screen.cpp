@@ -80,13 +80,21 @@ struct TracedFigure {
 // A text cell: the record of what was printed there, and whether the screen
 // shows that text.
 struct TextCell {
-  ShadowCell record;        // the text last printed; a blank once other drawing changed the cell
   const platform::GlyphCell* glyph = nullptr;  // the record's glyph, while `known`
+  ShadowCell record;        // the text last printed; a blank once other drawing changed the cell
   // The cell shows the record's glyph in the record's colours (once what
   // waits is drawn); false when it may show anything.
   bool known = false;
   bool pending = false;     // known, but the glyph is not in the pixels yet
+  bool ink_shown = false;   // the glyph sets a pixel of the cell in its ink colour
+  bool paper_shown = false;  // ... and one in its paper colour
 };
+
+TextCell BlankCell(uint8_t foreground, uint8_t background) {
+  TextCell cell;
+  cell.record = ShadowCell{' ', foreground, background};
+  return cell;
+}
 
 using ColumnBits = std::array<uint64_t, kColumnWords>;
 
@@ -131,6 +139,13 @@ struct Screen {
   int cell_width = 8;
   int cell_height = 16;
   bool monospace = true;
+  // The text row and column of each pixel row and column, for the cell size.
+  std::array<int16_t, kHeight> row_of_y{};
+  std::array<int16_t, kWidth> column_of_x{};
+  void LayOutCells() {
+    for (int y = 0; y < kHeight; ++y) row_of_y[static_cast<std::size_t>(y)] = static_cast<int16_t>(y / cell_height + 1);
+    for (int x = 0; x < kWidth; ++x) column_of_x[static_cast<std::size_t>(x)] = static_cast<int16_t>(x / cell_width + 1);
+  }
 
   int row = 1;          // text row 1..43
   int x = 0;            // pixel x of the next character
@@ -146,21 +161,29 @@ struct Screen {
   // cells moved with a new font, or proportional text): drawing there is
   // done at once, comparing the pixels.
   std::vector<bool> unsure = std::vector<bool>(kTextRows + 1, false);
+  bool any_unsure = false;  // false when no row is unsure
   std::vector<uint32_t> pending;  // indexes of cells whose text waits to be drawn
   std::vector<WaitingOp> waiting;
   std::vector<Box> covers;         // reused when hidden operations are dropped
-  // The glyphs of the current font, looked up once each.
+  // The glyphs of the current font, looked up once each, and what each
+  // shows in a cell (see GlyphLooks).
   std::array<const platform::GlyphCell*, 256> font_glyphs{};
+  std::array<uint8_t, 256> font_looks{};
   std::map<int32_t, ScreenCopy> copies;
   int32_t next_copy = 1;
   std::vector<std::pair<int16_t, int16_t>> fill_stack;  // reused by every FloodFill
   std::map<const Figure*, TracedFigure> figures;  // traced on first use
+  // The figures drawn lately, found without a look-up in the map.
+  std::array<std::pair<const Figure*, const TracedFigure*>, 16> recent_figures{};
+  std::size_t next_recent = 0;
   // The versions of areas (see AreaVersion): each text row counts the
   // changes to its pixels, `outside` those below the last row; the epoch
   // moves when rows are moved, replaced or laid out anew.
   std::array<uint64_t, kTextRows + 1> row_changes{};
   uint64_t outside = 0;
   uint64_t epoch = 1;
+
+  Screen() { LayOutCells(); }
 };
 
 Screen& S() {
@@ -367,14 +390,28 @@ void MarkPending(Screen& s, std::size_t index) {
 struct CellRange {
   int first_row, last_row, first_column, last_column;
 };
+int RowOf(const Screen& s, int y) { return s.row_of_y[static_cast<std::size_t>(y)]; }
+int ColumnOf(const Screen& s, int x) { return s.column_of_x[static_cast<std::size_t>(x)]; }
+
 CellRange CellsUnder(const Screen& s, int x1, int y1, int x2, int y2) {
-  return {y1 / s.cell_height + 1, std::min(y2 / s.cell_height + 1, static_cast<int>(kTextRows)),
-          x1 / s.cell_width + 1, std::min(x2 / s.cell_width + 1, kMaxColumns)};
+  return {RowOf(s, y1), std::min(RowOf(s, y2), static_cast<int>(kTextRows)), ColumnOf(s, x1),
+          std::min(ColumnOf(s, x2), kMaxColumns)};
 }
 
-bool BelowTheRows(const Screen& s, int y2) { return y2 / s.cell_height + 1 > kTextRows; }
+bool BelowTheRows(const Screen& s, int y2) { return RowOf(s, y2) > kTextRows; }
+
+// Pixels within `b` (on the screen) may have changed: the versions of every
+// area they lie in move.
+void AreaChanged(Screen& s, const Box& b) {
+  const int last_row = RowOf(s, b.y2);
+  for (int row = RowOf(s, b.y1); row <= std::min(last_row, static_cast<int>(kTextRows)); ++row) {
+    ++s.row_changes[static_cast<std::size_t>(row)];
+  }
+  if (last_row > kTextRows) ++s.outside;
+}
 
 bool AnyUnsureRow(const Screen& s, const CellRange& cells) {
+  if (!s.any_unsure) return false;
   for (int row = cells.first_row; row <= cells.last_row; ++row) {
     if (s.unsure[static_cast<std::size_t>(row)]) return true;
   }
@@ -415,20 +452,35 @@ bool PartHas(const Screen& s, const TextCell& cell, const Box& box, const Box& p
   return false;
 }
 
-// Whether a pixel of `part` of a known cell is not `colour`.
-bool PartDiffers(const Screen& s, const TextCell& cell, const Box& box, const Box& part, uint8_t colour) {
-  const bool ink_differs = cell.record.foreground != colour;
-  const bool paper_differs = cell.record.background != colour;
-  if (ink_differs == paper_differs) return ink_differs;
-  return PartHas(s, cell, box, part, ink_differs);
+// Which kinds of a known cell's pixels, ink or paper, are in question.
+struct Kinds {
+  bool ink = false;
+  bool paper = false;
+};
+Kinds Differing(const TextCell& cell, uint8_t colour) {
+  return {cell.ink_shown && cell.record.foreground != colour, cell.paper_shown && cell.record.background != colour};
+}
+Kinds Holding(const TextCell& cell, uint8_t colour) {
+  return {cell.ink_shown && cell.record.foreground == colour, cell.paper_shown && cell.record.background == colour};
 }
 
-// Whether a pixel of `part` of a known cell is `colour`.
-bool PartHolds(const Screen& s, const TextCell& cell, const Box& box, const Box& part, uint8_t colour) {
-  const bool ink_holds = cell.record.foreground == colour;
-  const bool paper_holds = cell.record.background == colour;
-  if (ink_holds == paper_holds) return ink_holds;
-  return PartHas(s, cell, box, part, ink_holds);
+// Every pixel the cell shows is of one of `kinds`.
+bool AllOf(const TextCell& cell, Kinds kinds) {
+  return (kinds.ink || !cell.ink_shown) && (kinds.paper || !cell.paper_shown);
+}
+
+// Whether `part` of a known cell holds a pixel of one of `kinds`; most
+// answers come from what the glyph shows in the whole cell.
+bool PartHasAny(const Screen& s, const TextCell& cell, const Box& box, const Box& part, Kinds kinds) {
+  if (!kinds.ink && !kinds.paper) return false;
+  if (AllOf(cell, kinds)) return true;
+  const bool whole = part.x1 == box.x1 && part.y1 == box.y1 && part.x2 == box.x2 && part.y2 == box.y2 &&
+                     box.x2 - box.x1 + 1 == s.cell_width && box.y2 - box.y1 + 1 == s.cell_height;
+  return whole || PartHas(s, cell, box, part, kinds.ink);
+}
+
+bool PartDiffers(const Screen& s, const TextCell& cell, const Box& box, const Box& part, uint8_t colour) {
+  return PartHasAny(s, cell, box, part, Differing(cell, colour));
 }
 
 // The known cell at (row, column) is about to be changed by drawing that
@@ -448,16 +500,13 @@ void KnownCellChanges(Screen& s, int row, int column, const Box& drawing, bool o
   SetKnown(s, row, column, false);
 }
 
-// Pixels of the cell at (row, column) changed by drawing other than its text.
+// Pixels of the cell at (row, column) changed by drawing other than its
+// text: its record goes (the caller moves the versions).
 void CellPixelsChanged(Screen& s, int row, int column) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) {
-    ++s.outside;
-    return;
-  }
+  if (row < 1 || row > kTextRows || column < 1 || column > kMaxColumns) return;
   TextCell& cell = CellRef(s, row, column);
   cell.record.ch = ' ';
   if (cell.known) SetKnown(s, row, column, false);
-  ++s.row_changes[static_cast<std::size_t>(row)];
 }
 
 // Fills x1..x2, y1..y2 (on the screen) with `colour` when someone looks.
@@ -474,6 +523,7 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
     ++s.outside;
     may_change = true;
   }
+  const int width = cells.last_column - cells.first_column + 1;
   for (int row = cells.first_row; row <= cells.last_row; ++row) {
     int known = 0;
     bool row_changes = false;
@@ -484,8 +534,7 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
       KnownCellChanges(s, row, column, area, true);
       row_changes = true;
     });
-    if (known < cells.last_column - cells.first_column + 1) row_changes = true;
-    if (row_changes) {
+    if (row_changes || known < width) {
       ++s.row_changes[static_cast<std::size_t>(row)];
       may_change = true;
     }
@@ -519,11 +568,11 @@ bool Differs(const uint8_t* p, int n, uint8_t colour) {
 bool PaintRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
   bool changed = false;
   for (int band_top = y1; band_top <= y2;) {
-    const int row = band_top / s.cell_height + 1;
+    const int row = RowOf(s, band_top);
     const bool in_rows = row <= kTextRows;
     const int band_bottom = in_rows ? std::min(y2, row * s.cell_height - 1) : y2;
     for (int from = x1; from <= x2;) {
-      const int column = from / s.cell_width + 1;
+      const int column = ColumnOf(s, from);
       const int to = std::min(x2, column * s.cell_width - 1);
       const TextCell* cell = in_rows && column <= kMaxColumns ? &CellRef(s, row, column) : nullptr;
       bool cell_changed = true;
@@ -549,6 +598,7 @@ bool PaintRect(Screen& s, int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int y = y1; y <= y2; ++y) {
       std::memset(&s.image[static_cast<std::size_t>(y) * kWidth + x1], colour, static_cast<std::size_t>(x2 - x1 + 1));
     }
+    AreaChanged(s, {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2)});
   }
   return changed;
 }
@@ -577,7 +627,8 @@ void Plot(Screen& s, int x, int y, uint8_t colour) {
   uint8_t& pixel = s.image[static_cast<std::size_t>(y) * kWidth + x];
   if (pixel == colour) return;
   pixel = colour;
-  CellPixelsChanged(s, y / s.cell_height + 1, x / s.cell_width + 1);
+  CellPixelsChanged(s, RowOf(s, y), ColumnOf(s, x));
+  AreaChanged(s, {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(y)});
 }
 
 // The pixel width a row of text may use.
@@ -587,6 +638,22 @@ const platform::GlyphCell& GlyphOf(Screen& s, unsigned char ch) {
   const platform::GlyphCell*& glyph = s.font_glyphs[ch];
   if (glyph == nullptr) glyph = &platform::Glyph(s.font, ch);
   return *glyph;
+}
+
+constexpr uint8_t kLooksKnown = 1, kInkShown = 2, kPaperShown = 4;
+
+// Whether the current font's glyph of `ch` shows ink, and paper, in a
+// whole cell.
+uint8_t GlyphLooks(Screen& s, unsigned char ch) {
+  uint8_t& looks = s.font_looks[ch];
+  if (looks == 0) {
+    TextCell cell;
+    cell.glyph = &GlyphOf(s, ch);
+    const Box box{0, 0, static_cast<int16_t>(s.cell_width - 1), static_cast<int16_t>(s.cell_height - 1)};
+    looks = kLooksKnown | (PartHas(s, cell, box, box, true) ? kInkShown : 0) |
+            (PartHas(s, cell, box, box, false) ? kPaperShown : 0);
+  }
+  return looks;
 }
 
 int Advance(Screen& s, unsigned char ch) {
@@ -599,10 +666,11 @@ int Advance(Screen& s, unsigned char ch) {
 void BlankCells(Screen& s, int last_column, uint8_t background) {
   const int last = std::min(last_column, kMaxColumns);
   for (int row = 0; row <= kTextRows; ++row) {
-    std::fill_n(&CellRef(s, row, 0), last + 1, TextCell{ShadowCell{' ', s.foreground, background}});
+    std::fill_n(&CellRef(s, row, 0), last + 1, BlankCell(s.foreground, background));
   }
   std::fill(s.known.begin(), s.known.end(), ColumnBits{});
   std::fill(s.unsure.begin(), s.unsure.end(), false);
+  s.any_unsure = false;
 }
 
 // The whole screen blank: the cells the current font can reach (the others
@@ -617,7 +685,7 @@ void ClearCells(Screen& s, uint8_t background) {
 }
 
 void BlankRecordRow(Screen& s, int row) {
-  for (int c = 0; c <= kMaxColumns; ++c) CellRef(s, row, c) = TextCell{ShadowCell{' ', s.foreground, s.background}};
+  for (int c = 0; c <= kMaxColumns; ++c) CellRef(s, row, c) = BlankCell(s.foreground, s.background);
   s.known[static_cast<std::size_t>(row)] = ColumnBits{};
   s.unsure[static_cast<std::size_t>(row)] = false;
   ++s.epoch;
@@ -636,6 +704,7 @@ void ForgetWhatCellsShow(Screen& s) {
     }
     s.known[static_cast<std::size_t>(row)] = ColumnBits{};
     s.unsure[static_cast<std::size_t>(row)] = holds_text;
+    s.any_unsure = s.any_unsure || holds_text;
   }
   ++s.epoch;
 }
@@ -676,7 +745,7 @@ void NewLine(Screen& s) {
 // the cells, is drawn at once. True when the image is to change.
 bool PutCharacter(Screen& s, unsigned char ch, int advance) {
   const platform::GlyphCell& glyph = GlyphOf(s, ch);
-  const int column = s.x / s.cell_width + 1;
+  const int column = ColumnOf(s, s.x);
   const bool in_record = s.row >= 1 && s.row <= kTextRows && column <= kMaxColumns;
   const ShadowCell record{static_cast<char>(ch), s.foreground, s.background};
   if (s.monospace && in_record) {
@@ -688,6 +757,9 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
     }
     cell.record = record;
     cell.glyph = &glyph;
+    const uint8_t looks = GlyphLooks(s, ch);
+    cell.ink_shown = (looks & kInkShown) != 0;
+    cell.paper_shown = (looks & kPaperShown) != 0;
     SetKnown(s, s.row, column, true);
     MarkPending(s, index);
     ++s.row_changes[static_cast<std::size_t>(s.row)];
@@ -703,12 +775,17 @@ bool PutCharacter(Screen& s, unsigned char ch, int advance) {
     for (int r = cells.first_row; r <= cells.last_row; ++r) {
       for (int c = cells.first_column; c <= cells.last_column; ++c) CellPixelsChanged(s, r, c);
     }
+    if (s.x < kWidth) {
+      AreaChanged(s, {static_cast<int16_t>(s.x), static_cast<int16_t>(std::max(top, 0)), static_cast<int16_t>(right),
+                      static_cast<int16_t>(bottom)});
+    }
   }
   if (in_record) {
     // A glyph off the cells: the record says what was printed, not what
     // each cell shows.
     CellRef(s, s.row, column).record = record;
     s.unsure[static_cast<std::size_t>(s.row)] = true;
+    s.any_unsure = true;
   }
   return true;
 }
@@ -886,8 +963,13 @@ TracedFigure TraceFigure(const Figure& figure) {
 }
 
 const TracedFigure& Traced(Screen& s, const Figure& figure) {
+  for (const auto& [known, traced] : s.recent_figures) {
+    if (known == &figure) return *traced;
+  }
   auto found = s.figures.find(&figure);
   if (found == s.figures.end()) found = s.figures.emplace(&figure, TraceFigure(figure)).first;
+  s.recent_figures[s.next_recent] = {&figure, &found->second};
+  s.next_recent = (s.next_recent + 1) % s.recent_figures.size();
   return found->second;
 }
 
@@ -927,7 +1009,7 @@ bool StampFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t co
   if (bare) {
     SetRuns(s, traced.outline, x, y, colour);
     SetRuns(s, traced.body, x, y, colour);
-    for (int row = cells.first_row; row <= cells.last_row; ++row) ++s.row_changes[static_cast<std::size_t>(row)];
+    AreaChanged(s, ReachOf(traced, x, y));
   } else {
     for (const Run& run : traced.outline) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
     for (const Run& run : traced.body) FillSpan(s, y + run.y, x + run.x1, x + run.x2, colour);
@@ -997,8 +1079,9 @@ bool DeferFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t co
     ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
       const Box box = CellBox(s, row, column);
       const TextCell& cell = CellRef(s, row, column);
-      if (stops_fill || (cell.record.foreground != colour && cell.record.background != colour)) return;
-      stops_fill = AnyRunPart(traced.body, x, y, box, [&](const Box& part) { return PartHolds(s, cell, box, part, colour); });
+      const Kinds holding = Holding(cell, colour);
+      if (stops_fill || (!holding.ink && !holding.paper)) return;
+      stops_fill = AnyRunPart(traced.body, x, y, box, [&](const Box& part) { return PartHasAny(s, cell, box, part, holding); });
     });
   }
   if (stops_fill) return false;
@@ -1006,17 +1089,16 @@ bool DeferFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t co
     ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
       const Box box = CellBox(s, row, column);
       const TextCell& cell = CellRef(s, row, column);
-      const bool ink_differs = cell.record.foreground != colour;
-      const bool paper_differs = cell.record.background != colour;
-      if (!ink_differs && !paper_differs) return;
-      auto differs = [&](const Box& part) { return PartDiffers(s, cell, box, part, colour); };
-      const bool changes = ink_differs && paper_differs
+      const Kinds differing = Differing(cell, colour);
+      if (!differing.ink && !differing.paper) return;
+      auto differs = [&](const Box& part) { return PartHasAny(s, cell, box, part, differing); };
+      const bool changes = AllOf(cell, differing)
                                ? FigureMeets(traced, x, y, box)
                                : AnyRunPart(traced.outline, x, y, box, differs) || AnyRunPart(traced.body, x, y, box, differs);
       if (changes) KnownCellChanges(s, row, column, reach, false);
     });
-    ++s.row_changes[static_cast<std::size_t>(row)];
   }
+  AreaChanged(s, reach);
   AddWaiting(s, {WaitingOp::Kind::Figure, colour, 0, reach, static_cast<int16_t>(x), static_cast<int16_t>(y),
                  nullptr, &traced});
   s.pen_x = x + traced.pen_x;
@@ -1033,14 +1115,16 @@ void UseFont(Screen& s, int32_t handle) {
   s.cell_height = std::max<int>(platform::CellHeightOf(handle), 1);
   s.monospace = platform::IsMonospace(handle);
   s.font_glyphs.fill(nullptr);
+  s.font_looks.fill(0);
   if (s.cell_width != old_width || s.cell_height != old_height) {
+    s.LayOutCells();
     // Columns the old font could not reach have held nothing since the last
     // clearing of the whole screen.
     const int old_last = kWidth / old_width + 1;
     if (LastColumnOf(s) + 1 > old_last) {
       for (int row = 0; row <= kTextRows; ++row) {
         for (int column = old_last + 1; column <= std::min(LastColumnOf(s) + 1, kMaxColumns); ++column) {
-          CellRef(s, row, column) = TextCell{ShadowCell{' ', s.foreground, s.background}};
+          CellRef(s, row, column) = BlankCell(s.foreground, s.background);
         }
       }
     }
@@ -1273,7 +1357,7 @@ uint64_t AreaVersion(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // additions however wide the area.
     const CellRange cells = CellsUnder(s, left, top, right, bottom);
     for (int row = cells.first_row; row <= cells.last_row; ++row) sum += s.row_changes[static_cast<std::size_t>(row)];
-    if (BelowTheRows(s, bottom) || right / s.cell_width + 1 > kMaxColumns) sum += s.outside;
+    if (BelowTheRows(s, bottom)) sum += s.outside;
   }
   // The counts only grow while the epoch stays, so an equal sum means no change.
   return s.epoch << 40 | (sum & ((uint64_t{1} << 40) - 1));
@@ -1301,6 +1385,7 @@ void PasteScreenCopy(int32_t handle) {
   s.cells = copy.cells;
   s.known = copy.known;
   s.unsure = copy.unsure;
+  s.any_unsure = std::find(s.unsure.begin(), s.unsure.end(), true) != s.unsure.end();
   ++s.epoch;
   ++s.outside;
   if (copy.cell_width != s.cell_width || copy.cell_height != s.cell_height) ForgetWhatCellsShow(s);
@@ -1425,6 +1510,7 @@ void ResetScreen() {
   s.copies.clear();
   s.next_copy = 1;
   s.figures.clear();
+  s.recent_figures.fill({});
   Changed(s);
 }
 
