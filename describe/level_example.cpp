@@ -31,10 +31,6 @@ constexpr int16_t kFromStepMessage = 8;
 constexpr int kCaptionLines = 3;
 
 constexpr int16_t kForcedValuesLevel = 9;
-constexpr int16_t kText = 0;
-constexpr int16_t kGround = 14;
-constexpr int16_t kBackground = 15;
-constexpr int16_t kPanelEdge = 8;
 constexpr int16_t kAmberBox = 1;
 
 // The caption panel below the grid.
@@ -55,7 +51,7 @@ constexpr int16_t kMarkedTextColumn = 41;
 constexpr std::array<MarkedCandidate, 3> kLevelOneMarks{{{2, 7}, {7, 27}, {8, 31}}};
 
 void MarkLockedDigitCells() {
-  SetTextColours(kText, kGround);
+  SetTextColours(kTextColour, kGroundColour);
   for (const MarkedCandidate& mark : kLevelOneMarks) {
     MoveTextCursor(mark.text_row, kMarkedTextColumn);
     PutText(std::to_string(kMarkedDigit), true);
@@ -80,13 +76,13 @@ void RunLevelMethod(int16_t level) {
 }
 
 void ShowCaptionPanel(int16_t level) {
-  FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGround);
-  DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelEdge);
+  FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGroundColour);
+  DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLabelColour);
   ShowInstruction(kExampleHeading);
   for (int n = 1; n <= kCaptionLines; ++n) {
     StepMessage = TrialStore1(ExampleCaptionEntry(level, n));
     MoveTextCursor(static_cast<int16_t>(40 + n), 2);
-    SetTextColours(kText, kGround);
+    SetTextColours(kTextColour, kGroundColour);
     PutText(StepMessage);
   }
 }
@@ -122,7 +118,7 @@ void ShowLevelExample() {
   StepMessage = "";
   ShowInstruction(kPressKeyOnGround);
 
-  SetTextColours(kText, kBackground);
+  SetTextColours(kTextColour, kStatusGround);
   ExampleMode = "";
   StatusCode = 0;
   KeyPressed = "";

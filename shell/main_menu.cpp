@@ -15,13 +15,10 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kText = 0;
-constexpr int16_t kKey = 1;
 constexpr int16_t kPrompt = 2;
 constexpr int16_t kFileName = 3;
 constexpr int16_t kWarning = 4;
 constexpr int16_t kNote = 8;
-constexpr int16_t kBackground = 15;
 
 constexpr std::array<std::string_view, 5> kIntroduction{
     " This program examines in detail the standard methods used to solve Sudoku puzzles, from the basics",
@@ -44,25 +41,25 @@ void SelectMainFont() {
 void ShowIntroduction() {
   SelectFont(kBuiltInFont);
   MoveTextCursor(5, 1);
-  for (std::string_view line : kIntroduction) PutColoured(line, kText, true);
+  for (std::string_view line : kIntroduction) PutColoured(line, kTextColour, true);
   SelectMainFont();
 
   MoveTextCursor(39, 6);
   PutColoured("Please note: ", kWarning);
   PutColoured("This program uses keyboard input, not mouse or pointer.", kNote);
 
-  FillBox(40, 600, 43, 630, kKey);
-  FillBox(730, 600, 733, 630, kKey);
-  FillBox(40, 600, 730, 603, kKey);
-  FillBox(40, 628, 731, 631, kKey);
+  FillBox(40, 600, 43, 630, kKeyColour);
+  FillBox(730, 600, 733, 630, kKeyColour);
+  FillBox(40, 600, 730, 603, kKeyColour);
+  FillBox(40, 628, 731, 631, kKeyColour);
 
   MoveTextCursor(12, 1);
 }
 
 void ShowOption(std::string_view key, std::string_view text) {
   EndLine();
-  PutColoured(key, kKey);
-  PutColoured(text, kText);
+  PutColoured(key, kKeyColour);
+  PutColoured(text, kTextColour);
 }
 
 void ShowFooter() {
@@ -73,7 +70,7 @@ void ShowFooter() {
   MoveTextCursor(43, 71);
   PutText(kRightsLine);
   SelectMainFont();
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
 }
 
 // Keys that were waiting before the menu was drawn are taken in their order.
@@ -86,7 +83,7 @@ void WaitForAcceptedKey(const std::string& accepted) {
 
 void BlankMenu() {
   MoveTextCursor(4, 1);
-  SetTextColours(kText, kBackground);
+  SetTextColours(kTextColour, kStatusGround);
   const std::string blanks(82, ' ');
   for (int i = 0; i < 22; ++i) PutText(blanks);
 }
@@ -104,7 +101,7 @@ void ShowMainMenu() {
   // shows the menu again.
   std::string accepted = "XKD";
 
-  PutColoured(" Main Menu.  ", kKey);
+  PutColoured(" Main Menu.  ", kKeyColour);
   PutColoured("Press:", kPrompt, true);
 
   ShowOption("     K", " to Key in a new puzzle");
@@ -134,9 +131,9 @@ void ShowMainMenu() {
   }
 
   EndLine();
-  PutColoured(" or  ", kText);
+  PutColoured(" or  ", kTextColour);
   PutColoured("X", kWarning);
-  PutColoured(" to eXit the program", kText, true);
+  PutColoured(" to eXit the program", kTextColour, true);
 
   if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();
 

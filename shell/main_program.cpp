@@ -17,7 +17,6 @@ namespace qorv {
 namespace {
 
 constexpr int16_t kSolved = 81;
-constexpr int16_t kBackground = 15;
 
 // InstructionCode, ClearCode, GridDrawMode, StoreMode, SaveKind and GridSource
 // values used here.
@@ -219,7 +218,7 @@ void RunMainProgram() {
   VersionText = "v 5.0.0";
   SetWindowTitle("Sudoku Qorv");
   CreateScreen(820, 700, 16);
-  ClearScreen(kBackground);
+  ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
   SolveLevel = kSolveLevelNoPuzzle;

@@ -48,7 +48,6 @@ constexpr std::string_view kMainSecondAlternative = "consolab.ttf";
 constexpr std::string_view kDescriptionFontFile = "timesbd.ttf";
 constexpr std::string_view kDescriptionAlternative = "arialbd.ttf";
 
-constexpr int16_t kText = 0;
 constexpr int16_t kOutcome = 2;
 constexpr int16_t kFileName = 3;
 constexpr int16_t kPressKeyToReturn = 52;
@@ -61,7 +60,7 @@ int32_t LoadDescriptionFont(std::string_view file) { return LoadFontFile(FontPat
 
 void SayFileName(std::string_view name, bool line_end = false) {
   PutColoured(name, kFileName, line_end);
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
 }
 
 void SayOutcome(std::string_view text) {
@@ -72,10 +71,10 @@ void SayOutcome(std::string_view text) {
 
 void ReportMainFontFallbacks() {
   EndLine();
-  PutColoured(" The preferred font file for the program  ", kText);
+  PutColoured(" The preferred font file for the program  ", kTextColour);
   SayFileName(FontPath(kMainFontFile));
-  PutColoured("  was not found.", kText, true);
-  PutColoured("  Trying the first alternative:  ", kText);
+  PutColoured("  was not found.", kTextColour, true);
+  PutColoured("  Trying the first alternative:  ", kTextColour);
   SayFileName(kMainFirstAlternative, true);
 
   MainFont = LoadMainFont(kMainFirstAlternative);
@@ -83,10 +82,10 @@ void ReportMainFontFallbacks() {
     SayOutcome("  Font loaded.");
   } else {
     EndLine();
-    PutColoured(" First alternative font file  ", kText);
+    PutColoured(" First alternative font file  ", kTextColour);
     SayFileName(kMainFirstAlternative);
-    PutColoured("  was not found.", kText, true);
-    PutColoured("  Trying the second alternative, ", kText);
+    PutColoured("  was not found.", kTextColour, true);
+    PutColoured("  Trying the second alternative, ", kTextColour);
     SayFileName(kMainSecondAlternative, true);
 
     MainFont = LoadMainFont(kMainSecondAlternative);
@@ -94,26 +93,26 @@ void ReportMainFontFallbacks() {
       SayOutcome("  Font loaded.  This font is narrower than the preferred font.");
     } else {
       EndLine();
-      PutColoured(" The second alternative font file  ", kText);
+      PutColoured(" The second alternative font file  ", kTextColour);
       SayFileName(kMainSecondAlternative);
-      PutColoured("  was not found.", kText, true);
+      PutColoured("  was not found.", kTextColour, true);
       SayOutcome("  The built-in 8 x 16 font is narrower, but will be used instead.");
     }
   }
 
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
   if (DescriptionFont > 0) ShowInstruction(kPressKeyToReturn);
 }
 
 void ReportDescriptionFontFallbacks() {
   EndLine();
   EndLine();
-  PutColoured(" The preferred font file  ", kText);
+  PutColoured(" The preferred font file  ", kTextColour);
   SayFileName(FontPath(kDescriptionFontFile));
-  PutColoured("  for displaying the", kText);
-  PutColoured(" descriptions of solving methods was not found.", kText, true);
+  PutColoured("  for displaying the", kTextColour);
+  PutColoured(" descriptions of solving methods was not found.", kTextColour, true);
   EndLine();
-  PutColoured(" Trying the alternative, ", kText);
+  PutColoured(" Trying the alternative, ", kTextColour);
   SayFileName(kDescriptionAlternative, true);
 
   DescriptionFont = LoadDescriptionFont(kDescriptionAlternative);
@@ -122,16 +121,16 @@ void ReportDescriptionFontFallbacks() {
     DescriptionFontState = 2;
   } else {
     EndLine();
-    PutColoured(" The alternative font file  ", kText);
+    PutColoured(" The alternative font file  ", kTextColour);
     SayFileName(kDescriptionAlternative);
-    PutColoured("  was not found.", kText, true);
+    PutColoured("  was not found.", kTextColour, true);
     SetTextColours(kOutcome);
     EndLine();
     PutText(" The 'Program Description' option will not be available in the menu.");
     DescriptionFontState = 0;
   }
 
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
   ShowInstruction(kPressKeyToReturn);
 }
 

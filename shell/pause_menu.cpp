@@ -15,13 +15,10 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kText = 0;
-constexpr int16_t kKey = 1;
 constexpr int16_t kPrompt = 2;
 constexpr int16_t kWarning = 4;
 constexpr int16_t kGreyText = 8;
 constexpr int16_t kGreyBackground = 7;
-constexpr int16_t kBackground = 15;
 constexpr int16_t kQuietMode = 10;
 constexpr int16_t kHighestChoice = 5;
 
@@ -75,31 +72,31 @@ PauseWord WordFor(int16_t value) {
 
 void DrawMenu(int16_t current) {
   MoveTextCursor(5, 1);
-  PutColouredOn(" Select the 'Pause' interval required ", kKey, kBackground);
-  PutColouredOn("(current value ", kKey, kBackground);
-  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPrompt, kBackground);
-  PutColouredOn(")  ", kText, kBackground);
-  PutColouredOn("Press:", kPrompt, kBackground);
+  PutColouredOn(" Select the 'Pause' interval required ", kKeyColour, kStatusGround);
+  PutColouredOn("(current value ", kKeyColour, kStatusGround);
+  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPrompt, kStatusGround);
+  PutColouredOn(")  ", kTextColour, kStatusGround);
+  PutColouredOn("Press:", kPrompt, kStatusGround);
   EndLine();
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
 
   for (int16_t value = 0; value <= kHighestChoice; ++value) {
     EndLine();
-    PutColouredOn("   ", kText, kBackground);
+    PutColouredOn("   ", kTextColour, kStatusGround);
     const bool offered = IsOffered(current, value);
-    const int16_t foreground = offered ? kKey : kGreyText;
-    const int16_t background = offered ? kBackground : kGreyBackground;
+    const int16_t foreground = offered ? kKeyColour : kGreyText;
+    const int16_t background = offered ? kStatusGround : kGreyBackground;
     PutColouredOn(std::string(1, static_cast<char>('0' + value)), foreground, background);
-    PutColouredOn(OptionText(value), offered ? kText : kGreyText, background);
+    PutColouredOn(OptionText(value), offered ? kTextColour : kGreyText, background);
     EndLine();
-    SetTextColours(kText, kBackground);
+    SetTextColours(kTextColour, kStatusGround);
   }
 
   EndLine();
-  PutColouredOn(" Q", kWarning, kBackground);
-  PutColouredOn(" or ", kText, kBackground);
-  PutColouredOn("Esc", kWarning, kBackground);
-  PutColouredOn(" to leave unchanged.", kText, kBackground);
+  PutColouredOn(" Q", kWarning, kStatusGround);
+  PutColouredOn(" or ", kTextColour, kStatusGround);
+  PutColouredOn("Esc", kWarning, kStatusGround);
+  PutColouredOn(" to leave unchanged.", kTextColour, kStatusGround);
   EndLine();
 }
 
@@ -145,7 +142,7 @@ void ChoosePauseInterval() {
 
   ClearMessage(21);
   MoveTextCursor(40, 2);
-  PutColoured("Pause: ", kKey);
+  PutColoured("Pause: ", kKeyColour);
   MoveTextCursor(40, 9);
   const PauseWord word = WordFor(chosen);
   PutColoured(word.word, word.colour);
@@ -153,7 +150,7 @@ void ChoosePauseInterval() {
     PauseSetting = -1;
     SavedPause = -1;
   }
-  SetTextColours(kText);
+  SetTextColours(kTextColour);
 
   if (PauseSetting == kQuietMode) {
     SavedPause = chosen;
