@@ -235,20 +235,33 @@ void FindIdenticalGroups(UnitScan& scan) {
     // no pattern is blanked yet): every cell with a match is marked, and a
     // group needs at least as many alike cells as their count (with more, the
     // one that has exactly count - 1 alike after it starts the group).
-    facts.alike_cells = Maybe::No;
+    std::array<uint32_t, 9> keys{};
+    std::array<int, 9> places{};
+    std::array<int, 9> alike{};   // how many cells share the key, itself included
+    int keyed = 0;
     for (int place = 1; place <= 9; ++place) {
       const int16_t count = counts[static_cast<std::size_t>(place)];
       if (count < 2) continue;
-      Mask alike = Bit(place);
-      for (int other = 1; other <= 9; ++other) {
-        if (other != place && counts[static_cast<std::size_t>(other)] == count &&
-            facts.candidates[static_cast<std::size_t>(other)] == facts.candidates[static_cast<std::size_t>(place)]) {
-          alike |= Bit(other);
-        }
+      places[static_cast<std::size_t>(keyed)] = place;
+      alike[static_cast<std::size_t>(keyed)] = 1;
+      keys[static_cast<std::size_t>(keyed++)] =
+          static_cast<uint32_t>(static_cast<uint16_t>(count)) << 16 | facts.candidates[static_cast<std::size_t>(place)];
+    }
+    for (int a = 0; a < keyed; ++a) {
+      for (int b = a + 1; b < keyed; ++b) {
+        if (keys[static_cast<std::size_t>(a)] != keys[static_cast<std::size_t>(b)]) continue;
+        ++alike[static_cast<std::size_t>(a)];
+        ++alike[static_cast<std::size_t>(b)];
+        facts.alike_cell_marks |= static_cast<Mask>(Bit(places[static_cast<std::size_t>(a)]) |
+                                                    Bit(places[static_cast<std::size_t>(b)]));
       }
-      if (alike == Bit(place)) continue;
-      facts.alike_cell_marks |= alike;
-      if (BitCount(alike) >= count) facts.alike_cells = Maybe::Yes;
+    }
+    facts.alike_cells = Maybe::No;
+    for (int a = 0; a < keyed; ++a) {
+      const int count = static_cast<int>(keys[static_cast<std::size_t>(a)] >> 16);
+      if (alike[static_cast<std::size_t>(a)] > 1 && alike[static_cast<std::size_t>(a)] >= count) {
+        facts.alike_cells = Maybe::Yes;
+      }
     }
   }
   if (facts.alike_cells == Maybe::No) {
