@@ -139,8 +139,13 @@ void ReadFacts(UnitKind kind, int16_t unit, const std::array<CellRef, 10>& cells
   }
   facts.version = Grid.Version();
   if (open == facts.open && counts == facts.counts && candidates == facts.candidates) return;
-  facts = UnitFacts{};
-  facts.version = Grid.Version();
+  // What was found out about the unit's last content goes.
+  facts.alike_cells = Maybe::Unknown;
+  facts.alike_cell_marks = 0;
+  facts.alike_digits = Maybe::Unknown;
+  facts.trio_of_cells = Maybe::Unknown;
+  facts.trio_of_digits = Maybe::Unknown;
+  for (QuietOutcome& outcome : facts.quiet) outcome.known = false;
   facts.open = open;
   facts.counts = counts;
   facts.candidates = candidates;
