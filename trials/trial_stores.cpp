@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "model/state.h"
@@ -19,9 +20,12 @@ std::string& EntryOf(int16_t index) {
   return Store(index);
 }
 
+// Every entry emptied where it is: the next search writes keys of the same
+// length into them without asking for memory again.
 template <auto& Store>
 void EraseEntries() {
-  Store.Erase();
+  constexpr auto kLast = static_cast<int16_t>(std::remove_reference_t<decltype(Store)>::kSize - 1);
+  for (int16_t index = 0; index <= kLast; ++index) Store(index).clear();
 }
 
 const std::array<TrialStore, 4> kTrialStores{{
