@@ -116,20 +116,42 @@ void LoadSolution(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The field of an open cell for each candidate mask: its digits in ascending
+// order and the comma; written once, copied for every key.
+struct KeyField {
+  std::array<char, 10> text{};
+  std::size_t size = 0;
+};
+constexpr std::array<KeyField, 1024> kKeyFields = [] {
+  std::array<KeyField, 1024> fields{};
+  for (std::size_t mask = 0; mask < fields.size(); ++mask) {
+    KeyField& field = fields[mask];
+    for (int digit = 1; digit <= 9; ++digit) {
+      if ((mask & Bit(digit)) != 0) field.text[field.size++] = static_cast<char>('0' + digit);
+    }
+    field.text[field.size++] = ',';
+  }
+  return fields;
+}();
+
+}  // namespace
+
 void ComposePositionKey(std::string& key) {
   key.clear();
   key.reserve(810);
+  const CandidateMasks& masks = Grid.Masks();
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      const int16_t value = Grid(c, r, kValueLayer);
+      const int16_t value = Grid.Value(c, r);
       if (value > 0) {
         key += CharOf(value);
+        key += ',';
       } else {
-        for (Mask digits = Grid.Masks().cell[c][r]; digits != 0; digits &= static_cast<Mask>(digits - 1)) {
-          key += CharOf(static_cast<int16_t>(LowestBit(digits)));
-        }
+        const KeyField& field = kKeyFields[masks.cell[c][r] & 0x3FFu];
+        key.append(field.text.data(), field.size);
       }
-      key += ',';
     }
   }
 }

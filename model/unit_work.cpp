@@ -263,13 +263,17 @@ void ListCellDigitsInUnit() {
 
 bool AnyThreeMakeThree(const std::array<Mask, 10>& members, Mask entries) {
   if (BitCount(entries) < 3) return false;
-  for (Mask a = entries; a != 0; a &= static_cast<Mask>(a - 1)) {
-    const Mask first = members[static_cast<std::size_t>(LowestBit(a))];
-    for (Mask b = a & static_cast<Mask>(a - 1); b != 0; b &= static_cast<Mask>(b - 1)) {
-      const Mask pair = first | members[static_cast<std::size_t>(LowestBit(b))];
+  std::array<Mask, 9> listed{};
+  int count = 0;
+  for (; entries != 0; entries = WithoutLowest(entries)) {
+    listed[static_cast<std::size_t>(count++)] = members[static_cast<std::size_t>(LowestBit(entries))];
+  }
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      const Mask pair = listed[static_cast<std::size_t>(a)] | listed[static_cast<std::size_t>(b)];
       if (BitCount(pair) > 3) continue;
-      for (Mask c = b & static_cast<Mask>(b - 1); c != 0; c &= static_cast<Mask>(c - 1)) {
-        if (BitCount(pair | members[static_cast<std::size_t>(LowestBit(c))]) == 3) return true;
+      for (int c = b + 1; c < count; ++c) {
+        if (BitCount(pair | listed[static_cast<std::size_t>(c)]) == 3) return true;
       }
     }
   }
