@@ -5,6 +5,7 @@
 
 #include "model/state.h"
 #include "platform/platform.h"
+#include "screen/grid_memory.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -68,17 +69,19 @@ constexpr std::array<Figure, 9> kDigits{{
 
 // Every outline stays within x -1 to 25 and y 0 to 42 of the origin, and
 // closes on its start (7 and 9 one pixel beside it): checked here, when the
-// program is compiled.
+// program is compiled. The fill stays inside the outlines.
+constexpr int kLeftmost = -1, kRightmost = 25, kTopmost = 0, kBottommost = 42;
 constexpr bool OutlinesStayInTheirBox() {
   for (const Figure& digit : kDigits) {
     for (const FigurePolygon& polygon : digit.polygons) {
       int x = polygon.x;
       int y = polygon.y;
       if (polygon.strokes.empty()) return false;
+      if (x < kLeftmost || x > kRightmost || y < kTopmost || y > kBottommost) return false;
       for (const FigureStroke& stroke : polygon.strokes) {
         x += stroke.dx;
         y += stroke.dy;
-        if (x < -1 || x > 25 || y < 0 || y > 42) return false;
+        if (x < kLeftmost || x > kRightmost || y < kTopmost || y > kBottommost) return false;
       }
       if (x - polygon.x < -1 || x - polygon.x > 1 || y - polygon.y < -1 || y - polygon.y > 1) return false;
     }
@@ -96,9 +99,11 @@ constexpr auto kAsteriskStrokes = std::to_array<S>({
 
 void DrawBigDigit(int16_t col, int16_t row, int16_t digit, int16_t colour) {
   if (digit < 1 || digit > 9) return;
+  const grid_memory::Session session;
   const int x = GridLeft + (col - 1) * CellWidth + CellWidth / 3 + 2;
   const int y = GridTop + (row - 1) * CellHeight + CellHeight / 6 + 1;
-  DrawFigure(static_cast<int16_t>(x), static_cast<int16_t>(y), kDigits[static_cast<std::size_t>(digit - 1)], colour);
+  grid_memory::DrawFigureIn(x, y, kDigits[static_cast<std::size_t>(digit - 1)],
+                            {x + kLeftmost, y + kTopmost, x + kRightmost, y + kBottommost}, colour);
 }
 
 void DrawAsterisk(int16_t x, int16_t y, int16_t colour) {

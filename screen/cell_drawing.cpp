@@ -2,11 +2,13 @@
 // small candidate digits for open cells, marks for cells without candidates,
 // and the double box round one candidate being removed.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/grid_memory.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -38,16 +40,16 @@ void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, 23); }
 void LabelDeadCell(int16_t c, int16_t r) {
   DrawFrame(c, r, 1);
   SetTextColours(1);
-  At(4 * r - 1, 8 * c - 2);
-  PutText("No soln");
-  At(4 * r, 8 * c - 2);
-  PutText("if");
+  grid_memory::MoveTo(4 * r - 1, 8 * c - 2);
+  grid_memory::Text("No soln");
+  grid_memory::MoveTo(4 * r, 8 * c - 2);
+  grid_memory::Text("if");
   SetTextColours(4);
-  PutText(FormatInteger(TestDigit) + " ");
+  grid_memory::Text(FormatInteger(TestDigit) + " ");
   SetTextColours(1);
-  PutText("is");
-  At(4 * r + 1, 8 * c - 2);
-  PutText(" in " + TestCellName + " ");
+  grid_memory::Text("is");
+  grid_memory::MoveTo(4 * r + 1, 8 * c - 2);
+  grid_memory::Text(" in " + TestCellName + " ");
   SetTextColours(0);
 }
 
@@ -59,53 +61,102 @@ void DrawCandidates(int16_t c, int16_t r) {
       const int d = 3 * t + k + 1;
       if (Grid(c, r, d) == 1) line[static_cast<std::size_t>(1 + 2 * k)] = static_cast<char>('0' + d);
     }
-    At(4 * r - 1 + t, 8 * c - 2);
-    PutText(std::string_view(line.data(), line.size()), true);
+    grid_memory::MoveTo(4 * r - 1 + t, 8 * c - 2);
+    grid_memory::Text(std::string_view(line.data(), line.size()), true);
   }
 }
 
-void DrawCell(int16_t c, int16_t r, Style style) {
+// The parts of a cell's drawing, in the order DrawCell draws them.
+enum Step : uint8_t {
+  kDigit = 1,          // clearing, then the large digit
+  kClearEmpty = 2,     // clearing a cell without a value
+  kDeadLabel = 4,      // the frame and the "No soln" label of a cell left without candidates
+  kDeadFrame = 8,      // clearing and the frame of such a cell
+  kCandidates = 16,    // clearing and the small digits
+  kUnframe = 32,       // the frame erased
+};
+
+// Everything the drawing of the cell in `style` depends on.
+grid_memory::Look LookOf(int16_t c, int16_t r, Style style) {
   const int16_t value = Grid(c, r, kValueLayer);
   const int16_t count = Grid(c, r, kCountLayer);
   const bool draws_values = style <= Style::ValuesOnly;
-
+  grid_memory::Look look;
   if (value > 0 && draws_values) {
-    ClearCell(c, r);
-    DrawBigDigit(c, r, value, DigitColour(Grid(c, r, kOriginLayer)));
+    look.steps |= kDigit;
+    look.value = value;
+    look.colour = DigitColour(Grid(c, r, kOriginLayer));
   }
-  if (value == 0 && style == Style::ValuesOnly) ClearCell(c, r);
-
+  if (value == 0 && style == Style::ValuesOnly) look.steps |= kClearEmpty;
   if (value == 0 && count == 0) {
     if (style == Style::CandidatesLabelDead) {
-      LabelDeadCell(c, r);
+      look.steps |= kDeadLabel;
+      look.test_digit = TestDigit;
+      look.test_cell = TestCellName;
     } else if (draws_values) {
-      ClearCell(c, r);
-      DrawFrame(c, r, 4);
+      look.steps |= kDeadFrame;
     }
   }
   if (value == 0 && count > 0 && (style == Style::Everything || style > Style::ValuesOnly)) {
-    DrawCandidates(c, r);
+    look.steps |= kCandidates;
+    for (int d = 1; d <= 9; ++d) {
+      if (Grid(c, r, d) == 1) look.candidates = static_cast<uint16_t>(look.candidates | 1u << d);
+    }
   }
-  if (style == Style::CandidatesUnframe) DrawFrame(c, r, 24);
+  if (style == Style::CandidatesUnframe) look.steps |= kUnframe;
+  return look;
+}
+
+void DrawCell(int16_t c, int16_t r, const grid_memory::Look& look) {
+  if (look.steps & kDigit) {
+    ClearCell(c, r);
+    DrawBigDigit(c, r, look.value, look.colour);
+  }
+  if (look.steps & kClearEmpty) ClearCell(c, r);
+  if (look.steps & kDeadLabel) LabelDeadCell(c, r);
+  if (look.steps & kDeadFrame) {
+    ClearCell(c, r);
+    DrawFrame(c, r, 4);
+  }
+  if (look.steps & kCandidates) DrawCandidates(c, r);
+  if (look.steps & kUnframe) DrawFrame(c, r, 24);
+}
+
+// A cell that already shows what it would be drawn as is left alone.
+void DrawCellOnce(int16_t c, int16_t r, Style style) {
+  const grid_memory::Look look = LookOf(c, r, style);
+  const std::optional<std::size_t> slot = grid_memory::SlotOf(c, r);
+  if (look.steps == 0) return;
+  if (!slot) {
+    DrawCell(c, r, look);
+    return;
+  }
+  if (grid_memory::CellShows(*slot, look)) return;
+  grid_memory::CellPainting(*slot);
+  DrawCell(c, r, look);
+  grid_memory::CellPainted(*slot, look, (look.steps & (kDeadLabel | kCandidates)) != 0);
 }
 
 }  // namespace
 
 void DrawGrid(int16_t col, int16_t row, int16_t mode) {
   const Style style = StyleOfMode(mode);
-  SetTextColours(0, 14);
-  if (mode <= 2) {
-    DrawCell(col, row, style);
-  } else {
-    for (int16_t r = 1; r <= 9; ++r) {
-      for (int16_t c = 1; c <= 9; ++c) DrawCell(c, r, style);
+  {
+    const grid_memory::Session session;
+    SetTextColours(0, 14);
+    if (mode <= 2) {
+      DrawCellOnce(col, row, style);
+    } else {
+      for (int16_t r = 1; r <= 9; ++r) {
+        for (int16_t c = 1; c <= 9; ++c) DrawCellOnce(c, r, style);
+      }
     }
-  }
-  SetTextColours(0);
+    SetTextColours(0);
 
-  if ((style == Style::CandidatesUnframe || style == Style::CandidatesUnmessage) && !StepMessage.empty()) {
-    StepMessage.clear();
-    DrawFrame(0, 0, 23);
+    if ((style == Style::CandidatesUnframe || style == Style::CandidatesUnmessage) && !StepMessage.empty()) {
+      StepMessage.clear();
+      DrawFrame(0, 0, 23);
+    }
   }
   SetTextColours(0, 15);
   if (mode > 2 && mode != 8) ShowStatusLines(0);
@@ -121,10 +172,8 @@ void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) {
   const int x2 = x1 + FontWidth + 5;
   const int y1 = y0 + q * FontHeight;
   const int y2 = y1 + FontHeight - 1;
-  auto box = [colour](int a, int b, int c, int d) {
-    DrawBox(static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c), static_cast<int16_t>(d),
-            colour);
-  };
+  const grid_memory::Session session;
+  auto box = [colour](int a, int b, int c, int d) { grid_memory::Outline({a, b, c, d}, colour); };
   box(x1, y1, x2, y2);
   box(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
 }

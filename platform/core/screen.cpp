@@ -53,6 +53,10 @@ constexpr int16_t kErrorIllegalCall = 5;
 // Waiting operations kept before the hidden ones are dropped (and, when
 // that leaves too many, the rest drawn).
 constexpr std::size_t kWaitingLimit = 4096;
+// The waiting operations are noted per tile of this many pixels square.
+constexpr int kNoteTile = 16;
+constexpr int kNoteColumns = (kWidth + kNoteTile - 1) / kNoteTile;
+constexpr int kNoteRows = (kHeight + kNoteTile - 1) / kNoteTile;
 
 constexpr std::array<Rgb, 16> kDefaultPalette{{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -165,6 +169,17 @@ struct Screen {
   std::vector<uint32_t> pending;  // indexes of cells whose text waits to be drawn
   std::vector<WaitingOp> waiting;
   std::vector<Box> covers;         // reused when hidden operations are dropped
+  std::vector<uint32_t> alike;     // reused by every waiting fill
+  // Per tile, the newest waiting operation that reaches it: its place in
+  // `waiting` and the numbering it was noted in. The operations from
+  // `noted_from` on are noted; renumbering the list starts a new numbering.
+  struct Note {
+    uint32_t numbering = 0;
+    uint32_t place = 0;
+  };
+  std::array<Note, kNoteColumns * kNoteRows> notes{};
+  uint32_t numbering = 1;
+  std::size_t noted_from = 0;
   // The glyphs of the current font, looked up once each, and what each
   // shows in a cell (see GlyphLooks).
   std::array<const platform::GlyphCell*, 256> font_glyphs{};
@@ -332,13 +347,21 @@ void DropHidden(Screen& s) {
     ops[--kept] = ops[i];
   }
   ops.erase(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(kept));
+  ++s.numbering;
+  s.noted_from = ops.size();
+}
+
+void ClearWaiting(Screen& s) {
+  s.waiting.clear();
+  ++s.numbering;
+  s.noted_from = 0;
 }
 
 void ProduceWaitingOps(Screen& s) {
   if (s.waiting.empty()) return;
   DropHidden(s);
   for (const WaitingOp& op : s.waiting) Produce(s, op);
-  s.waiting.clear();
+  ClearWaiting(s);
 }
 
 void AddWaiting(Screen& s, const WaitingOp& op) {
@@ -349,6 +372,25 @@ void AddWaiting(Screen& s, const WaitingOp& op) {
     if (s.waiting.size() >= kWaitingLimit / 2) ProduceWaitingOps(s);
   }
   s.waiting.push_back(op);
+  const Screen::Note note{s.numbering, static_cast<uint32_t>(s.waiting.size() - 1)};
+  for (int ty = op.reach.y1 / kNoteTile; ty <= op.reach.y2 / kNoteTile; ++ty) {
+    for (int tx = op.reach.x1 / kNoteTile; tx <= op.reach.x2 / kNoteTile; ++tx) {
+      s.notes[static_cast<std::size_t>(ty * kNoteColumns + tx)] = note;
+    }
+  }
+}
+
+// Where to look for the newest waiting operation that reaches `area`: no
+// operation from the returned place on reaches it.
+std::size_t NewestReaching(const Screen& s, const Box& area) {
+  std::size_t end = s.noted_from;
+  for (int ty = area.y1 / kNoteTile; ty <= area.y2 / kNoteTile; ++ty) {
+    for (int tx = area.x1 / kNoteTile; tx <= area.x2 / kNoteTile; ++tx) {
+      const Screen::Note& note = s.notes[static_cast<std::size_t>(ty * kNoteColumns + tx)];
+      if (note.numbering == s.numbering) end = std::max<std::size_t>(end, note.place + 1);
+    }
+  }
+  return end;
 }
 
 // A cell's waiting text into the pixels.
@@ -524,13 +566,21 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
     may_change = true;
   }
   const int width = cells.last_column - cells.first_column + 1;
+  // Waiting text that looks exactly like the fill and that the fill covers
+  // whole need not be drawn once the fill is.
+  std::vector<uint32_t>& alike = s.alike;
+  alike.clear();
   for (int row = cells.first_row; row <= cells.last_row; ++row) {
     int known = 0;
     bool row_changes = false;
     ForEachKnownCell(s, row, cells.first_column, cells.last_column, [&](int column) {
       ++known;
       const Box box = CellBox(s, row, column);
-      if (!PartDiffers(s, CellRef(s, row, column), box, Overlap(area, box), colour)) return;
+      TextCell& cell = CellRef(s, row, column);
+      if (!PartDiffers(s, cell, box, Overlap(area, box), colour)) {
+        if (cell.pending && area.Contains(box)) alike.push_back(static_cast<uint32_t>(CellIndex(row, column)));
+        return;
+      }
       KnownCellChanges(s, row, column, area, true);
       row_changes = true;
     });
@@ -540,8 +590,9 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
     }
   }
   if (!may_change) return false;
-  if (area.Contains(Box{0, 0, kWidth - 1, kHeight - 1})) s.waiting.clear();
+  if (area.Contains(Box{0, 0, kWidth - 1, kHeight - 1})) ClearWaiting(s);
   AddWaiting(s, {WaitingOp::Kind::Fill, colour, 0, area, 0, 0, nullptr, nullptr});
+  for (const uint32_t index : alike) s.cells[index].pending = false;
   return true;
 }
 
@@ -679,7 +730,7 @@ void BlankCells(Screen& s, int last_column, uint8_t background) {
 void ClearCells(Screen& s, uint8_t background) {
   BlankCells(s, LastColumnOf(s) + 1, background);
   s.pending.clear();
-  s.waiting.clear();
+  ClearWaiting(s);
   ++s.epoch;
   ++s.outside;
 }
@@ -1056,7 +1107,7 @@ bool FigureMeets(const TracedFigure& traced, int x, int y, const Box& box) {
 // pixels show), and no text known under it has a pixel of its colour in the
 // body. Known cells whose pixels it changes lose their record.
 bool DeferFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t colour) {
-  constexpr int kLookBack = 16;
+  constexpr int kLookBack = 256;
   if (!traced.stampable || !OnScreen(traced, x, y)) return false;
   const Box reach = ReachOf(traced, x, y);
   if (BelowTheRows(s, reach.y2)) return false;
@@ -1064,7 +1115,7 @@ bool DeferFigure(Screen& s, int x, int y, const TracedFigure& traced, uint8_t co
   if (AnyUnsureRow(s, cells)) return false;
   bool ground_known = false;
   int looked = 0;
-  for (std::size_t i = s.waiting.size(); i-- > 0 && !ground_known;) {
+  for (std::size_t i = NewestReaching(s, reach); i-- > 0 && !ground_known;) {
     const WaitingOp& op = s.waiting[i];
     if (!op.reach.Meets(reach)) {
       if (++looked == kLookBack) return false;
@@ -1379,7 +1430,7 @@ void PasteScreenCopy(int32_t handle) {
   if (found == s.copies.end()) return;
   // The text record comes back with the pixels it describes.
   const ScreenCopy& copy = found->second;
-  s.waiting.clear();
+  ClearWaiting(s);
   s.pending.clear();
   s.image = copy.image;
   s.cells = copy.cells;
@@ -1497,7 +1548,7 @@ void ResetScreen() {
   s.palette = kDefaultPalette;
   s.foreground = 15;
   s.background = 0;
-  s.waiting.clear();
+  ClearWaiting(s);
   s.pending.clear();
   std::fill(s.image.begin(), s.image.end(), s.background);
   BlankCells(s, kMaxColumns, s.background);
