@@ -1,5 +1,9 @@
 // Cost of redrawing the whole grid (DrawGrid mode 9) on the headless back end:
 // it runs after every shown solving step, so it must stay far below a frame.
+// Nobody looks at the image here: a redraw of what already stands is left
+// out, and the rest waits as drawing for a look that never comes. The third
+// figure repaints the empty grid first (DrawFrame 21), so every cell is
+// drawn anew.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,12 +18,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median microseconds of one DrawGrid(1, 1, 9) over `runs` calls.
-double MedianMicroseconds(int runs) {
+// Median microseconds of one DrawGrid(1, 1, 9) over `runs` calls, each
+// after the empty grid when `anew`.
+double MedianMicroseconds(int runs, bool anew = false) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
+    if (anew) qorv::DrawFrame(1, 1, 21);
     qorv::DrawGrid(1, 1, 9);
     times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
@@ -54,8 +60,10 @@ int main() {
   const double all_open = MedianMicroseconds(kRuns);
   PlaceHalfTheCells();
   const double half_placed = MedianMicroseconds(kRuns);
+  const double repainted = MedianMicroseconds(kRuns, true);
 
   std::printf("DrawGrid mode 9, 81 open cells with all candidates: %.1f us (median of %d)\n", all_open, kRuns);
   std::printf("DrawGrid mode 9, half the cells large digits:       %.1f us (median of %d)\n", half_placed, kRuns);
+  std::printf("DrawFrame 21 and DrawGrid mode 9, the same cells:    %.1f us (median of %d)\n", repainted, kRuns);
   return 0;
 }
