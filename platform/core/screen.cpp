@@ -542,6 +542,9 @@ void KnownCellChanges(Screen& s, int row, int column, const Box& drawing, bool o
   SetKnown(s, row, column, false);
 }
 
+// A known cell that shows its paper only, for a blank record.
+bool Blank(const TextCell& cell) { return !cell.ink_shown && cell.record.ch == ' '; }
+
 // Pixels of the cell at (row, column) changed by drawing other than its
 // text: its record goes (the caller moves the versions).
 void CellPixelsChanged(Screen& s, int row, int column) {
@@ -567,7 +570,9 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
   }
   const int width = cells.last_column - cells.first_column + 1;
   // Waiting text that looks exactly like the fill and that the fill covers
-  // whole need not be drawn once the fill is.
+  // whole need not be drawn once the fill is; a blank that it covers so is
+  // forgotten (its record cannot change), which spares later drawing over
+  // it the look at its glyph.
   std::vector<uint32_t>& alike = s.alike;
   alike.clear();
   for (int row = cells.first_row; row <= cells.last_row; ++row) {
@@ -578,7 +583,9 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
       const Box box = CellBox(s, row, column);
       TextCell& cell = CellRef(s, row, column);
       if (!PartDiffers(s, cell, box, Overlap(area, box), colour)) {
-        if (cell.pending && area.Contains(box)) alike.push_back(static_cast<uint32_t>(CellIndex(row, column)));
+        if (area.Contains(box) && (cell.pending || Blank(cell))) {
+          alike.push_back(static_cast<uint32_t>(CellIndex(row, column)));
+        }
         return;
       }
       KnownCellChanges(s, row, column, area, true);
@@ -592,7 +599,11 @@ bool DeferFill(Screen& s, const Box& area, uint8_t colour) {
   if (!may_change) return false;
   if (area.Contains(Box{0, 0, kWidth - 1, kHeight - 1})) ClearWaiting(s);
   AddWaiting(s, {WaitingOp::Kind::Fill, colour, 0, area, 0, 0, nullptr, nullptr});
-  for (const uint32_t index : alike) s.cells[index].pending = false;
+  for (const uint32_t index : alike) {
+    TextCell& cell = s.cells[index];
+    cell.pending = false;
+    if (Blank(cell)) SetKnown(s, static_cast<int>(index / (kMaxColumns + 1)), static_cast<int>(index % (kMaxColumns + 1)), false);
+  }
   return true;
 }
 
