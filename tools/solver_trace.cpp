@@ -2,7 +2,7 @@
 // two commits of the methods can be compared call by call, work tables
 // included (qorv-grade compares only results).
 //
-//   solver-trace [--pause N] [--full] FILE...
+//   solver-trace [--pause N] [--full] [--tries] FILE...
 //
 // Each puzzle (81 characters a line, 1-9 or '.'/'0') is entered as the key-in
 // enters it, then methods 0 to 8 run as the level driver runs them at level 8
@@ -13,6 +13,14 @@
 // SkyscraperDirection, StepMessage's length, the step cells, and a hash of
 // the grid and of each work table (with --full the tables themselves).
 // Pause N (default 10, quiet) is the setting the methods run at.
+//
+// With --tries, a puzzle that logic leaves open goes on as the trial levels
+// go on: every candidate of a few test cells is tried from the snapshot, the
+// follow-up fixes the singles and the methods run again, each call traced,
+// on positions that are often contradictory; the failed candidates then go
+// from the test cell, as the trials do. A few of the positions the tries
+// leave open are loaded back from a trial store and tried in their turn, and
+// a few of those that leave open once more.
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -24,17 +32,27 @@
 
 #include "logic/logic.h"
 #include "model/cells.h"
+#include "model/positions.h"
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
+#include "trials/trials.h"
 
 namespace qorv {
 namespace {
 
 int16_t pause_setting = 10;
 bool full = false;
+bool tries = false;
+
+// How far the tries go: test cells tried in a position the logic left open
+// (every one, as the trials do), open positions kept from those tries, and
+// test cells tried in each of them.
+constexpr int kTestCells = 81;
+constexpr std::size_t kKeptPositions = 12;
+constexpr int kTestCellsLater = 4;
 
 // FNV-1a over the numbers read.
 class Hash {
@@ -116,6 +134,90 @@ void RunMethod(int16_t method) {
   }
 }
 
+// How a run of the methods ended.
+enum class RunEnd { Dry, Full, Status, Abandoned };
+
+// Methods 0 to 8 as the driver runs them from level 8 on, each call traced:
+// back to method 0 after a change, done when method 8 finds nothing, the
+// grid is full or a status is raised. The first method runs whatever the
+// status left before it, as in the trials.
+RunEnd TraceMethodRun() {
+  int16_t method = 0;
+  for (int calls = 0; calls < 5000; ++calls) {
+    try {
+      RunMethod(method);
+    } catch (const ReturnToMainMenu&) {
+      std::cout << "abandoned\n";
+      return RunEnd::Abandoned;
+    }
+    Trace(method);
+    if (FilledCount == 81) return RunEnd::Full;
+    if (StatusCode > 0) return RunEnd::Status;
+    if (PassChanged == 1) {
+      method = 0;
+    } else if (method == 8) {
+      return RunEnd::Dry;
+    } else {
+      ++method;
+    }
+  }
+  return RunEnd::Dry;
+}
+
+// Tries every candidate of up to `test_cells` test cells of the grid's
+// position at trial level `level`, as RunTrialsOnPosition does; the keys of
+// the positions that tries leave open go to `open_positions`. False when a
+// run was abandoned.
+bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_positions) {
+  SolveLevel = level;
+  StoreGridState(2);
+  for (int tested = 0; tested < test_cells; ++tested) {
+    ChooseTestCell();
+    if (StatusCode == kStatusNoProgress) {
+      StatusCode = kStatusCarryOn;
+      return true;
+    }
+    std::cout << "# level " << level << " test cell " << TestCol << ',' << TestRow << '\n';
+    TestCandidateIndex = 0;
+    for (;;) {
+      FixNextTestCandidate();
+      if (TestDigit == 0) break;
+      FixCellsWithOneDigitLeft(0);
+      const RunEnd end = TraceMethodRun();
+      if (end == RunEnd::Abandoned) return false;
+      Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
+      if (FilledCount == 81) {
+        TestCandidates(TestCandidateIndex, 0) = 2;
+      } else if (StatusCode == kStatusDeadCell) {
+        TestCandidates(TestCandidateIndex, 0) = 9;
+      } else {
+        TestCandidates(TestCandidateIndex, 0) = 1;
+        if (open_positions.size() < kKeptPositions) open_positions.push_back(ComposePositionKey());
+      }
+      StatusCode = kStatusCarryOn;
+      LoadGridState(0, 0);
+    }
+    // The candidates that failed go from the test cell, and the methods run
+    // on what that leaves.
+    PassChanged = 0;
+    for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
+      const int16_t digit = TestCandidates(k, 1);
+      if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
+      EliminateCandidate(TestCol, TestRow, digit, 0);
+      PassChanged = 1;
+    }
+    if (PassChanged == 1) {
+      std::cout << "# failed candidates removed\n";
+      FixCellsWithOneDigitLeft(0);
+      const RunEnd end = TraceMethodRun();
+      if (end == RunEnd::Abandoned) return false;
+      if (end != RunEnd::Dry) return true;
+      StoreGridState(1);
+    }
+  }
+  return true;
+}
+
 void TracePuzzle(const std::string& puzzle) {
   std::cout << "# " << puzzle << '\n';
   StatusCode = 0;
@@ -131,23 +233,20 @@ void TracePuzzle(const std::string& puzzle) {
   FixAllPlacedValues();
   SolveLevel = 8;
   KeyPressed.clear();
-  int16_t method = 0;
-  for (int calls = 0; calls < 5000; ++calls) {
-    try {
-      RunMethod(method);
-    } catch (const ReturnToMainMenu&) {
-      std::cout << "abandoned\n";
-      return;
+  if (TraceMethodRun() != RunEnd::Dry || !tries) return;
+
+  // Level 10 tries the position the logic left; levels 11 and 12 replay a
+  // few of the positions the level before them left open.
+  std::vector<std::string> positions;
+  if (!TraceTries(10, kTestCells, positions)) return;
+  for (int16_t level = 11; level <= 12; ++level) {
+    std::vector<std::string> next;
+    for (const std::string& key : positions) {
+      TrialStore2(1) = key;
+      LoadGridState(2, 1);
+      if (!TraceTries(level, kTestCellsLater, next)) return;
     }
-    Trace(method);
-    if (FilledCount == 81 || StatusCode > 0) return;
-    if (PassChanged == 1) {
-      method = 0;
-    } else if (method == 8) {
-      return;
-    } else {
-      ++method;
-    }
+    positions = std::move(next);
   }
 }
 
@@ -159,6 +258,8 @@ int Run(int argc, char** argv) {
       pause_setting = static_cast<int16_t>(std::stoi(argv[++i]));
     } else if (arg == "--full") {
       full = true;
+    } else if (arg == "--tries") {
+      tries = true;
     } else {
       files.emplace_back(arg);
     }

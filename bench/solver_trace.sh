@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The solving methods' working state after every call (tools/solver_trace.cpp)
+# over the shared sets, so that a change meant to keep what the methods do (a
+# faster way of finding the same) can be checked call by call against the
+# commit before it: the logic levels on every puzzle, then the trial tries on
+# the positions logic leaves open, at pauses 10 (quiet, as the trials run
+# the methods), 2 and 1 (steps shown, every key wait answered).
+#
+#   bench/solver_trace.sh OUT_DIR [REF]
+#
+# Without REF the working tree is built (in build-bench, or
+# $QORV_BENCH_BUILD). With REF that commit is built in a temporary worktree
+# with this tree's tools/solver_trace.cpp put in, so both sides are traced
+# the same way:
+#
+#   bench/solver_trace.sh /tmp/before main
+#   bench/solver_trace.sh /tmp/after
+#   diff -r /tmp/before /tmp/after
+#
+# OUT_DIR gets one <set>-p<N>.trace a set and pause.
+set -euo pipefail
+
+[ $# -ge 1 ] || { echo "usage: $0 OUT_DIR [REF]" >&2; exit 2; }
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+ref=${2:-}
+src=$(cd "$(dirname "$0")/.." && pwd)
+shared=${QORV_SHARED_DIR:-$src/../shared}
+puzzles=$shared/puzzles
+jobs=${QORV_BENCH_JOBS:-4}
+
+work=$(mktemp -d)
+cleanup() {
+  if [ -n "$ref" ] && [ -d "$work/tree" ]; then git -C "$src" worktree remove --force "$work/tree" >/dev/null 2>&1 || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "$ref" ]; then
+  git -C "$src" worktree add --detach "$work/tree" "$ref" >/dev/null 2>&1
+  cp "$src/tools/solver_trace.cpp" "$work/tree/tools/solver_trace.cpp"
+  tree=$work/tree
+  build=$work/build
+else
+  tree=$src
+  build=${QORV_BENCH_BUILD:-$src/build-bench}
+fi
+if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=OFF \
+         -DQORV_WINDOW=OFF && cmake --build "$build" -j"$jobs" --target solver-trace; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
+
+mkdir -p "$work/sets"
+cp "$puzzles/hardest.txt" "$puzzles/top95.txt" "$puzzles/euler50.txt" "$work/sets/"
+head -300 "$puzzles/clue17_first2000.txt" >"$work/sets/clue17_300.txt"
+awk -F'\t' 'NR > 1 { print $1 }' "$puzzles/labelled.tsv" >"$work/sets/labelled.txt"
+
+rm -f "$out"/*.trace
+export TRACE="$build/solver-trace" OUT="$out"
+for set in "$work"/sets/*.txt; do
+  for pause in 10 2 1; do echo "$set $pause"; done
+done | xargs -P "$jobs" -n 2 sh -c '"$TRACE" --tries --pause "$1" "$0" >"$OUT/$(basename "$0" .txt)-p$1.trace"'
+
+for f in "$out"/*.trace; do printf '%-24s %8d calls\n' "$(basename "$f")" "$(grep -vc '^#' "$f")"; done
