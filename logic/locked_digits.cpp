@@ -246,6 +246,45 @@ constexpr std::array<bool, 512> kBandMayFind = [] {
   return may;
 }();
 
+// Whether any stage can find something in one band (stack), for each of its
+// 512 layouts as above. A line holding the digit in one box only is a
+// stage-1 find when that box holds it on another line too; a box holding it
+// on one line only is a stage-2 find when that line holds it in another box
+// too; stage 3 as above. A layout without a find holds none in any stage.
+constexpr std::array<bool, 512> kBandHoldsFind = [] {
+  std::array<bool, 512> finds{};
+  for (unsigned band = 0; band < finds.size(); ++band) {
+    auto holds = [band](int line, int place) { return (band >> (3 * line + place - 1) & 1u) != 0; };
+    bool find = kBandMayFind[band];
+    for (int line = 0; line < 3; ++line) {
+      for (int place = 1; place <= 3; ++place) {
+        if (!holds(line, place)) continue;
+        bool line_in_this_box_only = true;
+        bool box_on_this_line_only = true;
+        for (int other = 1; other <= 3; ++other) line_in_this_box_only &= other == place || !holds(line, other);
+        for (int other = 0; other < 3; ++other) box_on_this_line_only &= other == line || !holds(other, place);
+        find |= line_in_this_box_only != box_on_this_line_only;
+      }
+    }
+    finds[band] = find;
+  }
+  return finds;
+}();
+
+// Whether no stage finds anything anywhere: the layout of every digit in
+// every band and stack holds no find.
+bool NothingLocked() {
+  for (int16_t digit = 1; digit <= 9; ++digit) {
+    for (char line_kind : {'C', 'R'}) {
+      const uint32_t box_places = BoxPlacesOnLines(line_kind, digit);
+      for (int band = 0; band < 3; ++band) {
+        if (kBandHoldsFind[box_places >> (9 * band) & 0x1FFu]) return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Stage 3: in two boxes of a stack (band) the digit keeps to the same two
 // lines, so the third box loses it on those lines.
 void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind) {
@@ -285,6 +324,18 @@ void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind
 void FindLockedDigits() {
   StageCount = 1;
   const CandidateMasks& masks = Grid.Masks();
+
+  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked()) {
+    // What the three stages come to when none of them finds anything: every
+    // find starts with no change recorded, stage 2 begins by erasing the step
+    // cells and leaves the last box's copy and stage 3 the last digit's rows.
+    StageCount = 3;
+    StartLockedFind();
+    StepCells.Erase();
+    LeaveBoxCopyInBoxWork(9);
+    LeaveInUnitWork(left::BoxPlacesOnLines{BoxPlacesOnLines('R', 9)});
+    return;
+  }
 
   // Stage 1, rows: all nine rows are scanned before any column.
   for (int16_t row = 1; row <= 9; ++row) {
