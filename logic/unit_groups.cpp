@@ -118,42 +118,61 @@ constexpr UnitCells kUnitCells = [] {
   return cells;
 }();
 
-// The facts of every unit, by kind and unit, each of the grid version it was
-// read at.
+// The facts of every unit, by kind and unit, each of the stamp it was read
+// at.
 std::array<std::array<UnitFacts, 10>, 3> unit_facts;
+
+// What was found out about the unit contents seen lately, kept by content:
+// the trials come back to the same few thousand contents over and over, in
+// one unit or another.
+struct KeptFacts {
+  UnitContent content;
+  FoundOut found;
+};
+constexpr int kKeptBits = 14;
+std::array<KeptFacts, std::size_t{1} << kKeptBits> kept_facts;
+
+uint64_t HashOf(const UnitContent& content) {
+  uint64_t hash = content.open;
+  for (std::size_t place = 1; place <= 9; ++place) {
+    hash = (hash ^ (static_cast<uint64_t>(static_cast<uint16_t>(content.counts[place])) << 16 |
+                    content.candidates[place])) *
+           0x9E3779B97F4A7C15u;
+  }
+  return hash;
+}
+
+KeptFacts& KeptFactsOf(uint64_t hash) { return kept_facts[hash >> (64 - kKeptBits)]; }
 
 // Reads the unit from the grid. When it holds what it held before (the
 // trials go back and forth between positions that differ in a few units),
-// what was found out about it still holds.
-void ReadFacts(UnitKind kind, int16_t unit, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
+// what was found out about it still holds; what was found out about a
+// content it held lately comes back.
+void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
   const CandidateMasks& masks = Grid.Masks();
-  ByPlace counts{};
-  Masks candidates{};
-  Mask open = 0;
+  UnitContent content;
   for (std::size_t place = 1; place <= 9; ++place) {
     const CellRef cell = cells[place];
     if (Grid.Value(cell.col, cell.row) != 0) continue;
-    open |= Bit(static_cast<int>(place));
-    counts[place] = Grid.Count(cell.col, cell.row);
-    candidates[place] = masks.cell[cell.col][cell.row];
+    content.open |= Bit(static_cast<int>(place));
+    content.counts[place] = Grid.Count(cell.col, cell.row);
+    content.candidates[place] = masks.cell[cell.col][cell.row];
   }
-  facts.version = Grid.Version();
-  if (open == facts.open && counts == facts.counts && candidates == facts.candidates) return;
-  // What was found out about the unit's last content goes.
-  facts.alike_cells = Maybe::Unknown;
-  facts.alike_cell_marks = 0;
-  facts.alike_digits = Maybe::Unknown;
-  facts.trio_of_cells = Maybe::Unknown;
-  facts.trio_of_digits = Maybe::Unknown;
-  for (QuietOutcome& outcome : facts.quiet) outcome.known = false;
-  facts.open = open;
-  facts.counts = counts;
-  facts.candidates = candidates;
+  facts.stamp = stamp;
+  UnitContent& held = facts;
+  if (content == held) return;
+  FoundOut& found = facts;
+  if (facts.learned) KeptFactsOf(facts.hash) = {held, found};
+  held = content;
+  facts.hash = HashOf(content);
+  const KeptFacts& kept = KeptFactsOf(facts.hash);
+  found = kept.content == content ? kept.found : FoundOut{};
+  facts.learned = false;
   const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
                                            : kind == UnitKind::Column ? masks.in_column
                                                                       : masks.in_box;
   const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit)];
-  for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & open;
+  for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
 }
 
 Maybe MaybeOf(bool yes) { return yes ? Maybe::Yes : Maybe::No; }
@@ -165,7 +184,8 @@ void UnitScan::Copy(UnitKind kind, int16_t unit) {
   unit_ = unit;
   cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
   facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  if (facts_->version != Grid.Version()) ReadFacts(kind, unit, *cells_, *facts_);
+  const uint64_t stamp = Grid.UnitStamp(UnitNumber(kind, unit));
+  if (facts_->stamp != stamp) ReadFacts(kind, unit, stamp, *cells_, *facts_);
   blanked = 0;
   flipped = 0;
 }
@@ -187,7 +207,7 @@ void UnitScan::LeaveMatch(const TripleMatch& match) {
 }
 
 void UnitScan::Run(int16_t method) {
-  QuietOutcome& known = facts_->quiet[static_cast<std::size_t>(method)];
+  QuietOutcome& known = facts_->QuietOf(method);
   if (known.known && !StepsShown()) {
     // Identical groups and trios start with no change recorded.
     if (method != 3) ClearStepFlags();
@@ -221,6 +241,7 @@ void UnitScan::Run(int16_t method) {
   outcome_.blanked = blanked;
   outcome_.flipped = flipped;
   known = outcome_;
+  facts_->learned = true;
 }
 
 void UnitScan::Leave(int16_t method) const {
@@ -261,6 +282,7 @@ void FindIdenticalGroups(UnitScan& scan) {
                                                     Bit(places[static_cast<std::size_t>(b)]));
       }
     }
+    facts.learned = true;
     facts.alike_cells = Maybe::No;
     for (int a = 0; a < keyed; ++a) {
       const int count = static_cast<int>(keys[static_cast<std::size_t>(a)] >> 16);
@@ -355,6 +377,7 @@ void FindHiddenGroups(UnitScan& scan) {
       if (count == 2 || count == 3) keys[static_cast<std::size_t>(keyed++)] = places[digit];
     }
     facts.alike_digits = MaybeOf(AnyTwoAlike(keys, keyed));
+    facts.learned = true;
   }
   if (facts.alike_digits == Maybe::No) return;
   for (int16_t first = 1; first <= 8; ++first) {

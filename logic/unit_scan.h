@@ -1,8 +1,8 @@
 // The unit scan of levels 2 to 5: each row, column and box in turn. A method
 // matches what a unit held when the scan came to it, even after a find has
-// changed the grid. What a unit holds is read once for each version of the
-// grid and kept: the four methods scan the same units one after another, and
-// between them the grid changes only when one of them finds something.
+// changed the grid. What a unit holds is read once for each stamp of the
+// unit and kept: the four methods scan the same units one after another, and
+// a find changes only a few units.
 #pragma once
 
 #include <array>
@@ -18,7 +18,7 @@ using ByPlace = std::array<int16_t, 10>;
 using Masks = std::array<Mask, 10>;
 
 // A search that may be skipped when it cannot find anything: worked out once
-// for each version of a unit.
+// for each content of a unit.
 enum class Maybe : int8_t { Unknown, No, Yes };
 
 // What a method did to a unit without changing the grid, in quiet mode: done
@@ -37,13 +37,17 @@ struct QuietOutcome {
   bool cleared_after = false;
 };
 
-// One unit as the grid held it at `version`.
-struct UnitFacts {
-  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
+// What a unit holds, place by place: the methods' decisions depend on this
+// alone, whichever unit holds it.
+struct UnitContent {
   ByPlace counts{};       // by place: an open cell's count, 0 for a filled one (UnitWork field 0)
   Masks candidates{};     // by place: an open cell's candidates, 0 for a filled one
-  Masks places{};         // by digit: the open places holding it
   Mask open = 0;
+  bool operator==(const UnitContent&) const = default;
+};
+
+// What was found out about one content.
+struct FoundOut {
   Maybe alike_cells = Maybe::Unknown;    // at least as many cells of the same candidates as their count
   Mask alike_cell_marks = 0;             // cells with another of the same count and candidates
   Maybe alike_digits = Maybe::Unknown;   // two digits of the same two or three places
@@ -51,13 +55,24 @@ struct UnitFacts {
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
   Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
   Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
-  std::array<QuietOutcome, 6> quiet{};   // by method 2..5
+  std::array<QuietOutcome, 4> quiet{};   // by method 2..5
+
+  QuietOutcome& QuietOf(int16_t method) { return quiet[static_cast<std::size_t>(method - 2)]; }
+};
+
+// One unit as the grid held it when the unit's stamp was `stamp`, and what
+// was found out about that content.
+struct UnitFacts : UnitContent, FoundOut {
+  uint64_t stamp = std::numeric_limits<uint64_t>::max();   // never a unit's
+  uint64_t hash = 0;      // of the content
+  Masks places{};         // by digit: the open places holding it
+  bool learned = false;   // something was found out since the content was read
 };
 
 class UnitScan {
  public:
   // The unit the scan comes to, read from the grid unless its facts are of
-  // the grid as it is.
+  // the unit as it is.
   void Copy(UnitKind kind, int16_t unit);
 
   UnitKind kind() const { return kind_; }

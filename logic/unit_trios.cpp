@@ -64,7 +64,10 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
   const Masks& by_entry = method == 4 ? facts.candidates : facts.places;
   Maybe& possible = method == 4 ? facts.trio_of_cells : facts.trio_of_digits;
   Mask& listed = method == 4 ? facts.cells_listed : facts.digits_listed;
-  if (possible == Maybe::Unknown) ListTrioEntries(counts, by_entry, method, listed, possible);
+  if (possible == Maybe::Unknown) {
+    ListTrioEntries(counts, by_entry, method, listed, possible);
+    facts.learned = true;
+  }
   if (possible == Maybe::No) {
     // Every search from a listed entry finds nothing and uses no entry.
     scan.EraseStepCells();

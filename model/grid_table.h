@@ -39,6 +39,11 @@ constexpr Mask WithoutLowest(Mask mask) { return static_cast<Mask>(mask & (mask 
 
 // Boxes are numbered 1..9 in reading order, and so are the places inside one.
 constexpr int BoxOfCell(int col, int row) { return (row - 1) / 3 * 3 + (col - 1) / 3 + 1; }
+// The 27 units in one numbering: rows 1..9 are 0..8, columns 9..17, boxes
+// 18..26.
+constexpr int RowUnit(int row) { return row - 1; }
+constexpr int ColumnUnit(int col) { return 8 + col; }
+constexpr int BoxUnit(int box) { return 17 + box; }
 constexpr int PlaceInBox(int col, int row) { return (row - 1) % 3 * 3 + (col - 1) % 3 + 1; }
 // The places of a box's first, second and third row, and of its columns.
 inline constexpr std::array<Mask, 3> kBoxRowPlaces{0x00E, 0x070, 0x380};
@@ -81,6 +86,10 @@ struct CandidateMasks {
 // Every access that could change a grid gives it a new version number, never
 // used before by any grid: what was worked out from a grid holds as long as
 // its version is the same (a copy keeps the version with the contents).
+// Each unit has such a number of its own, its stamp, new whenever what its
+// cells hold (values, candidates, counts) may have changed: what was worked
+// out from a unit holds while its stamp is the same, whatever happened in
+// the rest of the grid. Copies of positions carry the stamps with them.
 template <int LastLayer>
 class LayeredGrid {
  public:
@@ -90,8 +99,11 @@ class LayeredGrid {
   int16_t& operator()(C col, R row, L layer) {
     NewVersion();
     if (IsFlagLayer(static_cast<int>(layer))) masks_stale_ = true;
-    if ((layer == 0 || layer == 10) && InCells(static_cast<int>(col), static_cast<int>(row))) {
-      MarkFew(static_cast<int>(col), static_cast<int>(row));
+    if (static_cast<unsigned>(layer) <= 10u && InCells(static_cast<int>(col), static_cast<int>(row))) {
+      // The write comes after this call: the cell's units get new stamps
+      // when the stamps are next read.
+      SetCellBit(unstamped_, static_cast<int>(col), static_cast<int>(row));
+      if (layer == 0 || layer == 10) MarkFew(static_cast<int>(col), static_cast<int>(row));
     }
     std::size_t offset = 0;
     if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) {
@@ -116,6 +128,11 @@ class LayeredGrid {
   int16_t Count(int col, int row) const { return layers_[Offset(col, row, 10)]; }
 
   uint64_t Version() const { return version_; }
+  // The stamp of unit 0..26 (RowUnit, ColumnUnit, BoxUnit).
+  uint64_t UnitStamp(int unit) {
+    if (unstamped_ != kNoCells) StampWrittenCells();
+    return unit_stamps_[static_cast<std::size_t>(unit)];
+  }
 
   // The cells whose count may be 0 or 1, as cell numbers (row - 1) * 9 +
   // col - 1: every cell with such a count is among them (a write the grid
@@ -147,6 +164,8 @@ class LayeredGrid {
     masks_ = {};
     masks_stale_ = false;
     few_ = kAllCells;
+    unit_stamps_.fill(version_);
+    unstamped_ = kNoCells;
   }
 
   // The masks, recounted first when the flags may have been written directly.
@@ -184,6 +203,7 @@ class LayeredGrid {
     flag = 0;
     if (--layers_[Offset(col, row, 10)] <= 1) MarkFew(col, row);
     masks_.Remove(col, row, digit);
+    StampUnitsOf(col, row);
     return true;
   }
   // Sets all nine flags of a cell from a digit mask; the count is the caller's.
@@ -196,6 +216,7 @@ class LayeredGrid {
       if ((kept & ~digits & bit) != 0) masks_.Remove(col, row, digit);
       if ((digits & ~kept & bit) != 0) masks_.Add(col, row, digit);
     }
+    StampUnitsOf(col, row);
   }
 
   // Layers 0..last of every cell (columns and rows 1..9) and the masks, from
@@ -204,6 +225,7 @@ class LayeredGrid {
   void CopyLayers(LayeredGrid<OtherLast>& from, int last) {
     NewVersion();
     const CandidateMasks& masks = from.Masks();
+    if (from.unstamped_ != kNoCells) from.StampWrittenCells();
     for (int col = 1; col <= 9; ++col) {
       for (int row = 1; row <= 9; ++row) {
         const int16_t* source = &from.layers_[from.Offset(col, row, 0)];
@@ -214,6 +236,12 @@ class LayeredGrid {
     masks_ = masks;
     masks_stale_ = false;
     few_ = from.few_;
+    if (last >= 10) {
+      unit_stamps_ = from.unit_stamps_;
+      unstamped_ = kNoCells;
+    } else {
+      unit_stamps_.fill(version_);
+    }
   }
 
  private:
@@ -225,11 +253,34 @@ class LayeredGrid {
   static constexpr bool InCells(int col, int row) {
     return static_cast<unsigned>(col - 1) < 9u && static_cast<unsigned>(row - 1) < 9u;
   }
-  void MarkFew(int col, int row) {
+  // Sets of cells, bit (row - 1) * 9 + col - 1.
+  using CellSet = std::array<uint64_t, 2>;
+  static constexpr CellSet kAllCells{~uint64_t{0}, (uint64_t{1} << 17) - 1};
+  static constexpr CellSet kNoCells{0, 0};
+  static void SetCellBit(CellSet& cells, int col, int row) {
     const auto cell = static_cast<unsigned>((row - 1) * 9 + col - 1);
-    few_[cell / 64] |= uint64_t{1} << (cell % 64);
+    cells[cell / 64] |= uint64_t{1} << (cell % 64);
   }
-  static constexpr std::array<uint64_t, 2> kAllCells{~uint64_t{0}, (uint64_t{1} << 17) - 1};
+  void MarkFew(int col, int row) { SetCellBit(few_, col, row); }
+
+  // The row, column and box of a cell that has just changed get the grid's
+  // new version as their stamp.
+  void StampUnitsOf(int col, int row) {
+    unit_stamps_[static_cast<std::size_t>(RowUnit(row))] = version_;
+    unit_stamps_[static_cast<std::size_t>(ColumnUnit(col))] = version_;
+    unit_stamps_[static_cast<std::size_t>(BoxUnit(BoxOfCell(col, row)))] = version_;
+  }
+  // The cells written through the plain subscript have been written by now.
+  void StampWrittenCells() {
+    NewVersion();
+    for (std::size_t word = 0; word < unstamped_.size(); ++word) {
+      for (uint64_t bits = unstamped_[word]; bits != 0; bits &= bits - 1) {
+        const int cell = static_cast<int>(64 * word) + std::countr_zero(bits);
+        StampUnitsOf(cell % 9 + 1, cell / 9 + 1);
+      }
+    }
+    unstamped_ = kNoCells;
+  }
   static constexpr std::size_t Offset(int col, int row, int layer) {
     return (static_cast<std::size_t>(col) * 10 + static_cast<std::size_t>(row)) * kLayers +
            static_cast<std::size_t>(layer);
@@ -251,7 +302,9 @@ class LayeredGrid {
   bool masks_stale_ = false;
   uint64_t version_ = 0;
   static inline uint64_t last_version_ = 0;
-  std::array<uint64_t, 2> few_ = kAllCells;
+  CellSet few_ = kAllCells;
+  std::array<uint64_t, 27> unit_stamps_{};
+  CellSet unstamped_ = kNoCells;   // cells written through the plain subscript
   int16_t scratch_ = 0;
   static inline const int16_t empty_ = 0;
 };

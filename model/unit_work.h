@@ -40,6 +40,9 @@ constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
           static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
 }
 
+// A unit's number among all 27 (RowUnit, ColumnUnit, BoxUnit).
+constexpr int UnitNumber(UnitKind kind, int unit) { return 9 * static_cast<int>(kind) + unit - 1; }
+
 // ---- The routines that fill the tables from the grid ------------------------
 
 void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot);

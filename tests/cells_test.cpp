@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <random>
 #include <set>
@@ -209,6 +210,85 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
 
   Grid.Erase();
   EXPECT_EQ(Grid.Masks(), CandidateMasks{});
+}
+
+// A unit's stamp stands for what its cells hold: whenever a unit shows a
+// stamp it showed before, in the grid or in the snapshot, it holds what it
+// held then. Random operations of every kind: placements, removals, singles,
+// writes through the subscript (as the editor makes them), snapshots stored
+// and loaded, position keys loaded.
+TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
+  using Content = std::array<int16_t, 9 * 11>;
+  auto content_of = [](int unit) {
+    Content content{};
+    const auto& grid = std::as_const(Grid);
+    for (int place = 1; place <= 9; ++place) {
+      const int kind = unit / 9;
+      const int number = unit % 9 + 1;
+      const int col = kind == 0 ? place : kind == 1 ? number : 3 * ((number - 1) % 3) + 1 + (place - 1) % 3;
+      const int row = kind == 0 ? number : kind == 1 ? place : 3 * ((number - 1) / 3) + 1 + (place - 1) / 3;
+      for (int layer = 0; layer <= kCountLayer; ++layer) {
+        content[static_cast<std::size_t>(11 * (place - 1) + layer)] = grid(col, row, layer);
+      }
+    }
+    return content;
+  };
+  std::mt19937 random(20261214);
+  auto pick = [&random](int low, int high) {
+    return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+  };
+  std::map<std::pair<int, uint64_t>, Content> seen;
+  int repeats = 0;
+  int steps = 0;
+  for (const auto& puzzle : ReadPuzzles("top95.txt", 30)) {
+    EnterPuzzle(puzzle);
+    PauseSetting = 10;
+    for (int step = 0; step < 60; ++step, ++steps) {
+      const int16_t col = pick(1, 9);
+      const int16_t row = pick(1, 9);
+      const int16_t digit = pick(1, 9);
+      switch (pick(0, 7)) {
+        case 0:
+          if (Grid(col, row, kValueLayer) == 0) FixCell(col, row, digit, pick(0, 1) == 0 ? 2 : 3);
+          break;
+        case 1:
+          EliminateCandidate(col, row, digit, 0);
+          break;
+        case 2:
+          FixCellsWithOneDigitLeft(0);
+          StatusCode = 0;
+          break;
+        case 3:
+          // A candidate taken away through the subscript, as the editor does.
+          if (Grid(col, row, digit) == 1) {
+            Grid(col, row, digit) = 0;
+            --Grid(col, row, kCountLayer);
+          }
+          break;
+        case 4:
+          StoreGridState(pick(1, 2));
+          break;
+        case 5:
+          LoadGridState(0, 0);
+          break;
+        case 6:
+          TrialStore1(1) = ComposePositionKey();
+          EliminateCandidate(col, row, digit, 0);
+          LoadGridState(1, 1);
+          break;
+        default:
+          static_cast<void>(Grid(col, row, kOriginLayer));
+          break;
+      }
+      for (int unit = 0; unit < 27; ++unit) {
+        const auto [entry, fresh] = seen.emplace(std::pair{unit, Grid.UnitStamp(unit)}, content_of(unit));
+        if (fresh) continue;
+        ++repeats;
+        ASSERT_EQ(entry->second, content_of(unit)) << "unit " << unit << " at step " << steps;
+      }
+    }
+  }
+  EXPECT_GT(repeats, 10000);
 }
 
 // The cells FixCellsWithOneDigitLeft visits: a count or a value written

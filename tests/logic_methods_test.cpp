@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logic/logic.h"
 #include "model/cells.h"
+#include "model/positions.h"
 #include "model/state.h"
 #include "model_support.h"
 #include "platform/headless.h"
@@ -76,6 +78,100 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
   // honestly need level 9.
   EXPECT_EQ(solved_a_to_f, 6 * 20);
   EXPECT_GE(solved_g, 13);
+}
+
+// Trial positions of the first puzzles of top95: every candidate of a few
+// open cells placed and the singles it leaves filled, as the trials place
+// them; many are contradictory.
+std::vector<std::string> TrialPositions() {
+  std::vector<std::string> keys;
+  for (const std::string& puzzle : model_test::ReadPuzzles("top95.txt", 12)) {
+    model_test::EnterPuzzle(puzzle);
+    FixCellsWithOneDigitLeft(0);
+    StoreGridState(1);
+    int tried = 0;
+    for (int16_t cell = 0; cell < 81 && tried < 6; ++cell) {
+      const auto col = static_cast<int16_t>(cell % 9 + 1);
+      const auto row = static_cast<int16_t>(cell / 9 + 1);
+      if (std::as_const(Grid)(col, row, kValueLayer) != 0) continue;
+      ++tried;
+      for (Mask digits = Grid.Masks().cell[col][row]; digits != 0; digits = WithoutLowest(digits)) {
+        FixCell(col, row, static_cast<int16_t>(LowestBit(digits)), 3);
+        FixCellsWithOneDigitLeft(0);
+        keys.push_back(ComposePositionKey());
+        StatusCode = 0;
+        LoadGridState(0, 0);
+      }
+    }
+  }
+  return keys;
+}
+
+// Everything a quiet method leaves behind, as text: the grid, the change
+// flags and stage, the names it sets, the step cells and the work tables.
+std::string WhatIsLeft() {
+  std::string left;
+  auto add = [&left](int value) { left += std::to_string(value) + ' '; };
+  const auto& grid = std::as_const(Grid);
+  for (int16_t c = 1; c <= 9; ++c) {
+    for (int16_t r = 1; r <= 9; ++r) {
+      for (int16_t layer = 0; layer <= kCountLayer; ++layer) add(grid(c, r, layer));
+    }
+  }
+  for (int value : {StatusCode, PassChanged, StepChanged, EliminationMade, FollowUpChanged, BoxLineChanged,
+                    PlacementChanged, StageCount, FilledCount, CandidateTotal}) {
+    add(value);
+  }
+  left += UnitName + ' ' + SkyscraperDirection + ' ';
+  for (int k = 0; k <= 50; ++k) add(StepCells(k, 1)), add(StepCells(k, 2));
+  for (int e = 0; e <= 9; ++e) {
+    for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
+    left += UnitPatterns(e) + ' ';
+  }
+  for (int x = 0; x <= 3; ++x) {
+    for (int y = 0; y <= 3; ++y) {
+      for (int item = 0; item <= 14; ++item) add(BoxWork(x, y, item));
+    }
+  }
+  return left;
+}
+
+// The quiet methods keep what they found out about units and lines and
+// reuse it wherever the same content comes back, in another position or
+// another unit: each must leave exactly the same on a position whether it
+// meets it first or after all the others.
+TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
+  const std::vector<std::string> positions = TrialPositions();
+  ASSERT_GE(positions.size(), 150u);
+  SolveLevel = 11;
+  auto outcomes = [&positions](bool backwards) {
+    std::vector<std::string> left(positions.size() * 9);
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+      const std::size_t position = backwards ? positions.size() - 1 - n : n;
+      for (int16_t method = 0; method <= 8; ++method) {
+        StepMessage = positions[position];
+        LoadGridState(8, 0);
+        UnitWork.Erase();
+        SetTable.Erase();
+        BoxWork.Erase();
+        UnitPatterns.Erase();
+        StepCells.Erase();
+        StatusCode = 0;
+        EliminationMade = FollowUpChanged = BoxLineChanged = PlacementChanged = StageCount = 0;
+        UnitName.clear();
+        SkyscraperDirection.clear();
+        PauseSetting = 10;
+        RunMethod(method);
+        left[9 * position + static_cast<std::size_t>(method)] = WhatIsLeft();
+      }
+    }
+    return left;
+  };
+  const std::vector<std::string> first = outcomes(false);
+  const std::vector<std::string> again = outcomes(true);
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    ASSERT_TRUE(first[k] == again[k]) << "method " << k % 9 << " on " << positions[k / 9];
+  }
 }
 
 }  // namespace
