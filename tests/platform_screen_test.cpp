@@ -66,10 +66,15 @@ TEST_F(ScreenTest, TextLayoutFollowsTheWrapRules) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     headless::Start();
-    MoveTextCursor(static_cast<int16_t>(c.row), static_cast<int16_t>(Resolve(c.column)));
-    PutText(Letters(Resolve(c.length)), c.line_end);
-    EXPECT_EQ(CursorRow(), c.end_row);
-    EXPECT_EQ(CursorColumn(), Resolve(c.end_column));
+    // Printed again over itself (where printing changes nothing but the
+    // cursor), the text ends where it ended the first time.
+    for (const char* time : {"first", "again"}) {
+      SCOPED_TRACE(time);
+      MoveTextCursor(static_cast<int16_t>(c.row), static_cast<int16_t>(Resolve(c.column)));
+      PutText(Letters(Resolve(c.length)), c.line_end);
+      EXPECT_EQ(CursorRow(), c.end_row);
+      EXPECT_EQ(CursorColumn(), Resolve(c.end_column));
+    }
   }
 }
 

@@ -1276,9 +1276,31 @@ int16_t CursorColumn() {
   return static_cast<int16_t>(s.x / s.cell_width + 1);
 }
 
+// Whether printing `text` at the cursor would change nothing but the cursor:
+// a fixed-width font, the text within the row, and every cell it covers
+// known to show its glyph in the current colours already (the status lines
+// are printed again and again as they stand).
+bool ShowsAlready(Screen& s, std::string_view text) {
+  if (!s.monospace || s.row < 1 || s.row > kTextRows) return false;
+  if (s.x + static_cast<int>(text.size()) * s.cell_width > RowLimit(s)) return false;
+  const int first = ColumnOf(s, s.x);
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const TextCell& cell = s.cells[CellIndex(s.row, first + static_cast<int>(n))];
+    if (!cell.known || cell.glyph != &GlyphOf(s, static_cast<unsigned char>(text[n])) ||
+        cell.record.foreground != s.foreground || cell.record.background != s.background) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void PutText(std::string_view text, bool line_end) {
   Screen& s = S();
   std::lock_guard lock(s.mutex);
+  if (!line_end && ShowsAlready(s, text)) {
+    s.x += static_cast<int>(text.size()) * s.cell_width;
+    return;
+  }
   const int limit = RowLimit(s);
   // A new row may scroll the image.
   bool changed = false;
