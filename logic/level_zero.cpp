@@ -1,8 +1,10 @@
 // Level zero: the cells with a single candidate at the start of a solve, and
 // method 0, a digit that has only one place left in a row, column or box.
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "logic/logic.h"
 #include "logic/method_steps.h"
@@ -37,14 +39,34 @@ bool PlaceSingle(CellRef cell, int16_t digit) {
   return StatusCode > 0 || FilledCount == 81;
 }
 
-// Whether any digit has exactly one place in any unit of a kind: looked at
-// all at once, with nothing to stop for.
-bool AnySingle(const CandidateMasks::Square& places) {
+// The stamp each unit had when it was last found to hold no digit with a
+// single place: while it keeps that stamp it need not be looked at again.
+std::array<uint64_t, 27> without_single = [] {
+  std::array<uint64_t, 27> stamps{};
+  stamps.fill(std::numeric_limits<uint64_t>::max());   // never a unit's
+  return stamps;
+}();
+
+// Whether a digit has exactly one place in the unit (its places by digit).
+bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
+  const auto number = static_cast<std::size_t>(UnitNumber(kind, unit));
+  const uint64_t stamp = Grid.UnitStamp(static_cast<int>(number));
+  if (without_single[number] == stamp) return false;
   bool single = false;
-  for (std::size_t unit = 1; unit <= 9; ++unit) {
-    for (std::size_t digit = 1; digit <= 9; ++digit) single = single | SingleBit(places[unit][digit]);
-  }
+  for (std::size_t digit = 1; digit <= 9; ++digit) single = single | SingleBit(places[digit]);
+  if (!single) without_single[number] = stamp;
   return single;
+}
+
+// Whether any digit has exactly one place in any unit.
+bool AnySingle(const CandidateMasks& masks) {
+  for (const auto& [kind, places] : {std::pair{UnitKind::Row, &masks.in_row}, std::pair{UnitKind::Column, &masks.in_column},
+                                     std::pair{UnitKind::Box, &masks.in_box}}) {
+    for (std::size_t unit = 1; unit <= 9; ++unit) {
+      if (HoldsSingle(kind, static_cast<int>(unit), (*places)[unit])) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -104,7 +126,7 @@ void StartLevelZero() {
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
   const CandidateMasks& masks = Grid.Masks();
-  if (!AnySingle(masks.in_row) && !AnySingle(masks.in_column) && !AnySingle(masks.in_box)) {
+  if (!AnySingle(masks)) {
     // Nothing to place: UnitWork shows the last places looked at.
     LeaveInUnitWork(left::PlacesColumn{masks.in_box[9][9]});
     if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);

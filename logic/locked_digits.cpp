@@ -273,12 +273,13 @@ constexpr std::array<bool, 512> kBandHoldsFind = [] {
 
 // Whether no stage finds anything anywhere: the layout of every digit in
 // every band and stack holds no find.
-bool NothingLocked() {
-  for (int16_t digit = 1; digit <= 9; ++digit) {
-    for (char line_kind : {'C', 'R'}) {
-      const uint32_t box_places = BoxPlacesOnLines(line_kind, digit);
-      for (int band = 0; band < 3; ++band) {
-        if (kBandHoldsFind[box_places >> (9 * band) & 0x1FFu]) return false;
+bool NothingLocked(const CandidateMasks& masks) {
+  for (std::size_t digit = 1; digit <= 9; ++digit) {
+    for (const CandidateMasks::Square* lines : {&masks.in_column, &masks.in_row}) {
+      for (std::size_t first = 1; first <= 7; first += 3) {
+        const uint32_t layout = SegmentsHeld((*lines)[first][digit]) | SegmentsHeld((*lines)[first + 1][digit]) << 3 |
+                                SegmentsHeld((*lines)[first + 2][digit]) << 6;
+        if (kBandHoldsFind[layout]) return false;
       }
     }
   }
@@ -325,7 +326,7 @@ void FindLockedDigits() {
   StageCount = 1;
   const CandidateMasks& masks = Grid.Masks();
 
-  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked()) {
+  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked(masks)) {
     // What the three stages come to when none of them finds anything: every
     // find starts with no change recorded, stage 2 begins by erasing the step
     // cells and leaves the last box's copy and stage 3 the last digit's rows.
