@@ -208,6 +208,47 @@ TEST_F(LoadTest, TheDialogShowsItsLinesAndAnEmptyLineReturns) {
   }
 }
 
+// Each help line's star stands on the blank before its "[ENTER]", in blue;
+// without a description font no star is drawn.
+TEST_F(LoadTest, TheDialogsStarsStandBeforeTheirEnterInBlue) {
+  for (const int16_t description_font : {1, 0}) {
+    SCOPED_TRACE(description_font);
+    entry_test::StartProgramForEntry();
+    DescriptionFont = description_font;
+    Load({""});
+    int stars = 0;
+    for (int row = 1; row <= kTextRows; ++row) {
+      const std::string text = headless::RowText(row);
+      // (The star's left edge touches the ")" of "(partname)".)
+      if (text.find("  [ENTER]  to see a list of ") == std::string::npos) continue;
+      ++stars;
+      // "  [ENTER]" starts at the star's text column c; in the 8 x 16 font
+      // the star's centre is (8c - 4, 16 row - 12), its strokes within
+      // 5 pixels left and above and 7 and 6 right and below.
+      const int c = static_cast<int>(text.find("[ENTER]")) - 1;
+      const int x = 8 * c - 4;
+      const int y = 16 * row - 12;
+      int blue = 0;
+      int other = 0;
+      for (int py = y - 5; py <= y + 6; ++py) {
+        for (int px = x - 5; px <= x + 7; ++px) {
+          const uint8_t colour = headless::PixelAt(px, py);
+          if (colour == 1) ++blue;
+          if (colour != 1 && colour != 15) ++other;
+        }
+      }
+      EXPECT_EQ(other, 0) << "row " << row;
+      if (description_font > 0) {
+        EXPECT_EQ(headless::PixelAt(x, y), 1) << "row " << row;
+        EXPECT_GE(blue, 40) << "row " << row;
+      } else {
+        EXPECT_EQ(blue, 0) << "row " << row;
+      }
+    }
+    EXPECT_EQ(stars, 2);
+  }
+}
+
 TEST_F(LoadTest, NamesAreTrimmedAndGetTheExtensionWhenTheyHaveNoDot) {
   struct Case {
     const char* typed;

@@ -1,5 +1,6 @@
 // The cursor editor that changes the givens of the puzzle on the screen.
 #include <string>
+#include <vector>
 
 #include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
@@ -21,8 +22,9 @@ void Press(const std::string& key, int times = 1) {
 
 class ModifyTest : public HeadlessTest {
  protected:
+  void SetUp() override { StartWithPuzzle(); }
   // The puzzle of the solve prompt: A1 = 1, E5 = 5, I9 = 9, named abc.sud.
-  void SetUp() override {
+  static void StartWithPuzzle() {
     entry_test::StartProgramForEntry();
     LastPuzzle(1, 1) = 1;
     LastPuzzle(5, 5) = 5;
@@ -33,14 +35,35 @@ class ModifyTest : public HeadlessTest {
   entry_test::TempWorkingFolder folder_;
 };
 
+// Moving about and erasing cells that hold nothing change nothing: F then
+// stores nothing, marks no name and asks no save question.
 TEST_F(ModifyTest, FinishWithoutAChangeStoresNothingAndOffersNoSave) {
-  headless::Type("F");
-  ModifyPuzzle();
-  EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(KeyPressed, "F");
-  EXPECT_EQ(PuzzleFileName, "abc.sud");
-  EXPECT_EQ(LastPuzzle(5, 5), 5);
-  EXPECT_EQ(PuzzleModified, 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {"F at once", {"F"}},
+      {"erasing empty cells", {kUp, " ", kLeft, "0", kDelete, kDown, kDown, "f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithPuzzle();
+    for (const std::string& key : c.keys) headless::PushKey(key);
+    int waits = 0;
+    headless::SetResponder([&waits] {
+      ++waits;
+      return std::string("N");
+    });
+    ModifyPuzzle();
+    EXPECT_EQ(waits, 0) << "a wait after F (the save question)";
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(KeyPressed, "F");
+    EXPECT_EQ(PuzzleFileName, "abc.sud");
+    EXPECT_EQ(LastPuzzle(5, 5), 5);
+    EXPECT_EQ(FilledCount, 3);
+    EXPECT_EQ(PuzzleModified, 0);
+  }
 }
 
 TEST_F(ModifyTest, EditsBecomeTheLastPuzzleAndTheNameIsMarkedOnce) {
@@ -120,18 +143,32 @@ TEST_F(ModifyTest, QuitKeepsTheLastPuzzle) {
   EXPECT_EQ(PuzzleFileName, "abc.sud");
 }
 
+// The refusal's message takes the instruction rows for its key; afterwards
+// the editor's instructions are back as they stood before it.
 TEST_F(ModifyTest, ARefusedDigitIsReportedAndTheCellKeepsItsContent) {
-  Press(kUp);           // E4
-  headless::Type("5");  // E5 holds 5: the column
+  std::string instructions_before;
   std::string shown;
-  headless::SetResponder([&shown] {
+  std::string instructions_after;
+  std::string instruction_texts;
+  headless::SetResponder([&] {
+    if (instructions_before.empty()) {
+      instructions_before = headless::RowText(42) + "\n" + headless::RowText(43);
+      instruction_texts = headless::TextAt(42, 11, 23) + "|" + headless::TextAt(43, 9, 30) + "|" +
+                          headless::TextAt(43, 50, 18);
+      Press(kUp);           // E4
+      headless::Type("5");  // E5 holds 5: the column
+      return std::string();
+    }
     if (shown.empty()) {
       shown = headless::RowText(39);
       return kEnter;
     }
+    instructions_after = headless::RowText(42) + "\n" + headless::RowText(43);
     return std::string("F");
   });
   ModifyPuzzle();
+  EXPECT_EQ(instruction_texts, "Arrow keys to navigate,|space or 0 to erase, Q to Quit|Press F to Finish.");
+  EXPECT_EQ(instructions_after, instructions_before);
   EXPECT_NE(shown.find(" Digit 5 already appears in this Column."), std::string::npos);
   EXPECT_EQ(headless::ToneCount(), 1);
   EXPECT_EQ(Grid(5, 4, kValueLayer), 0);

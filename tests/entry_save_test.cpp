@@ -138,17 +138,89 @@ TEST_F(SaveTest, TheDialogShowsItsLinesAndAnUnnamedPuzzleTakesTheSavedName) {
   EXPECT_TRUE(fs::exists("Sud_Data/mine.sud"));
 }
 
+// Every kind names what it saves in its heading and its file type in the
+// question for the name.
+TEST_F(SaveTest, EachKindSaysWhatItSavesAndItsFileType) {
+  struct Case {
+    int16_t kind;
+    const char* heading;
+    const char* question;
+  };
+  const Case cases[] = {
+      {0, "Save the unnamed puzzle as a new file.", "Name of the SUD file to save?  (.sud will be added automatically)"},
+      {1, "Save the unnamed solution(s) as a text file.",
+       "Name of the TXT file to save?  (.txt will be added automatically)"},
+      {2, "Save the unnamed part completed puzzle as a new file.",
+       "Name of the SUD file to save?  (.sud will be added automatically)"},
+      {3, "Save the unnamed as an example.", "Name of the TXT file to save?  (.txt will be added automatically)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    PuzzleFileName = "";
+    KeyPressed = c.kind == 0 ? "" : "S";
+    if (c.kind == 0) headless::Type("Y");
+    std::vector<std::string> rows;
+    headless::SetResponder([&rows] {
+      if (rows.empty()) {
+        for (int row = 1; row <= kTextRows; ++row) rows.push_back(TrimTrailingSpaces(headless::RowText(row)));
+      }
+      return std::string("\r");  // an empty name: nothing is saved
+    });
+    SavePuzzleFile(c.kind);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kTextRows));
+    EXPECT_EQ(rows[4], c.heading);  // row 5
+    EXPECT_EQ(rows[6], c.question);
+    EXPECT_EQ(rows[7], "   - Press [ENTER] to abandon the save.");
+    EXPECT_TRUE(fs::is_empty("Sud_Data"));
+  }
+}
+
+// After a puzzle's save its grid is drawn again with the candidate total; a
+// part-solved puzzle, saved during a solve, gets its whole status lines back.
+TEST_F(SaveTest, TheScreenAfterASaveShowsTheGridAndItsStatusLines) {
+  struct Case {
+    int16_t kind;
+    int16_t solve_level;
+    std::string row39;  // from column 2, trailing blanks dropped
+    std::string row40;
+  };
+  const Case cases[] = {
+      {0, -1, "", "Possibles: " + std::to_string(CandidateTotal)},
+      {2, 9, "Solve Level: Nine", "Cell test 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
+    SolveLevel = c.solve_level;
+    PauseSetting = 3;
+    TrialCount = 3;
+    KeyPressed = c.kind == 0 ? "" : "S";
+    headless::Type(std::string(c.kind == 0 ? "Y" : "") + "kind" + std::to_string(c.kind) + "\r");
+    headless::SetResponder([] { return std::string("\r"); });
+    SavePuzzleFile(c.kind);
+    EXPECT_EQ(TrimTrailingSpaces(headless::RowText(39).substr(1)), c.row39);
+    EXPECT_EQ(TrimTrailingSpaces(TrimLeadingSpaces(headless::RowText(40))), c.row40);
+    EXPECT_EQ(headless::RowText(5).find("Save the"), std::string::npos) << "the dialog is gone";
+  }
+}
+
 TEST_F(SaveTest, ANamedPuzzleSavedUnderAnotherNameKeepsItsOwnName) {
   PuzzleFileName = "abc.sud";
   std::string saved_line;
   headless::Type("Yother\r");
-  headless::SetResponder([&saved_line] {
+  int16_t saved_colour = -1;
+  headless::SetResponder([&] {
     saved_line = ScreenText();
+    for (int row = 1; row <= kTextRows; ++row) {
+      const std::size_t at = headless::RowText(row).find("File has been saved...");
+      if (at != std::string::npos) saved_colour = headless::CellAt(row, static_cast<int>(at) + 1).foreground;
+    }
     return std::string("\r");
   });
   SavePuzzleFile(0);
   EXPECT_NE(saved_line.find("Save the abc.sud puzzle as a new file."), std::string::npos);
   EXPECT_NE(saved_line.find("File has been saved..."), std::string::npos);
+  EXPECT_EQ(saved_colour, 3);
   EXPECT_EQ(PuzzleFileName, "abc.sud");
   EXPECT_TRUE(fs::exists("Sud_Data/other.sud"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "model/text.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -384,6 +385,35 @@ TEST_F(MainProgramTest, TurnedPuzzleIsStoredAndOfferedWithoutHint) {
   EXPECT_EQ(PuzzleFileName, "");
 }
 
+
+// The menu names the puzzle that R retrieves: a loaded puzzle by its file,
+// a puzzle keyed in or turned as unnamed, whatever was loaded before.
+TEST_F(MainProgramTest, TheMenuNamesTheLastPuzzlesFile) {
+  fs::create_directory("Sud_Data");
+  {
+    std::ofstream file("Sud_Data/abc.sud", std::ios::binary);
+    file << "5, , , , , , , , \r\n";
+    for (int row = 2; row <= 9; ++row) file << " , , , , , , , , \r\n";
+  }
+  // Row 11 is the R line when the files folder exists: the name from column 37.
+  std::vector<std::string> names;
+  auto at_menu = [&names](std::string keys) -> Step {
+    return [&names, keys] {
+      names.push_back(TrimTrailingSpaces(headless::RowText(11).substr(36)));
+      headless::Type(keys);
+      return std::string();
+    };
+  };
+  RunPlan({
+      Key("K"), Key("1"), Key("F"), Key("N"), Key("Q"),  // keyed in
+      at_menu("Labc\r"), Key("Q"),                     // loaded
+      at_menu("T"), Key("N"), Key("Q"),                 // turned
+      at_menu("Labc\r"), Key("Q"),                     // loaded again
+      at_menu("K"), Key("7"), Key("F"), Key("N"), Key("Q"),  // keyed in
+      at_menu("X"),
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"(unnamed)", "abc.sud", "(unnamed)", "abc.sud", "(unnamed)"}));
+}
 
 // The editor erases the only digit and finishes: the menu returns after the
 // message, and with the last puzzle gone R and T are no longer offered.

@@ -247,6 +247,48 @@ TEST_F(PauseMenuTest, OptionsNotOfferedAreGreyAndIgnored) {
   EXPECT_EQ(Row40Word(), "Pause: at Finish    ");
 }
 
+// Which values each current value offers: an offered digit is blue on the
+// screen's ground, one not offered grey on light grey and ignored when typed.
+TEST_F(PauseMenuTest, EachCurrentValueOffersItsOwnValues) {
+  struct Case {
+    int16_t current;
+    std::string offered;
+  };
+  const Case cases[] = {
+      {0, "1234"}, {1, "0234"}, {2, "0134"}, {3, "0124"}, {4, "5"}, {-1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    PauseSetting = c.current;
+    SavedPause = 1;
+    std::string shown;
+    std::string ignored;
+    for (char digit = '0'; digit <= '5'; ++digit) {
+      if (c.offered.find(digit) == std::string::npos) ignored += digit;
+    }
+    bool first = true;
+    headless::SetResponder([&] {
+      if (first) {
+        first = false;
+        for (int value = 0; value <= 5; ++value) {
+          const headless::TextCell cell = headless::CellAt(7 + 2 * value, 4);
+          const bool blue = cell.foreground == 1 && cell.background == 15;
+          const bool grey = cell.foreground == 8 && cell.background == 7;
+          EXPECT_EQ(cell.ch, '0' + value);
+          EXPECT_TRUE(blue || grey) << value;
+          if (blue) shown += cell.ch;
+        }
+        headless::Type(ignored);
+      }
+      return std::string("q");
+    });
+    ChoosePauseInterval();
+    EXPECT_EQ(shown, c.offered);
+    EXPECT_EQ(PauseSetting, c.current) << "a value not offered was taken";
+    EXPECT_EQ(KeyPressed, "Q");
+  }
+}
+
 TEST_F(PauseMenuTest, TrialLevelsWordValueFourDifferently) {
   PauseSetting = 2;
   SolveLevel = 11;
