@@ -20,31 +20,9 @@ set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 OUT_DIR [REF]" >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-ref=${2:-}
-src=$(cd "$(dirname "$0")/.." && pwd)
-shared=${QORV_SHARED_DIR:-$src/../shared}
-puzzles=$shared/puzzles
-
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "$ref" ] && [ -d "$work/tree" ]; then git -C "$src" worktree remove --force "$work/tree" >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -n "$ref" ]; then
-  git -C "$src" worktree add --detach "$work/tree" "$ref" >/dev/null 2>&1
-  tree=$work/tree
-  build=$work/build
-else
-  tree=$src
-  build=${QORV_BENCH_BUILD:-$src/build-bench}
-fi
-if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=OFF \
-         -DQORV_WINDOW=OFF && cmake --build "$build" -j"$(nproc)" --target qorv-grade; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.bash"
+use_tree "${2:-}"
+build_release OFF qorv-grade
 grade=$build/qorv-grade
 
 # The sets: every .txt file, the puzzle column of the labelled set, and the

@@ -21,21 +21,13 @@
 # The slowest puzzles of each set follow the table (qorv-grade --puzzle-times).
 set -euo pipefail
 
-src=$(cd "$(dirname "$0")/.." && pwd)
-shared=${1:-${QORV_SHARED_DIR:-$src/../shared}}
-puzzles=$shared/puzzles
-build=${QORV_BENCH_BUILD:-$src/build-bench}
+if [ $# -ge 1 ]; then export QORV_SHARED_DIR=$1; fi
 
 command -v qqwing >/dev/null || { echo "qqwing is not installed (apt-get install qqwing)" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=OFF \
-         -DQORV_WINDOW=OFF && cmake --build "$build" -j4 --target qorv-grade; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.bash"
+use_tree ""
+build_release OFF qorv-grade
 grade=$build/qorv-grade
 
 # ---- The sets ---------------------------------------------------------------

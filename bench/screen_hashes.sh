@@ -35,33 +35,9 @@ set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 OUT_DIR [REF]" >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-ref=${2:-}
-src=$(cd "$(dirname "$0")/.." && pwd)
-shared=${QORV_SHARED_DIR:-$src/../shared}
-puzzles=$shared/puzzles
-jobs=${QORV_BENCH_JOBS:-4}
-
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "$ref" ] && [ -d "$work/tree" ]; then git -C "$src" worktree remove --force "$work/tree" >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -n "$ref" ]; then
-  git -C "$src" worktree add --detach "$work/tree" "$ref" >/dev/null 2>&1
-  ln -s "$shared" "$work/shared"   # the tests read ../shared beside their source tree
-  tree=$work/tree
-  build=$work/build
-else
-  tree=$src
-  build=${QORV_BENCH_BUILD:-$src/build-hashes}
-fi
-if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=ON \
-         -DQORV_WINDOW=OFF && cmake --build "$build" -j"$jobs"; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.bash"
+use_tree "${2:-}" build-hashes
+build_release ON
 
 rm -rf "$out/grade" "$out/tests"
 mkdir -p "$out/grade" "$out/tests" "$work/sets"

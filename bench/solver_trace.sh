@@ -22,33 +22,11 @@ set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 OUT_DIR [REF]" >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-ref=${2:-}
-src=$(cd "$(dirname "$0")/.." && pwd)
-shared=${QORV_SHARED_DIR:-$src/../shared}
-puzzles=$shared/puzzles
-jobs=${QORV_BENCH_JOBS:-4}
-
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "$ref" ] && [ -d "$work/tree" ]; then git -C "$src" worktree remove --force "$work/tree" >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -n "$ref" ]; then
-  git -C "$src" worktree add --detach "$work/tree" "$ref" >/dev/null 2>&1
-  cp "$src/tools/solver_trace.cpp" "$work/tree/tools/solver_trace.cpp"
-  tree=$work/tree
-  build=$work/build
-else
-  tree=$src
-  build=${QORV_BENCH_BUILD:-$src/build-bench}
-fi
-if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQORV_SANITIZE=OFF -DQORV_TESTS=OFF \
-         -DQORV_WINDOW=OFF && cmake --build "$build" -j"$jobs" --target solver-trace; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
+source "$(dirname "$0")/common.bash"
+use_tree "${2:-}"
+# Both sides traced the same way: an earlier commit gets this tree's tracer.
+[ "$tree" = "$src" ] || cp "$src/tools/solver_trace.cpp" "$tree/tools/solver_trace.cpp"
+build_release OFF solver-trace
 
 mkdir -p "$work/sets"
 cp "$puzzles/hardest.txt" "$puzzles/top95.txt" "$puzzles/euler50.txt" "$work/sets/"
