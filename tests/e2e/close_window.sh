@@ -5,9 +5,7 @@ source "$(dirname "$0")/common.bash"
 PROBE=$BUILD_DIR/e2e-xprobe
 [ -x "$PROBE" ] || fail "$PROBE is not built"
 
-start_program
-wait_for_window
-wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+start_at_menu
 
 # A window manager asks with WM_DELETE_WINDOW; there is none under Xvfb, so
 # the helper sends that message itself.

@@ -146,4 +146,22 @@ COLOUR_BLUE="0 0 210"       # 1: key letters, titles, frames
 COLOUR_GREEN="0 110 0"      # 2: prompts
 COLOUR_RED="200 0 0"        # 4: warnings, the X of the menu
 COLOUR_GREY="120 120 120"   # 8: notes
+COLOUR_ORANGE="255 100 0"   # 12: the cursor of the key-in and the editor
 COLOUR_SCREEN="240 240 240" # 15: the cleared screen
+
+# Starts the program and waits for its main menu. The frame round the
+# introduction's note is the last thing the first menu draws before its key
+# list; wait for it rather than for a fixed time. $1 names the screenshot.
+start_at_menu() {
+  start_program
+  wait_for_window
+  wait_for_screen "${1:-menu}" '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+}
+
+# K at the main menu, then the key-in's cursor on A1.
+open_key_in() {
+  # Typed keys go to the window under the pointer.
+  xdotool mousemove --sync 400 300 2>/dev/null
+  xdotool key k
+  wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+}

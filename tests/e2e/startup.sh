@@ -2,12 +2,7 @@
 # menu on the cleared screen, and ends with exit code 0 on X.
 source "$(dirname "$0")/common.bash"
 
-start_program
-wait_for_window
-
-# The frame round the introduction's note is the last thing the first menu
-# draws before its key list; wait for it rather than for a fixed time.
-wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+start_at_menu
 
 # Window: the 820 x 700 screen at the top left, with our own 32 x 32 icon.
 geometry=$(xwininfo -id "$WINDOW_ID")

@@ -4,8 +4,6 @@
 # the files compared with what was typed.
 source "$(dirname "$0")/common.bash"
 
-COLOUR_ORANGE="255 100 0"   # 12: the editor's cursor
-
 # The program works in the folder of its executable: a copy in a folder of
 # its own keeps the saved puzzles out of the build folder.
 FOLDER=$OUT_DIR/$E2E_NAME-folder
@@ -63,14 +61,8 @@ expect_file() {
     fail "Sud_Data/$1.sud holds $(tr -d '\r' <"$FOLDER/Sud_Data/$1.sud" | tr '\n' '|'), expected the grid $2"
 }
 
-start_program
-wait_for_window
-wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
-# Typed keys go to the window under the pointer.
-xdotool mousemove --sync 400 300 2>/dev/null
-xdotool key k
-# The key-in's cursor on A1.
-wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+start_at_menu
+open_key_in
 
 # A1 is empty: 0 held for well over the keyboard's repeat delay, then the
 # other 80 cells typed without waiting for the screen.

@@ -5,8 +5,6 @@
 # which prints nothing either, with or without an audio device.
 source "$(dirname "$0")/common.bash"
 
-COLOUR_ORANGE="255 100 0"   # 12: the key-in's cursor
-
 # A copy of its own, so that "nothing left running" can look for its path.
 FOLDER=$OUT_DIR/$E2E_NAME-folder
 rm -rf "$FOLDER"
@@ -26,12 +24,8 @@ expect_gone() {
   expect_nothing_printed "after $1"
 }
 
-start_program
-wait_for_window
-wait_for_screen menu '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
-xdotool mousemove --sync 400 300 2>/dev/null
-xdotool key k
-wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+start_at_menu
+open_key_in
 # 5 in A1, then 5 in B1: refused with the tone and a red message on row 39.
 xdotool key 5 5
 wait_for_screen clash '[ "$(count_colour 0 608 400 16 "$COLOUR_RED")" -gt 0 ]' 10
@@ -40,9 +34,7 @@ expect_nothing_printed "when the tone sounded"
 xdotool windowclose "$WINDOW_ID" 2>/dev/null || fail "xdotool could not destroy the window"
 expect_gone "its window was destroyed"
 
-start_program
-wait_for_window
-wait_for_screen menu-again '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+start_at_menu menu-again
 xdotool windowkill "$WINDOW_ID" 2>/dev/null || fail "xdotool could not kill the window's connection"
 expect_gone "its window's connection was killed"
 echo "PASS: $E2E_NAME"
