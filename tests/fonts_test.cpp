@@ -165,13 +165,14 @@ TEST_F(FontsTest, BuiltInFontIsEightBySixteenWithRealGlyphs) {
   EXPECT_TRUE(platform::IsKnownFont(builtin));
   EXPECT_EQ(InkCount(Glyph(builtin, ' ')), 0);
   // Every printable ASCII character but the blank has ink, and no two look alike.
-  std::set<std::vector<uint8_t>> shapes;
+  std::set<std::string> shapes;
   for (int ch = 0x21; ch < 0x7F; ++ch) {
     const GlyphCell& cell = Glyph(builtin, static_cast<unsigned char>(ch));
     EXPECT_EQ(cell.width, 8);
     EXPECT_EQ(cell.height, 16);
     EXPECT_GT(InkCount(cell), 0) << static_cast<char>(ch);
-    EXPECT_TRUE(shapes.insert(cell.ink).second) << static_cast<char>(ch) << " repeats a glyph";
+    EXPECT_TRUE(shapes.insert(std::string(cell.ink.begin(), cell.ink.end())).second)
+        << static_cast<char>(ch) << " repeats a glyph";
   }
   // The upper half is code page 437: 0x82 is e-acute, not a blank control byte.
   EXPECT_GT(InkCount(Glyph(builtin, 0x82)), InkCount(Glyph(builtin, 'e')));
