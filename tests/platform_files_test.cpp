@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,17 @@ struct ErrorCase {
   std::vector<int16_t> errors;
 };
 
+// Each case's steps raise exactly its errors, in order, and leave no file open.
+void RunErrorCases(std::span<const ErrorCase> cases) {
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    c.steps();
+    EXPECT_EQ(g_errors, c.errors);
+    CloseTextFile();
+  }
+}
+
 TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
   fs::create_directory("folder");
   WriteBytes("here.txt", "x\r\n");
@@ -204,13 +216,7 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
          CloseTextFile();
        }, {}},
   };
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    g_errors.clear();
-    c.steps();
-    EXPECT_EQ(g_errors, c.errors);
-    CloseTextFile();
-  }
+  RunErrorCases(cases);
   CreateFolder("Sud_Data");
   EXPECT_EQ(PathIsFolder("Sud_Data"), -1);
   if (::geteuid() != 0) {   // root reads everything
@@ -283,13 +289,7 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
        },
        {75}},
   };
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    g_errors.clear();
-    c.steps();
-    EXPECT_EQ(g_errors, c.errors);
-    CloseTextFile();
-  }
+  RunErrorCases(cases);
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
   EXPECT_EQ(NamesHere(), (std::vector<std::string>{"folder.txt", "link.txt", "old.txt", "w.txt"}));

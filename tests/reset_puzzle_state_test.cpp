@@ -4,7 +4,6 @@
 // own result.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -40,19 +39,6 @@ void StartPuzzle(std::string_view puzzle) {
   PauseSetting = 1;
   ResetPuzzleState();
   tp::EnterPuzzle(puzzle);
-}
-
-// Distinct stored solutions standing for those found earlier in a search:
-// the solution with its digits renamed.
-void StoreEarlierSolutions(int16_t count) {
-  std::string names = "123456789";
-  for (int16_t k = 1; k <= count; ++k) {
-    std::next_permutation(names.begin(), names.end());
-    std::string grid(tp::kSolution);
-    for (char& ch : grid) ch = names[static_cast<std::size_t>(ch - '1')];
-    SolutionStore(k) = grid + "00";
-  }
-  SolutionCount = count;
 }
 
 struct Ending {
@@ -114,7 +100,7 @@ std::vector<Ending> Endings() {
       {"fifty solutions",
        [] {
          StartPuzzle(tp::TwoSolutionPuzzle());
-         StoreEarlierSolutions(48);
+         tp::StoreEarlierSolutions(48);
          tp::PlaySolve();
        },
        [] {

@@ -58,6 +58,15 @@ class PaletteAndFontsTest : public HeadlessTest {
     SetUpPaletteAndFonts();
     EXPECT_EQ(headless::PendingKeys(), 0u) << "fewer waits for a key than expected";
   }
+  // Both preferred fonts loaded, and the screen left blank: no report.
+  static void ExpectBothFontsWithoutAWord() {
+    EXPECT_GT(MainFont, 0);
+    EXPECT_GT(DescriptionFont, 0);
+    EXPECT_EQ(DescriptionFontState, 1);
+    for (int row = 1; row <= kTextRows; ++row) {
+      EXPECT_EQ(headless::RowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
+    }
+  }
   static bool RowHas(int row, const std::string& text) {
     return headless::RowText(row).find(text) != std::string::npos;
   }
@@ -66,12 +75,7 @@ class PaletteAndFontsTest : public HeadlessTest {
 TEST_F(PaletteAndFontsTest, BothPreferredFontsLoadSilently) {
   PointFontsAt({});
   Run();
-  EXPECT_GT(MainFont, 0);
-  EXPECT_GT(DescriptionFont, 0);
-  EXPECT_EQ(DescriptionFontState, 1);
-  for (int row = 1; row <= kTextRows; ++row) {
-    EXPECT_EQ(headless::RowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
-  }
+  ExpectBothFontsWithoutAWord();
   EXPECT_EQ(FilesFolder, "Sud_Data");
   EXPECT_EQ(LevelNames.substr(0, 5), "Prep.");
   EXPECT_EQ(LevelNames.size(), 60u);
@@ -118,12 +122,7 @@ TEST_F(PaletteAndFontsTest, PackagedFontsStartWithoutMessageOrWait) {
     EXPECT_EQ(platform::ResolveFontPath(FontFolder() + "LTYPEB.TTF"), (root / layout.main_font).string());
     EXPECT_EQ(platform::ResolveFontPath(FontFolder() + "timesbd.ttf"), (root / layout.description_font).string());
     Run();
-    EXPECT_GT(MainFont, 0);
-    EXPECT_GT(DescriptionFont, 0);
-    EXPECT_EQ(DescriptionFontState, 1);
-    for (int row = 1; row <= kTextRows; ++row) {
-      EXPECT_EQ(headless::RowText(row).find_first_not_of(' '), std::string::npos) << "row " << row;
-    }
+    ExpectBothFontsWithoutAWord();
   }
   fs::remove_all(root);
 }

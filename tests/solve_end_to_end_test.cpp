@@ -34,12 +34,6 @@ constexpr std::string_view kNoSolutionPuzzle =
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-std::string Screen() {
-  std::string text;
-  for (int row = 1; row <= 43; ++row) text += headless::RowText(row) + "\n";
-  return text;
-}
-
 class SolveEndToEndTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -68,7 +62,7 @@ class SolveEndToEndTest : public HeadlessTest {
     headless::SetResponder([&, puzzle, result_key]() -> std::string {
       ++answers_;
       if (answers_ > 2000) return "";  // a solve that never ends fails here
-      const std::string screen = Screen();
+      const std::string screen = ScreenText();
       if (Has(screen, " Main Menu.  Press:") && !Has(screen, "Enter a number")) {
         return ++menus == 1 ? "K" : "X";
       }
@@ -112,16 +106,6 @@ class SolveEndToEndTest : public HeadlessTest {
 
  private:
 };
-
-std::vector<std::string> FileLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string Joined(std::string_view digits, char empty) {
   std::string line;

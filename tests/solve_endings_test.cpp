@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -25,12 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-std::string Screen() {
-  std::string text;
-  for (int row = 1; row <= 43; ++row) text += headless::RowText(row) + "\n";
-  return text;
-}
 
 // The grid's values in reading order, '0' for an empty cell.
 std::string GridDigits() {
@@ -69,16 +64,6 @@ std::string FileRow(const std::string& digits, int row, char empty) {
     line += ch == '0' ? empty : ch;
   }
   return line;
-}
-
-std::vector<std::string> FileLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 struct Ending {
@@ -152,7 +137,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
       typing.erase(0, 1);
       return key;
     }
-    const std::string screen = Screen();
+    const std::string screen = ScreenText();
     const std::string row42 = headless::RowText(42);
     const std::string row43 = headless::RowText(43);
     if (Has(screen, " Main Menu.  Press:")) {

@@ -4,7 +4,6 @@
 // solutions before it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -110,16 +109,8 @@ std::vector<ResultCase> Cases() {
       {"fifty solutions",
        [] {
          StartPuzzle(tp::TwoSolutionPuzzle());
-         // Forty-eight solutions stand in the store from earlier in the
-         // search: the solution with its digits renamed.
-         std::string names = "123456789";
-         for (int16_t k = 1; k <= 48; ++k) {
-           std::next_permutation(names.begin(), names.end());
-           std::string grid(tp::kSolution);
-           for (char& ch : grid) ch = names[static_cast<std::size_t>(ch - '1')];
-           SolutionStore(k) = grid + "00";
-         }
-         SolutionCount = 48;
+         // Forty-eight solutions stand in the store from earlier in the search.
+         tp::StoreEarlierSolutions(48);
          return tp::PlaySolve();
        },
        114, ended + "Trials (Outrageous!) At least 50 solutions.", 2, Keys::SaveOrQuit, false,

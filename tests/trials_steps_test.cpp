@@ -4,7 +4,6 @@
 // solutions, a full store). The puzzles are small enough to follow by hand.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -707,14 +706,7 @@ TEST_F(TrialLevelsTest, AFullStoreIsReportedAndTheSearchCountsAsIncomplete) {
 // rectangle's two make fifty, and the search ends at once.
 TEST_F(TrialLevelsTest, TheFiftiethSolutionEndsTheSearch) {
   AfterLevelNine(tp::TwoSolutionPuzzle());
-  std::string names = "123456789";
-  for (int16_t k = 1; k <= 48; ++k) {
-    std::next_permutation(names.begin(), names.end());
-    std::string grid(tp::kSolution);
-    for (char& ch : grid) ch = names[static_cast<std::size_t>(ch - '1')];
-    SolutionStore(k) = grid + "00";
-  }
-  SolutionCount = 48;
+  tp::StoreEarlierSolutions(48);
   AnswerQuestions("");
 
   RunTrialLevels();

@@ -54,6 +54,13 @@ class HeadlessTest : public ::testing::Test {
   }
 };
 
+// The text of the whole screen, a line a row.
+inline std::string ScreenText() {
+  std::string text;
+  for (int row = 1; row <= kTextRows; ++row) text += headless::RowText(row) + "\n";
+  return text;
+}
+
 // The program's screen on its background colour, with the built-in font.
 inline void OpenScreen() {
   CreateScreen(kScreenWidth, kScreenHeight, 16);

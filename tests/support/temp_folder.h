@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace qorv {
 
@@ -34,5 +36,16 @@ class TempWorkingFolder {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// The lines of a file the program wrote, without their carriage returns.
+inline std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 }  // namespace qorv

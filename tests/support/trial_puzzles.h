@@ -8,6 +8,8 @@
 // settles one rectangle and leaves the other open, so level 11 finds them.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -52,6 +54,19 @@ inline std::string Crossed(std::string grid, std::initializer_list<const char*> 
   std::swap(grid[IndexOf(cells[0])], grid[IndexOf(cells[1])]);
   std::swap(grid[IndexOf(cells[2])], grid[IndexOf(cells[3])]);
   return grid;
+}
+
+// Distinct solutions in stores 1 to `count`, standing for those found earlier
+// in a search: the solution with its digits renamed.
+inline void StoreEarlierSolutions(int16_t count) {
+  std::string names = "123456789";
+  for (int16_t k = 1; k <= count; ++k) {
+    std::next_permutation(names.begin(), names.end());
+    std::string grid(kSolution);
+    for (char& ch : grid) ch = names[static_cast<std::size_t>(ch - '1')];
+    SolutionStore(k) = grid + "00";
+  }
+  SolutionCount = count;
 }
 
 // The givens go in as the key-in enters them and become the last puzzle.

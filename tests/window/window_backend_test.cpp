@@ -257,13 +257,15 @@ class WindowViewer : public ::testing::Test {
     ::setenv("PATH", saved_path_.c_str(), 1);
     fs::remove_all(folder_);
   }
-  void AddViewer(const std::string& name) {
+  // A viewer first on the path. It writes what `record` prints (the file it
+  // was given is "$last") to folder_/record in one step, then runs `then`.
+  void AddViewer(const std::string& name, const std::string& record = R"(printf '%s\n' "$0" "$@"; /bin/cat "$last")",
+                 const std::string& then = "") {
     const fs::path script = folder_ / "bin" / name;
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "printf '%s\\n' \"$0\" \"$@\" > '" << (folder_ / "record.tmp").string() << "'\n"
-                          << "for last; do :; done; /bin/cat \"$last\" >> '" << (folder_ / "record.tmp").string()
-                          << "'\n/bin/mv '" << (folder_ / "record.tmp").string() << "' '"
-                          << (folder_ / "record").string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nfor last; do :; done\n{ " << record << "; } > '"
+                          << (folder_ / "record.tmp").string() << "'\n/bin/mv '" << (folder_ / "record.tmp").string()
+                          << "' '" << (folder_ / "record").string() << "'\n"
+                          << then << "\n";
     fs::permissions(script, fs::perms::owner_all);
   }
   std::string WaitForRecord() {
@@ -339,24 +341,17 @@ TEST_F(WindowViewer, IsNamedAsTheProgramItStarts) {
 // A viewer that reads its file, as xmessage does, and stays open: the copy's
 // private folder goes while the viewer still shows the listing.
 TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
-  const fs::path script = folder_ / "bin" / "xmessage";
-  std::ofstream(script) << "#!/bin/sh\n"
-                        << "for last; do :; done; /bin/cat \"$last\" >/dev/null\n"
-                        << "printf '%s\\n%s\\n' \"$last\" $$ > '" << (folder_ / "copy.tmp").string() << "'\n"
-                        << "/bin/mv '" << (folder_ / "copy.tmp").string() << "' '" << (folder_ / "copy").string()
-                        << "'\nexec /bin/sleep 30\n";
-  fs::permissions(script, fs::perms::owner_all);
+  AddViewer("xmessage", R"(/bin/cat "$last" >/dev/null; printf '%s\n%s\n' "$last" $$)", "exec /bin/sleep 30");
   ShowAndDelete("templist.txt", "a.sud\n");
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(folder_ / "copy") && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
-  std::ifstream in(folder_ / "copy");
+  std::istringstream record(WaitForRecord());
   std::string copy;
   pid_t viewer = 0;
-  std::getline(in, copy);
-  in >> viewer;
+  std::getline(record, copy);
+  record >> viewer;
   ASSERT_FALSE(copy.empty()) << "the viewer was not started";
   EXPECT_EQ(fs::path(copy).filename(), "templist.txt") << "the copy keeps the listing's name";
   const fs::path private_folder = fs::path(copy).parent_path();
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (fs::exists(private_folder) && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(50));
   EXPECT_FALSE(fs::exists(private_folder)) << "the copy was read long ago, but stays in " << private_folder;
   EXPECT_EQ(::kill(viewer, 0), 0) << "the viewer still runs";
@@ -365,18 +360,11 @@ TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
 
 // A copy that its viewer has not read yet goes at the program's end.
 TEST_F(WindowViewer, CopiesLeftAtTheEndAreRemoved) {
-  const fs::path script = folder_ / "bin" / "xmessage";
-  std::ofstream(script) << "#!/bin/sh\n"
-                        << "for last; do :; done; printf '%s\\n' \"$last\" > '" << (folder_ / "copy.tmp").string()
-                        << "'\n/bin/mv '" << (folder_ / "copy.tmp").string() << "' '" << (folder_ / "copy").string()
-                        << "'\n";
-  fs::permissions(script, fs::perms::owner_all);
+  AddViewer("xmessage", R"(printf '%s\n' "$last")");
   ShowAndDelete("templist.txt", "a.sud\n");
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(folder_ / "copy") && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
-  std::ifstream in(folder_ / "copy");
+  std::istringstream record(WaitForRecord());
   std::string copy;
-  std::getline(in, copy);
+  std::getline(record, copy);
   ASSERT_FALSE(copy.empty()) << "the viewer was not started";
   EXPECT_TRUE(fs::exists(copy)) << "nobody has read it yet";
   RemoveViewerCopies();
