@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
+#include "support/known_puzzles.h"
 #include "support/solving.h"
 #include "support/trial_puzzles.h"
 #include "trials/trials.h"
@@ -22,24 +23,7 @@ namespace qorv {
 namespace {
 
 namespace tp = trial_puzzles;
-
-// The first of the classic fifty: graded Simple, at level 0.
-constexpr std::string_view kSimplePuzzle =
-    "003020600900305001001806400008102900700000008006708200002609500800203009005010300";
-// Group i of the labelled set: a cell runs out of candidates at level 0, and
-// one at level 9.
-constexpr std::string_view kDeadAtLevelZero =
-    "......36.43..........5..7.....76....2.......5......1......42..8.78....4...1......";
-constexpr std::string_view kDeadAtLevelNine =
-    "24.9.3..6.68.7.........63.8......76..5.....39.7......5.....7...32...98....7.5..42";
-
-// A main-menu pass up to the solve: status 0, pause 1, the reset, the puzzle.
-void StartPuzzle(std::string_view puzzle) {
-  StatusCode = 0;
-  PauseSetting = 1;
-  ResetPuzzleState();
-  tp::EnterPuzzle(puzzle);
-}
+using namespace known_puzzles;
 
 struct Ending {
   const char* name;
@@ -54,7 +38,7 @@ std::vector<Ending> Endings() {
   return {
       {"solved by logic",
        [] {
-         StartPuzzle(kSimplePuzzle);
+         tp::StartPuzzle(kSimplePuzzle, 1);
          tp::PlaySolve();
        },
        [] {
@@ -63,7 +47,7 @@ std::vector<Ending> Endings() {
        }},
       {"quit during the trials after two solutions",
        [] {
-         StartPuzzle(tp::FourSolutionPuzzle());
+         tp::StartPuzzle(tp::FourSolutionPuzzle(), 1);
          tp::PlaySolve("T+Q");
        },
        [] {
@@ -74,7 +58,7 @@ std::vector<Ending> Endings() {
        }},
       {"quit during the trials before any solution",
        [] {
-         StartPuzzle(tp::FourSolutionPuzzle());
+         tp::StartPuzzle(tp::FourSolutionPuzzle(), 1);
          tp::PlaySolve("Q");
        },
        [] {
@@ -84,7 +68,7 @@ std::vector<Ending> Endings() {
        }},
       {"a full trial store",
        [] {
-         StartPuzzle(std::string(81, '.'));
+         tp::StartPuzzle(std::string(81, '.'), 1);
          PauseSetting = 4;
          SolveLevel = 9;
          headless::SetResponder([] {
@@ -99,7 +83,7 @@ std::vector<Ending> Endings() {
        }},
       {"fifty solutions",
        [] {
-         StartPuzzle(tp::TwoSolutionPuzzle());
+         tp::StartPuzzle(tp::TwoSolutionPuzzle(), 1);
          tp::StoreEarlierSolutions(48);
          tp::PlaySolve();
        },
@@ -109,13 +93,13 @@ std::vector<Ending> Endings() {
        }},
       {"no solution at level 0",
        [] {
-         StartPuzzle(kDeadAtLevelZero);
+         tp::StartPuzzle(kDeadAtLevelZero, 1);
          tp::PlaySolve();
        },
        [] { EXPECT_GT(FilledCount, 0); }},
       {"no solution at level 9",
        [] {
-         StartPuzzle(kDeadAtLevelNine);
+         tp::StartPuzzle(kDeadAtLevelNine, 1);
          tp::PlaySolve();
        },
        [] {
@@ -273,7 +257,7 @@ TEST_P(ResetAfterAPuzzleTest, TheNextPuzzleReportsItsOwnResult) {
   GetParam().play();
   headless::SetResponder({});
 
-  StartPuzzle(kSimplePuzzle);
+  tp::StartPuzzle(kSimplePuzzle, 1);
   const std::vector<tp::Wait> waits = tp::PlaySolve();
 
   ASSERT_FALSE(waits.empty());

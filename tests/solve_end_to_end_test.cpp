@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/known_puzzles.h"
 #include "support/temp_folder.h"
 
 namespace qorv {
@@ -23,14 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first of the classic fifty: graded Simple, at level 0.
-constexpr std::string_view kSimplePuzzle =
-    "003020600900305001001806400008102900700000008006708200002609500800203009005010300";
-constexpr std::string_view kSimpleSolution =
-    "483921657967345821251876493548132976729564138136798245372689514814253769695417382";
-// No solution, though no given clashes: a cell runs out of candidates.
-constexpr std::string_view kNoSolutionPuzzle =
-    "......36.43..........5..7.....76....2.......5......1......42..8.78....4...1......";
+using namespace known_puzzles;
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -38,14 +32,7 @@ class SolveEndToEndTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
-    platform::SetFontLocations({
-        {"LTYPEB.TTF", {liberation + "LiberationMono-Bold.ttf"}},
-        {"cour.ttf", {liberation + "LiberationMono-Regular.ttf"}},
-        {"consolab.ttf", {liberation + "LiberationMono-Bold.ttf"}},
-        {"timesbd.ttf", {liberation + "LiberationSerif-Bold.ttf"}},
-        {"arialbd.ttf", {liberation + "LiberationSans-Bold.ttf"}},
-    });
+    UseLiberationFonts();
   }
 
   // Plays the user: K at the first menu, the puzzle keyed in cell by cell and
@@ -144,7 +131,7 @@ TEST_F(SolveEndToEndTest, QAtTheResultLineSavesNothing) {
 }
 
 TEST_F(SolveEndToEndTest, PuzzleWithoutSolutionEndsWithItsReasonAndTheMenu) {
-  PlaySolve(kNoSolutionPuzzle, "Q");
+  PlaySolve(kDeadAtLevelZero, "Q");
   EXPECT_LT(answers_, 2000);
   EXPECT_TRUE(Has(result_line_, " No Solution - ")) << result_line_;
   EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data"));

@@ -94,14 +94,7 @@ class SolveEndingsTest : public HeadlessTest, public ::testing::WithParamInterfa
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     fs::current_path(folder_);
-    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
-    platform::SetFontLocations({
-        {"LTYPEB.TTF", {liberation + "LiberationMono-Bold.ttf"}},
-        {"cour.ttf", {liberation + "LiberationMono-Regular.ttf"}},
-        {"consolab.ttf", {liberation + "LiberationMono-Bold.ttf"}},
-        {"timesbd.ttf", {liberation + "LiberationSerif-Bold.ttf"}},
-        {"arialbd.ttf", {liberation + "LiberationSans-Bold.ttf"}},
-    });
+    UseLiberationFonts();
   }
   void TearDown() override {
     fs::current_path(previous_);

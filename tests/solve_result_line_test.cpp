@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/known_puzzles.h"
 #include "support/solving.h"
 #include "support/trial_puzzles.h"
 #include "trials/trials.h"
@@ -25,32 +26,12 @@ namespace qorv {
 namespace {
 
 namespace tp = trial_puzzles;
-
-constexpr std::string_view kLevelZeroPuzzle =
-    "003020600900305001001806400008102900700000008006708200002609500800203009005010300";
-// Group c of the labelled set: solved at level 3 by a hidden pair.
-constexpr std::string_view kLevelThreePuzzle =
-    ".5....61.14...6.2......94.8.8.....5......7..4......2.9.7519....81.......4.6.2.8..";
-// Group h: solved at level 9.
-constexpr std::string_view kLevelNinePuzzle =
-    ".....6.274..5.....3.........21.........4...3.......8......2...1.7.3.....6.....7..";
-// Group i: a cell runs out of candidates at level 0, and one at level 9.
-constexpr std::string_view kDeadAtLevelZero =
-    "......36.43..........5..7.....76....2.......5......1......42..8.78....4...1......";
-constexpr std::string_view kDeadAtLevelNine =
-    "24.9.3..6.68.7.........63.8......76..5.....39.7......5.....7...32...98....7.5..42";
-
-void StartPuzzle(std::string_view puzzle) {
-  StatusCode = 0;
-  PauseSetting = 4;
-  ResetPuzzleState();
-  tp::EnterPuzzle(puzzle);
-}
+using namespace known_puzzles;
 
 std::function<std::vector<tp::Wait>()> Solve(std::string puzzle, std::string at_trial_question = "T",
                                              std::string at_level_nine_offer = "T") {
   return [=] {
-    StartPuzzle(puzzle);
+    tp::StartPuzzle(puzzle, 4);
     return tp::PlaySolve(at_trial_question, at_level_nine_offer);
   };
 }
@@ -94,7 +75,7 @@ std::vector<ResultCase> Cases() {
   const std::string solved = " Puzzle solved;  Level ";
   const std::string ended = " Solver ended;   Level ";
   return {
-      {"solved at level 0", Solve(std::string(kLevelZeroPuzzle)), 101, solved + "0 (Simple)."},
+      {"solved at level 0", Solve(std::string(kSimplePuzzle)), 101, solved + "0 (Simple)."},
       {"solved at level 3", Solve(std::string(kLevelThreePuzzle)), 107, solved + "3 (Tricky)."},
       {"solved at level 9", Solve(std::string(kLevelNinePuzzle)), 113, solved + "9 (Extreme)."},
       {"two solutions at trial level 10", Solve(tp::TwoSolutionPuzzle()), 114,
@@ -108,7 +89,7 @@ std::vector<ResultCase> Cases() {
        "2 solutions found. Others are possible.", "(first one is shown)", "(19 trials)"},
       {"fifty solutions",
        [] {
-         StartPuzzle(tp::TwoSolutionPuzzle());
+         tp::StartPuzzle(tp::TwoSolutionPuzzle(), 4);
          // Forty-eight solutions stand in the store from earlier in the search.
          tp::StoreEarlierSolutions(48);
          return tp::PlaySolve();

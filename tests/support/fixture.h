@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/state.h"
+#include "platform/fonts.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -53,6 +54,19 @@ class HeadlessTest : public ::testing::Test {
     CreateSharedData();
   }
 };
+
+// Debian's Liberation fonts stand in for the fonts the program asks for, so
+// that a whole solve is drawn in real TrueType faces wherever it runs.
+inline void UseLiberationFonts() {
+  const std::string liberation = "/usr/share/fonts/truetype/liberation/";
+  platform::SetFontLocations({
+      {"LTYPEB.TTF", {liberation + "LiberationMono-Bold.ttf"}},
+      {"cour.ttf", {liberation + "LiberationMono-Regular.ttf"}},
+      {"consolab.ttf", {liberation + "LiberationMono-Bold.ttf"}},
+      {"timesbd.ttf", {liberation + "LiberationSerif-Bold.ttf"}},
+      {"arialbd.ttf", {liberation + "LiberationSans-Bold.ttf"}},
+  });
+}
 
 // The text of the whole screen, a line a row.
 inline std::string ScreenText() {

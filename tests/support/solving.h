@@ -19,8 +19,9 @@ inline void SetUpScreen() {
   TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
 }
 
-inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
-  ResetPuzzleState();
+// The puzzle's digits (any other character is an empty cell) go in as the
+// key-in enters them.
+inline void EnterGivens(std::string_view puzzle) {
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
     if (ch >= '1' && ch <= '9') {
@@ -29,6 +30,11 @@ inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
     }
   }
   FixAllPlacedValues();
+}
+
+inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
+  ResetPuzzleState();
+  EnterGivens(puzzle);
   StatusCode = 0;
   SolveLevel = -1;
   PauseSetting = pause;

@@ -22,6 +22,7 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
+#include "support/solving.h"
 
 namespace qorv::trial_puzzles {
 
@@ -71,15 +72,16 @@ inline void StoreEarlierSolutions(int16_t count) {
 
 // The givens go in as the key-in enters them and become the last puzzle.
 inline void EnterPuzzle(std::string_view puzzle) {
-  for (int i = 0; i < 81; ++i) {
-    const char ch = puzzle[static_cast<std::size_t>(i)];
-    if (ch >= '1' && ch <= '9') {
-      EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1),
-                      static_cast<int16_t>(ch - '0'));
-    }
-  }
-  FixAllPlacedValues();
+  solving_test::EnterGivens(puzzle);
   StoreGridState(0);
+}
+
+// A main-menu pass up to the solve: status 0, the pause, the reset, the puzzle.
+inline void StartPuzzle(std::string_view puzzle, int16_t pause) {
+  StatusCode = 0;
+  PauseSetting = pause;
+  ResetPuzzleState();
+  EnterPuzzle(puzzle);
 }
 
 // What the screen asked at one wait of a solve.
