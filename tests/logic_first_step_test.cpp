@@ -590,11 +590,7 @@ TEST_P(FirstStepTest, AsALevelExampleStopsAtItsFirstStepWithoutWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels0To8, FirstStepTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  }
-  return std::to_string(info.index) + "_" + name;
+  return std::to_string(info.index) + "_" + TestNameOf(info.param.name);
 });
 
 // Three columns each with two places, all sharing their first place, are a

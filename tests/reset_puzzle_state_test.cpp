@@ -4,7 +4,6 @@
 // own result.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -266,13 +265,7 @@ TEST_P(ResetAfterAPuzzleTest, TheNextPuzzleReportsItsOwnResult) {
   EXPECT_EQ(waits.back().row39_foreground.substr(1, 34), std::string(34, '4')) << "the result line in red";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ResetAfterAPuzzleTest, ::testing::ValuesIn(Endings()), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Endings, ResetAfterAPuzzleTest, ::testing::ValuesIn(Endings()), ByCaseName());
 
 }  // namespace
 }  // namespace qorv

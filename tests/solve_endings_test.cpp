@@ -230,13 +230,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SolveEndingsTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
-                           std::string name;
-                           for (const char* ch = info.param.name; *ch != '\0'; ++ch) {
-                             if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
-                           }
-                           return name;
-                         });
+                         ByCaseName());
 
 }  // namespace
 }  // namespace qorv

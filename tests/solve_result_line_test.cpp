@@ -4,7 +4,6 @@
 // solutions before it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -180,13 +179,7 @@ TEST_P(ResultLineTest, EndsWithTheResultLineOfItsOutcome) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, ResultLineTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string name;
-  for (char ch : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Outcomes, ResultLineTest, ::testing::ValuesIn(Cases()), ByCaseName());
 
 }  // namespace
 }  // namespace qorv

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "model/state.h"
 #include "platform/fonts.h"
@@ -52,6 +54,23 @@ class HeadlessTest : public ::testing::Test {
   void SetUp() override {
     headless::Start();
     CreateSharedData();
+  }
+};
+
+// A table case's name as a test name: its letters and digits.
+inline std::string TestNameOf(std::string_view name) {
+  std::string kept;
+  for (const char ch : name) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) kept += ch;
+  }
+  return kept;
+}
+
+// Names each test of a parameterised suite after its case's `name`.
+struct ByCaseName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return TestNameOf(info.param.name);
   }
 };
 
