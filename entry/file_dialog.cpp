@@ -2,11 +2,15 @@
 
 #include "model/state.h"
 #include "model/text.h"
+#include "platform/platform.h"
 
 namespace qorv::entry {
 
-std::string TrimBlanks(std::string_view text) {
-  return TrimLeadingSpaces(TrimTrailingSpaces(text));
+std::string ReadTypedName() {
+  std::string typed;
+  ReadTypedLine(typed);
+  SetTextColours(0);
+  return TrimLeadingSpaces(TrimTrailingSpaces(typed));
 }
 
 std::string WithExtension(std::string name, std::string_view extension) {

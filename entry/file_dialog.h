@@ -7,8 +7,9 @@
 
 namespace qorv::entry {
 
-// The typed line with the blanks round it removed.
-std::string TrimBlanks(std::string_view text);
+// The name the user types at the prompt, the blanks round it removed; the
+// text colours go back to the plain ones for what follows.
+std::string ReadTypedName();
 // `name` with "." + `extension` appended when it holds no "." at all.
 std::string WithExtension(std::string name, std::string_view extension);
 

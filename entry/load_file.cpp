@@ -91,10 +91,7 @@ bool ChooseAndOpenFile() {
   for (;;) {
     EndLine();
     PutColoured(" ===>", 2);
-    std::string typed;
-    ReadTypedLine(typed);
-    SetTextColours(0);
-    typed = entry::TrimBlanks(typed);
+    const std::string typed = entry::ReadTypedName();
     if (typed.empty()) {
       StatusCode = kStatusQuit;
       return false;

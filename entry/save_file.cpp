@@ -155,11 +155,7 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
     SetTextColours(2);
     EndLine();
     PutText("=> ");
-    std::string typed;
-    ReadTypedLine(typed);
-    SetTextColours(0);
-
-    typed = entry::TrimBlanks(typed);
+    const std::string typed = entry::ReadTypedName();
     if (typed.empty()) {
       StatusCode = kStatusQuit;
       break;
