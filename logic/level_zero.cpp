@@ -47,14 +47,28 @@ std::array<uint64_t, 27> without_single = [] {
   return stamps;
 }();
 
+// The digits 1..9 with exactly one place in the unit (its places by digit),
+// as a digit mask; the first `from` digits are left out.
+Mask SinglesOf(const std::array<Mask, 10>& places, int from = 1) {
+  Mask singles = 0;
+  for (std::size_t digit = 1; digit <= 9; ++digit) {
+    singles |= static_cast<Mask>(static_cast<Mask>(SingleBit(places[digit])) << digit);
+  }
+  return static_cast<Mask>(singles & ~(Bit(from) - 1));
+}
+
+// Whether the unit may hold a digit with a single place: not while it keeps
+// the stamp it had when it was found to hold none.
+bool MayHoldSingle(UnitKind kind, int unit) {
+  const auto number = static_cast<std::size_t>(UnitNumber(kind, unit));
+  return without_single[number] != Grid.UnitStamp(static_cast<int>(number));
+}
+
 // Whether a digit has exactly one place in the unit (its places by digit).
 bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
-  const auto number = static_cast<std::size_t>(UnitNumber(kind, unit));
-  const uint64_t stamp = Grid.UnitStamp(static_cast<int>(number));
-  if (without_single[number] == stamp) return false;
-  bool single = false;
-  for (std::size_t digit = 1; digit <= 9; ++digit) single = single | SingleBit(places[digit]);
-  if (!single) without_single[number] = stamp;
+  if (!MayHoldSingle(kind, unit)) return false;
+  const bool single = SinglesOf(places) != 0;
+  if (!single) without_single[static_cast<std::size_t>(UnitNumber(kind, unit))] = Grid.UnitStamp(UnitNumber(kind, unit));
   return single;
 }
 
@@ -143,22 +157,33 @@ void FindDigitsAppearingOnce() {
   const std::array<UnitScan, 3> scans{{{UnitKind::Row, masks.in_row, " only appears once in row "},
                                        {UnitKind::Column, masks.in_column, " only appears once in column "},
                                        {UnitKind::Box, masks.in_box, " only appears once in the box"}}};
-  Mask last = 0;
+  // Each digit is looked at in turn, but only the digits with a single
+  // place need a visit: a unit without any is passed over, and after a
+  // placement the unit's remaining digits are looked at again as they are now.
+  // UnitWork's last places are box 9's of digit 9 as the scan came to them,
+  // which only a placement of that very digit can have changed since.
+  Mask last_placed = 0;
+  bool last_was_placed = false;
   for (const UnitScan& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
-      for (int16_t d = 1; d <= 9; ++d) {
-        last = scan.places[static_cast<std::size_t>(unit)][static_cast<std::size_t>(d)];
-        if (!SingleBit(last)) continue;
-        LeaveInUnitWork(left::PlacesColumn{last});
+      if (!MayHoldSingle(scan.kind, unit)) continue;
+      const std::array<Mask, 10>& places = scan.places[static_cast<std::size_t>(unit)];
+      for (Mask singles = SinglesOf(places); singles != 0;) {
+        const auto d = static_cast<int16_t>(LowestBit(singles));
+        const Mask at = places[static_cast<std::size_t>(d)];
+        LeaveInUnitWork(left::PlacesColumn{at});
+        last_placed = at;
+        last_was_placed = scan.kind == UnitKind::Box && unit == 9 && d == 9;
         const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
                                : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
                                                                : char{0};
         SetStepMessage(d, scan.text, unit_name);
-        if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(last)), d)) return;
+        if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
+        singles = SinglesOf(places, d + 1);
       }
     }
   }
-  LeaveInUnitWork(left::PlacesColumn{last});
+  LeaveInUnitWork(left::PlacesColumn{last_was_placed ? last_placed : masks.in_box[9][9]});
 
   if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
 }

@@ -69,16 +69,21 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   if (facts.version == Grid.Version()) return facts;
   facts.version = Grid.Version();
   const CandidateMasks::Square& lines = line_kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
+  // The places are compared and counted without a jump for each line: they
+  // vary at random.
   std::array<Mask, 10> places{};
-  for (std::size_t line = 1; line <= 9; ++line) places[line] = lines[line][static_cast<std::size_t>(digit)];
-  if (places == facts.places) return facts;
+  Mask differ = 0;
+  for (std::size_t line = 1; line <= 9; ++line) {
+    places[line] = lines[line][static_cast<std::size_t>(digit)];
+    differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
+  }
+  if (differ == 0) return facts;
   facts.places = places;
   facts.two_places = 0;
   facts.few_places = 0;
   for (std::size_t line = 1; line <= 9; ++line) {
-    const int count = BitCount(places[line]);
-    if (count == 2) facts.two_places |= Bit(static_cast<int>(line));
-    if (count == 2 || count == 3) facts.few_places |= Bit(static_cast<int>(line));
+    facts.two_places |= static_cast<Mask>(static_cast<Mask>(BitCount(places[line]) == 2) << line);
+    facts.few_places |= static_cast<Mask>(static_cast<Mask>(TwoOrThreeBits(places[line])) << line);
   }
   facts.x_wing = false;
   facts.skyscraper = false;

@@ -53,15 +53,21 @@ std::string CandidateList(CellRef cell) {
   return list;
 }
 
-// Whether two of the first `count` keys are equal: a unit without two cells
-// of the same pattern (digits of the same places) holds no group at all.
-bool AnyTwoAlike(const std::array<uint32_t, 9>& keys, int count) {
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      if (keys[static_cast<std::size_t>(a)] == keys[static_cast<std::size_t>(b)]) return true;
-    }
+// Whether two digits of two or three places have the same places: a unit
+// without them holds no hidden group at all. The places seen are kept as a
+// set of masks, without a jump that depends on them.
+bool AnyTwoDigitsAlike(const Masks& places) {
+  std::array<uint64_t, 16> seen{};   // bit m of the 1024 masks
+  uint64_t alike = 0;
+  for (std::size_t digit = 1; digit <= 9; ++digit) {
+    const Mask at = places[digit] & 0x3FFu;
+    const auto listed = static_cast<uint64_t>(TwoOrThreeBits(at));
+    uint64_t& word = seen[at / 64u];
+    const uint64_t bit = listed << (at % 64u);
+    alike |= word & bit;
+    word |= bit;
   }
-  return false;
+  return alike != 0;
 }
 
 enum class GroupOutcome { NothingRemoved, Continue, Return };
@@ -144,20 +150,29 @@ uint64_t HashOf(const UnitContent& content) {
 
 KeptFacts& KeptFactsOf(uint64_t hash) { return kept_facts[hash >> (64 - kKeptBits)]; }
 
+// What the unit's cells hold now.
+void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
+  const CandidateMasks& masks = Grid.Masks();
+  // Filled cells are left at 0 by masking, not by a jump: which cells are
+  // filled varies at random from one unit to the next.
+  for (std::size_t place = 1; place <= 9; ++place) {
+    const CellRef cell = cells[place];
+    const bool open = Grid.Value(cell.col, cell.row) == 0;
+    const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
+    content.open |= static_cast<Mask>(Bit(static_cast<int>(place)) & all);
+    content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
+    content.candidates[place] = static_cast<Mask>(masks.cell[cell.col][cell.row] & all);
+  }
+}
+
 // Reads the unit from the grid. When it holds what it held before (the
 // trials go back and forth between positions that differ in a few units),
 // what was found out about it still holds; what was found out about a
-// content it held lately comes back.
-void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
-  const CandidateMasks& masks = Grid.Masks();
+// content it held lately comes back. Kept out of line: most units the scans
+// come to have not changed, and their path stays short.
+[[gnu::noinline]] void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
   UnitContent content;
-  for (std::size_t place = 1; place <= 9; ++place) {
-    const CellRef cell = cells[place];
-    if (Grid.Value(cell.col, cell.row) != 0) continue;
-    content.open |= Bit(static_cast<int>(place));
-    content.counts[place] = Grid.Count(cell.col, cell.row);
-    content.candidates[place] = masks.cell[cell.col][cell.row];
-  }
+  ReadContent(cells, content);
   facts.stamp = stamp;
   UnitContent& held = facts;
   if (content == held) return;
@@ -168,6 +183,7 @@ void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<Cel
   const KeptFacts& kept = KeptFactsOf(facts.hash);
   found = kept.content == content ? kept.found : FoundOut{};
   facts.learned = false;
+  const CandidateMasks& masks = Grid.Masks();
   const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
                                            : kind == UnitKind::Column ? masks.in_column
                                                                       : masks.in_box;
@@ -179,7 +195,9 @@ Maybe MaybeOf(bool yes) { return yes ? Maybe::Yes : Maybe::No; }
 
 }  // namespace
 
-void UnitScan::Copy(UnitKind kind, int16_t unit) {
+// Copy and the replay in Run are the path of almost every unit the scans
+// come to, and stay inline; reading a unit anew and searching are not.
+inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
   kind_ = kind;
   unit_ = unit;
   cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
@@ -206,19 +224,23 @@ void UnitScan::LeaveMatch(const TripleMatch& match) {
   }
 }
 
-void UnitScan::Run(int16_t method) {
-  QuietOutcome& known = facts_->QuietOf(method);
-  if (known.known && !StepsShown()) {
-    // Identical groups and trios start with no change recorded.
-    if (method != 3) ClearStepFlags();
-    marked = static_cast<Mask>((marked & known.marks_kept) | known.marks_set);
-    blanked = known.blanked;
-    flipped = known.flipped;
-    if (known.steps_erased) StepCells.Erase();
-    if (known.matched) LeaveMatchInBoxWork(known.match);
-    if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+inline void UnitScan::Run(int16_t method) {
+  const QuietOutcome& known = facts_->QuietOf(method);
+  if (!known.known || StepsShown()) {
+    Search(method);
     return;
   }
+  // Identical groups and trios start with no change recorded.
+  if (method != 3) ClearStepFlags();
+  marked = static_cast<Mask>((marked & known.marks_kept) | known.marks_set);
+  blanked = known.blanked;
+  flipped = known.flipped;
+  if (known.steps_erased) StepCells.Erase();
+  if (known.matched) LeaveMatchInBoxWork(known.match);
+  if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+}
+
+[[gnu::noinline]] void UnitScan::Search(int16_t method) {
   outcome_ = QuietOutcome{};
   outcome_.marks_kept = 0xFFFF;
   const uint64_t version = Grid.Version();
@@ -240,7 +262,7 @@ void UnitScan::Run(int16_t method) {
   outcome_.known = true;
   outcome_.blanked = blanked;
   outcome_.flipped = flipped;
-  known = outcome_;
+  facts_->QuietOf(method) = outcome_;
   facts_->learned = true;
 }
 
@@ -370,13 +392,7 @@ void FindHiddenGroups(UnitScan& scan) {
   UnitFacts& facts = scan.facts();
   const Masks& places = facts.places;
   if (facts.alike_digits == Maybe::Unknown) {
-    std::array<uint32_t, 9> keys{};
-    int keyed = 0;
-    for (std::size_t digit = 1; digit <= 9; ++digit) {
-      const int count = BitCount(places[digit]);
-      if (count == 2 || count == 3) keys[static_cast<std::size_t>(keyed++)] = places[digit];
-    }
-    facts.alike_digits = MaybeOf(AnyTwoAlike(keys, keyed));
+    facts.alike_digits = MaybeOf(AnyTwoDigitsAlike(places));
     facts.learned = true;
   }
   if (facts.alike_digits == Maybe::No) return;

@@ -43,7 +43,15 @@ struct UnitContent {
   ByPlace counts{};       // by place: an open cell's count, 0 for a filled one (UnitWork field 0)
   Masks candidates{};     // by place: an open cell's candidates, 0 for a filled one
   Mask open = 0;
-  bool operator==(const UnitContent&) const = default;
+  // Every field compared, the differences gathered without a jump.
+  bool operator==(const UnitContent& other) const {
+    uint32_t differ = static_cast<uint32_t>(open ^ other.open);
+    for (std::size_t place = 0; place < counts.size(); ++place) {
+      differ |= static_cast<uint32_t>(static_cast<uint16_t>(counts[place] ^ other.counts[place]) |
+                                      (candidates[place] ^ other.candidates[place]));
+    }
+    return differ == 0;
+  }
 };
 
 // What was found out about one content.
@@ -87,6 +95,8 @@ class UnitScan {
   // unit held the same (quiet mode), or searched and remembered if it
   // changed nothing.
   void Run(int16_t method);
+  // The method searched on this unit, and remembered if it changed nothing.
+  void Search(int16_t method);
 
   // What the methods change in the unit's tables, remembered as they go.
   void Mark(Mask cells) {

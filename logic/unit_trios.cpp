@@ -35,12 +35,16 @@ void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t metho
   Mask whole = 0;
   listed = 0;
   bool open_question = false;
-  for (int entry = 1; entry <= 9; ++entry) {
+  // Which entries are listed varies at random: they are gathered as a mask
+  // first, without a jump for each entry.
+  for (std::size_t entry = 1; entry <= 9; ++entry) {
+    const int count = method == 4 ? counts[entry] : BitCount(by_entry[entry]);
+    listed |= static_cast<Mask>(static_cast<Mask>((count == 2) | (count == 3)) << entry);
+  }
+  for (Mask left = listed; left != 0; left = WithoutLowest(left)) {
+    const int entry = LowestBit(left);
     Mask member_mask = by_entry[static_cast<std::size_t>(entry)];
-    const int count = method == 4 ? counts[static_cast<std::size_t>(entry)] : BitCount(member_mask);
-    if (count != 2 && count != 3) continue;
     if (method == 4) member_mask = FirstThree(member_mask);
-    listed |= Bit(entry);
     if (BitCount(member_mask) < 2) {
       open_question = open_question || entry <= 7;
       continue;

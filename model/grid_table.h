@@ -29,8 +29,16 @@ inline constexpr std::array<uint8_t, 1024> kBitCounts = [] {
   return counts;
 }();
 constexpr int BitCount(Mask mask) { return kBitCounts[mask & 0x3FFu]; }
-// Exactly one bit set.
-constexpr bool SingleBit(Mask mask) { return mask != 0 && (mask & (mask - 1)) == 0; }
+// Exactly one bit set. Both tests are made, joined without a jump: the
+// scans ask this of masks that vary at random, where a jump is mispredicted.
+constexpr bool SingleBit(Mask mask) { return (mask != 0) & ((mask & (mask - 1)) == 0); }
+// Whether a mask has two or three bits (looked up, as BitCount).
+inline constexpr std::array<bool, 1024> kTwoOrThreeBits = [] {
+  std::array<bool, 1024> few{};
+  for (std::size_t mask = 0; mask < few.size(); ++mask) few[mask] = kBitCounts[mask] == 2 || kBitCounts[mask] == 3;
+  return few;
+}();
+constexpr bool TwoOrThreeBits(Mask mask) { return kTwoOrThreeBits[mask & 0x3FFu]; }
 // The number of the lowest bit set (16 for an empty mask).
 constexpr int LowestBit(Mask mask) { return std::countr_zero(mask); }
 

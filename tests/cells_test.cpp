@@ -787,4 +787,18 @@ TEST_F(CellDrawing, AFailedSolutionCheckWaitsForAKey) {
 }
 
 }  // namespace
+
+// The mask questions the scans ask without a jump agree with counting the
+// bits one by one, for every mask a unit can give.
+TEST(MaskQuestions, AgreeWithTheBitsOfEveryMask) {
+  for (unsigned mask = 0; mask < 1024; ++mask) {
+    int bits = 0;
+    for (unsigned rest = mask; rest != 0; rest >>= 1) bits += static_cast<int>(rest & 1u);
+    const auto m = static_cast<Mask>(mask);
+    ASSERT_EQ(BitCount(m), bits) << mask;
+    ASSERT_EQ(SingleBit(m), bits == 1) << mask;
+    ASSERT_EQ(TwoOrThreeBits(m), bits == 2 || bits == 3) << mask;
+  }
+}
+
 }  // namespace qorv

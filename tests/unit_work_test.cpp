@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/unit_scan.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
@@ -405,4 +406,28 @@ TEST_F(UnitWorkTables, WaitingFormsAreWrittenByAnyTouch) {
 }
 
 }  // namespace
+
+// Two unit contents are the same only when every count, every candidate
+// mask and the open places are: a difference in any one field is seen.
+TEST(UnitContents, DifferInAnyOneField) {
+  logic::UnitContent base;
+  for (std::size_t place = 1; place <= 9; ++place) {
+    base.counts[place] = static_cast<int16_t>(place % 4);
+    base.candidates[place] = static_cast<Mask>(Bit(static_cast<int>(place)) | Bit(1));
+  }
+  base.open = 0x2AA;
+  EXPECT_EQ(base, base);
+  for (std::size_t place = 0; place <= 9; ++place) {
+    logic::UnitContent other = base;
+    other.counts[place] = static_cast<int16_t>(-7);
+    EXPECT_FALSE(other == base) << "count " << place;
+    other = base;
+    other.candidates[place] ^= Bit(9);
+    EXPECT_FALSE(other == base) << "candidates " << place;
+  }
+  logic::UnitContent other = base;
+  other.open ^= Bit(1);
+  EXPECT_FALSE(other == base);
+}
+
 }  // namespace qorv
