@@ -351,6 +351,13 @@ std::vector<FirstStepCase> Cases() {
          SetCandidates(9, 9, "46");
        },
        "Exposed Trio - 4,5,6, in Box", "G7 H8 I9", "H7 I7 G8 I8 G9 H9", "-456 H7 I7 G8 I8 G9 H9"},
+      {"exposed trio in the last three cells of a row", 4, 4,
+       [] {
+         SetCandidates(7, 1, "12");
+         SetCandidates(8, 1, "23");
+         SetCandidates(9, 1, "13");
+       },
+       "Exposed Trio - 1,2,3, in Row", "G1 H1 I1", "A1 B1 C1 D1 E1 F1", "-123 A1 B1 C1 D1 E1 F1"},
       {"no exposed trio when the base pairs first with another cell", 4, 4,
        [] {
          SetCandidates(2, 1, "12");
@@ -376,6 +383,14 @@ std::vector<FirstStepCase> Cases() {
          KeepInColumn(9, 4, {2, 8});
        },
        "Hidden Trio - 1,3,9, in Column", "D2 D5 D8", "", "-245678 D2 D5 D8"},
+
+      {"hidden trio of the three highest digits", 5, 5,
+       [] {
+         KeepInColumn(7, 4, {2, 5});
+         KeepInColumn(8, 4, {5, 8});
+         KeepInColumn(9, 4, {2, 8});
+       },
+       "Hidden Trio - 7,8,9, in Column", "D2 D5 D8", "", "-123456 D2 D5 D8"},
 
       // Level 6: X-Wing; for each digit the columns, then the rows.
       {"X-Wing on two columns", 6, 6,
