@@ -86,6 +86,10 @@ std::vector<ResultCase> Cases() {
       {"Q during trial level 11 after two solutions", Solve(tp::FourSolutionPuzzle(), "T+Q"), 115,
        ended + "Trials (Monstrous!). At least 2 solutions.", 2, Keys::SaveOrQuit, false,
        "2 solutions found. Others are possible.", "(first one is shown)", "(19 trials)"},
+      {"sixteen solutions: a search that ends at trial level 13 is complete",
+       Solve(tp::WithOpenCells({tp::kRectangle1, tp::kRectangle2, {"C5", "F5", "C6", "F6"}, {"G1", "H1", "G8", "H8"}})),
+       117, solved + "Trials (Unbelievable!). 16 solutions.", 2, Keys::SaveOrQuit, false, "16 solutions found.",
+       "(first one is shown)", "(736 trials)"},
       {"fifty solutions",
        [] {
          tp::StartPuzzle(tp::TwoSolutionPuzzle(), 4);
