@@ -11,6 +11,7 @@
 
 #include "describe/describe.h"
 #include "model/state.h"
+#include "model/text.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
 #include "support/known_puzzles.h"
@@ -263,6 +264,26 @@ TEST_P(ResetAfterAPuzzleTest, TheNextPuzzleReportsItsOwnResult) {
   EXPECT_EQ(waits.back().status, 101);
   EXPECT_EQ(waits.back().row39.substr(0, 36), "  Puzzle solved;  Level 0 (Simple). ");
   EXPECT_EQ(waits.back().row39_foreground.substr(1, 34), std::string(34, '4')) << "the result line in red";
+}
+
+// The trial stores keep their counts through the reset; the next search
+// starts from empty stores all the same. A puzzle whose level 10 settles it
+// reads as a complete search with its own two solutions.
+TEST_P(ResetAfterAPuzzleTest, TheNextSearchOfTheTrialsReportsItsOwnResult) {
+  GetParam().play();
+  headless::SetResponder({});
+
+  tp::StartPuzzle(tp::TwoSolutionPuzzle(), 4);
+  const std::vector<tp::Wait> waits = tp::PlaySolve();
+
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits.back().status, 114);
+  EXPECT_EQ(TrimTrailingSpaces(waits.back().row39), "  Puzzle solved;  Level Trials (Outrageous!) 2 solutions.");
+  std::vector<std::string> lists;
+  for (const tp::Wait& wait : waits) {
+    if (tp::Has(wait.options, "Show Next or Quit")) lists.push_back(TrimTrailingSpaces(wait.row39.substr(41)));
+  }
+  EXPECT_EQ(lists, std::vector<std::string>{"2 solutions found."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ResetAfterAPuzzleTest, ::testing::ValuesIn(Endings()), ByCaseName());
