@@ -149,6 +149,17 @@ COLOUR_GREY="120 120 120"   # 8: notes
 COLOUR_ORANGE="255 100 0"   # 12: the cursor of the key-in and the editor
 COLOUR_SCREEN="240 240 240" # 15: the cleared screen
 
+# The program is run from a copy in a folder of its own, $FOLDER: it works in
+# the folder of its executable, so the files it saves stay out of the build
+# folder, and "nothing left running" can look for that copy's path.
+use_private_copy() {
+  FOLDER=$OUT_DIR/$E2E_NAME-folder
+  rm -rf "$FOLDER"
+  mkdir -p "$FOLDER"
+  cp "$EXE" "$FOLDER/" || fail "could not copy the program"
+  EXE=$FOLDER/$(basename "$EXE")
+}
+
 # Starts the program and waits for its main menu. The frame round the
 # introduction's note is the last thing the first menu draws before its key
 # list; wait for it rather than for a fixed time. $1 names the screenshot.

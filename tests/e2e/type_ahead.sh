@@ -4,13 +4,8 @@
 # the files compared with what was typed.
 source "$(dirname "$0")/common.bash"
 
-# The program works in the folder of its executable: a copy in a folder of
-# its own keeps the saved puzzles out of the build folder.
-FOLDER=$OUT_DIR/$E2E_NAME-folder
-rm -rf "$FOLDER"
+use_private_copy
 mkdir -p "$FOLDER/Sud_Data"
-cp "$EXE" "$FOLDER/" || fail "could not copy the program"
-EXE=$FOLDER/$(basename "$EXE")
 
 # The grid in reading order, 0 for an empty cell.
 PUZZLE=003020600900305001001806400008102900700000008006708200002609500800203009005010300

@@ -5,12 +5,7 @@
 # which prints nothing either, with or without an audio device.
 source "$(dirname "$0")/common.bash"
 
-# A copy of its own, so that "nothing left running" can look for its path.
-FOLDER=$OUT_DIR/$E2E_NAME-folder
-rm -rf "$FOLDER"
-mkdir -p "$FOLDER"
-cp "$EXE" "$FOLDER/" || fail "could not copy the program"
-EXE=$FOLDER/$(basename "$EXE")
+use_private_copy
 
 expect_nothing_printed() {
   [ -s "$OUT_DIR/$E2E_NAME.log" ] && fail "the program printed on the terminal $1"
