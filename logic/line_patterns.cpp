@@ -64,6 +64,27 @@ struct LineFacts {
 
 std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns first
 
+uint64_t HashOfPlaces(const std::array<Mask, 10>& places, uint64_t seed) {
+  uint64_t hash = seed;
+  for (std::size_t line = 1; line <= 9; ++line) hash = (hash ^ places[line]) * 0x9E3779B97F4A7C15u;
+  return hash;
+}
+
+bool SamePlaces(const std::array<Mask, 10>& a, const std::array<Mask, 10>& b) {
+  Mask differ = 0;
+  for (std::size_t line = 1; line <= 9; ++line) differ |= static_cast<Mask>(a[line] ^ b[line]);
+  return differ == 0;
+}
+
+// What was worked out for the places seen lately, kept by the places: the
+// same few thousand come back over and over, for one digit or another.
+struct KeptLineFacts {
+  bool known = false;
+  LineFacts facts;
+};
+constexpr int kKeptFactsBits = 12;
+std::array<KeptLineFacts, std::size_t{1} << kKeptFactsBits> kept_line_facts;
+
 const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
   if (facts.version == Grid.Version()) return facts;
@@ -78,6 +99,13 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
     differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
   }
   if (differ == 0) return facts;
+  KeptLineFacts& kept = kept_line_facts[HashOfPlaces(places, 0) >> (64 - kKeptFactsBits)];
+  if (kept.known && SamePlaces(kept.facts.places, places)) {
+    const uint64_t version = facts.version;
+    facts = kept.facts;
+    facts.version = version;
+    return facts;
+  }
   facts.places = places;
   facts.two_places = 0;
   facts.few_places = 0;
@@ -99,6 +127,7 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
     }
   }
   facts.swordfish = (facts.two_places & kSwordfishBases) != 0 && AnyThreeMakeThree(places, facts.few_places);
+  kept = {true, facts};
   return facts;
 }
 
@@ -168,7 +197,81 @@ void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
   }
 }
 
+// What a search on one digit's lines did without removing anything, in
+// quiet mode. Whether a search removes anything, and what it leaves, depend
+// on the places of the digit on the lines alone: the search is done again
+// from this when the same places come back, for any digit.
+struct QuietLineOutcome {
+  Mask flipped = 0;
+  bool ends_left = false;           // UnitWork holds a Skyscraper's ends (else erased)
+  left::SkyscraperEnds ends;        // their digit is the one searched
+  const char* direction = nullptr;  // SkyscraperDirection's last value, when one was set
+  // BoxWork: the last single match of the matcher, and whether a search
+  // without one came after it.
+  bool matched = false;
+  TripleMatch match;
+  bool cleared_after = false;
+};
+
+struct KeptLineOutcome {
+  bool known = false;
+  int16_t method = 0;
+  char line_kind = 0;
+  std::array<Mask, 10> places{};
+  QuietLineOutcome outcome;
+};
+constexpr int kKeptLineBits = 12;
+std::array<KeptLineOutcome, std::size_t{1} << kKeptLineBits> kept_line_outcomes;
+
+KeptLineOutcome& KeptLineOutcomeOf(const LineScan& scan, int16_t method) {
+  const uint64_t seed = static_cast<uint64_t>(method) << 8 | static_cast<uint8_t>(scan.line_kind);
+  return kept_line_outcomes[HashOfPlaces(scan.places, seed) >> (64 - kKeptLineBits)];
+}
+
+bool Holds(const KeptLineOutcome& kept, const LineScan& scan, int16_t method) {
+  return kept.known && SamePlaces(kept.places, scan.places) && kept.method == method && kept.line_kind == scan.line_kind;
+}
+
+void Replay(LineScan& scan, const QuietLineOutcome& outcome) {
+  logic::ClearStepFlags();
+  StepCells.Erase();
+  scan.flipped = outcome.flipped;
+  if (outcome.ends_left) {
+    left::SkyscraperEnds ends = outcome.ends;
+    ends.digit = scan.digit;
+    scan.unit_work = ends;
+  } else {
+    scan.unit_work = left::Erased{};
+  }
+  if (outcome.direction != nullptr) SkyscraperDirection = outcome.direction;
+  if (outcome.matched) LeaveMatchInBoxWork(outcome.match);
+  if (outcome.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+}
+
+void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome);
+
+// The search on one digit's lines; in quiet mode, where it removes nothing,
+// done again from what it did the last time the same places came by.
 void FindLinePattern(LineScan& scan, int16_t method) {
+  const bool quiet = !StepsShown() && IterateLevel == method;
+  KeptLineOutcome* kept = quiet ? &KeptLineOutcomeOf(scan, method) : nullptr;
+  if (kept != nullptr && Holds(*kept, scan, method)) {
+    Replay(scan, kept->outcome);
+    return;
+  }
+  QuietLineOutcome outcome;
+  const uint64_t version = Grid.Version();
+  SearchLinePattern(scan, method, outcome);
+  if (kept == nullptr || StepChanged == 1 || Grid.Version() != version) return;
+  outcome.flipped = scan.flipped;
+  if (const auto* ends = std::get_if<left::SkyscraperEnds>(&scan.unit_work)) {
+    outcome.ends_left = true;
+    outcome.ends = *ends;
+  }
+  *kept = {true, method, scan.line_kind, scan.places, outcome};
+}
+
+void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome) {
   logic::ClearStepFlags();
   const int16_t digit = scan.digit;
   const char line_kind = scan.line_kind;
@@ -219,7 +322,8 @@ void FindLinePattern(LineScan& scan, int16_t method) {
           base = {i, j, 0};
           shared_place = first_shared ? a1 : a2;
           ++found;
-          SkyscraperDirection = first_shared ? "RD" : "LU";
+          outcome.direction = first_shared ? "RD" : "LU";
+          SkyscraperDirection = outcome.direction;
         }
       }
     }
@@ -228,6 +332,13 @@ void FindLinePattern(LineScan& scan, int16_t method) {
       const TripleMatch match = MatchTriple(rows, i);
       scan.flipped ^= match.flipped;
       LeaveMatchInBoxWork(match);
+      if (match.found) {
+        outcome.matched = true;
+        outcome.match = match;
+        outcome.cleared_after = false;
+      } else {
+        outcome.cleared_after = true;
+      }
       found = match.found ? 1 : 0;
       if (match.found) {
         cover = match.members;
