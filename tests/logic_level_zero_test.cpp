@@ -192,5 +192,29 @@ TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
   EXPECT_GT(StageCount, 0);
 }
 
+// Q in the pause menu leaves the menu unchanged, not the puzzle: P at the
+// wait before the first pass opens the menu, Q closes it, and the solve goes
+// on to show the cells that pass filled.
+TEST_F(LevelZeroTest, QInThePauseMenuAtTheStartClosesTheMenuAndTheSolveGoesOn) {
+  EnterPuzzle(kSinglesPuzzle, 1);
+  std::vector<std::string> waits;
+  headless::SetResponder([&waits]() -> std::string {
+    const bool menu = headless::TextAt(5, 1, 38) == " Select the 'Pause' interval required ";
+    waits.push_back(menu ? "menu" : Trimmed(headless::TextAt(39, 43, 39)));
+    if (waits.size() == 1) return "P";
+    if (menu) return "Q";
+    return "T";
+  });
+
+  RunLogicLevels();
+
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_EQ(waits[1], "menu");
+  EXPECT_EQ(waits[2], "Fix cells with only one digit left.");
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(PauseSetting, 1);
+  EXPECT_EQ(GridValues(), kSinglesSolution);
+}
+
 }  // namespace
 }  // namespace qorv
