@@ -219,6 +219,31 @@ TEST_F(PauseMenuTest, MenuOffersEveryOtherValueAndAppliesTheChoice) {
   EXPECT_EQ(headless::CellAt(40, 9).foreground, 3);
 }
 
+// The "Iterate Level" field of the status line belongs to value 0 alone:
+// every other choice blanks it, a choice of 0 leaves it.
+TEST_F(PauseMenuTest, OnlyValueZeroKeepsTheIterateLevelField) {
+  struct Case {
+    int16_t current;
+    std::string key;
+    std::string field;  // row 39 from column 21 afterwards
+  };
+  const Case cases[] = {
+      {0, "1", std::string(20, ' ')},
+      {0, "2", std::string(20, ' ')},
+      {0, "4", std::string(20, ' ')},
+      {1, "0", "Iterate Level: Zero "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.current) + " -> " + c.key);
+    PauseSetting = c.current;
+    MoveTextCursor(39, 21);
+    PutText("Iterate Level: Zero ");
+    RunMenu(c.key);
+    EXPECT_EQ(PauseSetting, c.key[0] - '0');
+    EXPECT_EQ(headless::TextAt(39, 21, 20), c.field);
+  }
+}
+
 TEST_F(PauseMenuTest, OptionsNotOfferedAreGreyAndIgnored) {
   PauseSetting = 4;
   std::string grey_digit;
