@@ -132,19 +132,27 @@ std::array<std::array<UnitFacts, 10>, 3> unit_facts;
 // the trials come back to the same few thousand contents over and over, in
 // one unit or another.
 struct KeptFacts {
-  UnitContent content;
+  ContentKey key;
   FoundOut found;
 };
 constexpr int kKeptBits = 14;
 std::array<KeptFacts, std::size_t{1} << kKeptBits> kept_facts;
 
-uint64_t HashOf(const UnitContent& content) {
-  uint64_t hash = content.open;
+// The content's key; false when a count does not fit in it.
+bool KeyOf(const UnitContent& content, ContentKey& key) {
+  bool fits = true;
   for (std::size_t place = 1; place <= 9; ++place) {
-    hash = (hash ^ (static_cast<uint64_t>(static_cast<uint16_t>(content.counts[place])) << 16 |
-                    content.candidates[place])) *
-           0x9E3779B97F4A7C15u;
+    const auto count = static_cast<uint16_t>(content.counts[place]);
+    fits = fits & (count <= 63);
+    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place] | (count & 63u) << 10);
   }
+  key.open = content.open;
+  return fits;
+}
+
+uint64_t HashOf(const ContentKey& key) {
+  uint64_t hash = key.open;
+  for (uint16_t cell : key.cells) hash = (hash ^ cell) * 0x9E3779B97F4A7C15u;
   return hash;
 }
 
@@ -177,11 +185,12 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
   UnitContent& held = facts;
   if (content == held) return;
   FoundOut& found = facts;
-  if (facts.learned) KeptFactsOf(facts.hash) = {held, found};
+  if (facts.learned && facts.keyed) KeptFactsOf(facts.hash) = {facts.key, found};
   held = content;
-  facts.hash = HashOf(content);
+  facts.keyed = KeyOf(content, facts.key);
+  facts.hash = HashOf(facts.key);
   const KeptFacts& kept = KeptFactsOf(facts.hash);
-  found = kept.content == content ? kept.found : FoundOut{};
+  found = facts.keyed && kept.key == facts.key ? kept.found : FoundOut{};
   facts.learned = false;
   const CandidateMasks& masks = Grid.Masks();
   const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
@@ -192,6 +201,35 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
 }
 
 Maybe MaybeOf(bool yes) { return yes ? Maybe::Yes : Maybe::No; }
+
+// A match kept small, and the match again. Its numbers are 1 to 9; one that
+// is not (which nothing gives) would leave the outcome unknown.
+bool Keepable(const TripleMatch& match) {
+  bool fits = true;
+  for (std::size_t k = 0; k < 3; ++k) {
+    fits = fits && match.members[k] >= 0 && match.members[k] <= 255 && match.entries[k] >= 0 && match.entries[k] <= 255;
+  }
+  return fits;
+}
+
+KeptMatch KeepMatch(const TripleMatch& match) {
+  KeptMatch kept;
+  for (std::size_t k = 0; k < 3; ++k) {
+    kept.members[k] = static_cast<uint8_t>(match.members[k]);
+    kept.entries[k] = static_cast<uint8_t>(match.entries[k]);
+  }
+  return kept;
+}
+
+TripleMatch MatchOf(const KeptMatch& kept) {
+  TripleMatch match;
+  match.found = true;
+  for (std::size_t k = 0; k < 3; ++k) {
+    match.members[k] = kept.members[k];
+    match.entries[k] = kept.entries[k];
+  }
+  return match;
+}
 
 }  // namespace
 
@@ -216,8 +254,9 @@ void UnitScan::EraseStepCells() {
 void UnitScan::LeaveMatch(const TripleMatch& match) {
   LeaveMatchInBoxWork(match);
   if (match.found) {
+    keepable_ = keepable_ && Keepable(match);
     outcome_.matched = true;
-    outcome_.match = match;
+    outcome_.match = KeepMatch(match);
     outcome_.cleared_after = false;
   } else {
     outcome_.cleared_after = true;
@@ -236,12 +275,13 @@ inline void UnitScan::Run(int16_t method) {
   blanked = known.blanked;
   flipped = known.flipped;
   if (known.steps_erased) StepCells.Erase();
-  if (known.matched) LeaveMatchInBoxWork(known.match);
+  if (known.matched) LeaveMatchInBoxWork(MatchOf(known.match));
   if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
 }
 
 [[gnu::noinline]] void UnitScan::Search(int16_t method) {
   outcome_ = QuietOutcome{};
+  keepable_ = true;
   outcome_.marks_kept = 0xFFFF;
   const uint64_t version = Grid.Version();
   switch (method) {
@@ -258,7 +298,7 @@ inline void UnitScan::Run(int16_t method) {
     default:
       break;
   }
-  if (StepsShown() || Grid.Version() != version) return;
+  if (StepsShown() || Grid.Version() != version || !keepable_) return;
   outcome_.known = true;
   outcome_.blanked = blanked;
   outcome_.flipped = flipped;

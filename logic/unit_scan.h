@@ -21,20 +21,28 @@ using Masks = std::array<Mask, 10>;
 // for each content of a unit.
 enum class Maybe : int8_t { Unknown, No, Yes };
 
+// A single match of the matcher as BoxWork shows it: its members and
+// entries, numbers 1 to 9 (kept small, as the facts of thousands of units
+// are kept).
+struct KeptMatch {
+  std::array<uint8_t, 3> members{};
+  std::array<uint8_t, 3> entries{};
+};
+
 // What a method did to a unit without changing the grid, in quiet mode: done
 // again without the search when the unit comes back holding the same.
 struct QuietOutcome {
-  bool known = false;
   Mask marks_kept = 0;   // UnitWork field 3 becomes (marked & marks_kept) | marks_set
   Mask marks_set = 0;
   Mask blanked = 0;
   Mask flipped = 0;
+  bool known = false;
   bool steps_erased = false;
   // BoxWork: the last single match of the matcher, and whether a search
   // without one came after it.
   bool matched = false;
-  TripleMatch match;
   bool cleared_after = false;
+  KeptMatch match;
 };
 
 // What a unit holds, place by place: the methods' decisions depend on this
@@ -70,9 +78,24 @@ struct FoundOut {
 
 // One unit as the grid held it when the unit's stamp was `stamp`, and what
 // was found out about that content.
+// A unit's content in 20 bytes, for keeping what was found out about it:
+// each place's candidates with its count above them, and the open places.
+// Only a content whose counts are 0 to 63 has one.
+struct ContentKey {
+  std::array<uint16_t, 9> cells{};
+  Mask open = 0;
+  bool operator==(const ContentKey& other) const {
+    uint32_t differ = static_cast<uint32_t>(open ^ other.open);
+    for (std::size_t place = 0; place < cells.size(); ++place) differ |= static_cast<uint32_t>(cells[place] ^ other.cells[place]);
+    return differ == 0;
+  }
+};
+
 struct UnitFacts : UnitContent, FoundOut {
   uint64_t stamp = std::numeric_limits<uint64_t>::max();   // never a unit's
-  uint64_t hash = 0;      // of the content
+  ContentKey key;         // of the content, when `keyed`
+  bool keyed = false;
+  uint64_t hash = 0;      // of the key
   Masks places{};         // by digit: the open places holding it
   bool learned = false;   // something was found out since the content was read
 };
@@ -121,6 +144,7 @@ class UnitScan {
   const std::array<CellRef, 10>* cells_ = nullptr;
   UnitFacts* facts_ = nullptr;
   QuietOutcome outcome_;
+  bool keepable_ = true;   // whether outcome_ can be kept
 };
 
 void FindIdenticalGroups(UnitScan& scan);
