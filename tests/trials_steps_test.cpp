@@ -16,6 +16,7 @@
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
+#include "model/text.h"
 #include "model_support.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
@@ -662,6 +663,20 @@ TEST_F(TrialLevelsTest, LevelElevenReplaysThePositionsInTheOrderTheyWereStored) 
   // Level 10: eight cells of two candidates; level 11: four positions
   // replayed with two tries each.
   EXPECT_EQ(TrialCount, 16 + 4 + 8);
+}
+
+// After T at the question the option line offers P and Q while the next
+// level runs, and stays when the search ends there.
+TEST_F(TrialLevelsTest, AfterTheQuestionTheOptionLineOffersPauseAndQuit) {
+  AfterLevelNine(tp::FourSolutionPuzzle());
+  AnswerQuestions("T");
+
+  RunTrialLevels();
+
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(SolutionCount, 4);
+  EXPECT_EQ(TrimTrailingSpaces(headless::RowText(42)), "  Options: P to reset 'Pause', Q to Quit");
+  EXPECT_EQ(TrimTrailingSpaces(headless::RowText(43)), "");
 }
 
 TEST_F(TrialLevelsTest, QAtTheQuestionAfterLevelTenEndsTheSearchAsItStands) {
