@@ -18,6 +18,7 @@
 #include "support/fixture.h"
 #include "support/known_puzzles.h"
 #include "support/temp_folder.h"
+#include "support/trial_puzzles.h"
 
 namespace qorv {
 namespace {
@@ -187,6 +188,38 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
   const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
   EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
   EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data" / "graded.txt"));
+}
+
+// S at the offer of the trials saves the grid as the levels left it; the
+// offer comes again, and T then goes on to the trials. The puzzle is an open
+// deadly rectangle and two cells that the first pass fills.
+TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtTheOfferOfTheTrials) {
+  const std::string puzzle = trial_puzzles::WithOpenCells({trial_puzzles::kRectangle1, {"A1", "I9"}});
+  const std::string_view kBeyondLogic = puzzle;
+  int offers = 0;
+  std::string grid_at_offer;
+  PlaySolve(kBeyondLogic, "Q", [&]() -> std::string {
+    if (Has(headless::RowText(43), "Show Next or Quit")) return "Q";
+    if (!Has(headless::RowText(39), "No solution found in Level 9 tests")) return "";
+    if (++offers > 1) return "T";
+    for (int r = 1; r <= 9; ++r) {
+      for (int c = 1; c <= 9; ++c) grid_at_offer += static_cast<char>('0' + Grid(c, r, kValueLayer));
+    }
+    return "S";
+  }, "offer");
+
+  EXPECT_EQ(offers, 2) << "the offer comes again after the save";
+  EXPECT_GE(level_at_result_, 10) << "T after the save leads to the trials";
+  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "offer.sud");
+  ASSERT_EQ(lines.size(), 9u);
+  for (int row = 0; row < 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(lines[static_cast<std::size_t>(row)],
+              Joined(std::string_view(grid_at_offer).substr(static_cast<std::size_t>(row) * 9, 9), ' '));
+  }
+  const auto filled = std::count_if(grid_at_offer.begin(), grid_at_offer.end(), [](char ch) { return ch != '0'; });
+  const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
+  EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
 }
 
 }  // namespace
