@@ -679,6 +679,26 @@ TEST_F(TrialLevelsTest, AfterTheQuestionTheOptionLineOffersPauseAndQuit) {
   EXPECT_EQ(TrimTrailingSpaces(headless::RowText(43)), "");
 }
 
+// G3 and I3 are both open with 6 and 7. G3 is the test cell: 6 leaves G9
+// without a candidate, 7 solves the puzzle. With every try settled, failed
+// or solved, the position needs no other test cell: I3 is never tried. The
+// failed try's position is stored all the same, and level 11 replays it
+// (one more trial) without finding a test cell there.
+TEST_F(TrialLevelsTest, ATryThatFailsCountsAsSettledAndNoOtherTestCellIsTried) {
+  AfterLevelNine(tp::WithOpenCells({{"G3", "I3", "G9", "I8"}}));
+  AnswerQuestions("T");
+
+  RunTrialLevels();
+
+  ASSERT_EQ(SolutionCount, 1);
+  EXPECT_EQ(SolutionStore(1), std::string(tp::kSolution) + "73");
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(store1_at_question_.size(), 1u) << "the failed try's position";
+  EXPECT_EQ(TrialCount, 2 + 1);
+  EXPECT_EQ(SolveLevel, 11);
+  EXPECT_EQ(TrialSearchState, 0);
+}
+
 TEST_F(TrialLevelsTest, QAtTheQuestionAfterLevelTenEndsTheSearchAsItStands) {
   AfterLevelNine(tp::FourSolutionPuzzle());
   AnswerQuestions("Q");
