@@ -221,6 +221,9 @@ bool GridHoldsSolution() {
         break;
     }
   };
+  // Read only: a read through the writable grid would count as a write to
+  // every cell and make the solving methods read the whole grid again.
+  const auto& grid = Grid;
   for (int kind = 0; kind < 3; ++kind) {
     for (int unit = 1; unit <= 9; ++unit) {
       std::array<char, 9> seen;
@@ -229,7 +232,7 @@ bool GridHoldsSolution() {
         int16_t c = 0;
         int16_t r = 0;
         cell_of(kind, unit, i, c, r);
-        const int16_t value = Grid(c, r, kValueLayer);
+        const int16_t value = grid(c, r, kValueLayer);
         if (value > 0 && value <= 9) seen[static_cast<std::size_t>(value - 1)] = 'X';
       }
       for (char mark : seen) {

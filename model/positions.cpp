@@ -177,9 +177,12 @@ void StoreGridState(int16_t mode) {
   GridSnapshot.CopyLayers(Grid, kCountLayer);
   // Every try starts from the snapshot: it keeps exactly its few-candidate cells.
   GridSnapshot.NarrowFew();
+  // The values are only read: a read through the writable grid would count
+  // as a write to the cell.
+  const auto& grid = Grid;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      if (Grid(c, r, kValueLayer) > 0) {
+      if (grid(c, r, kValueLayer) > 0) {
         Grid(c, r, kTestedLayer) = 1;
       } else if (mode == 2) {
         Grid(c, r, kTestedLayer) = 0;

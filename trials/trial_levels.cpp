@@ -153,7 +153,10 @@ void RunTrialsOnPosition() {
       if (TestDigit == 0) break;
       ++TrialCount;
       FixCellsWithOneDigitLeft(0);
-      ShowStatusLines(2);
+      // From a pause of 4 on, the quiet run below begins by showing these
+      // same status lines (nothing in them depends on the pause there), so
+      // showing them here as well would leave the screen as it is.
+      if (PauseSetting < 4 || SolveLevel <= 9) ShowStatusLines(2);
       RunLogicLevelsQuietly();
       Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
       if (FilledCount == 81) {
