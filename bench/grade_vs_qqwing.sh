@@ -16,8 +16,8 @@
 #   one given   the grid with a single given 1           goal: under 5 s
 #
 # Times are processor seconds (user + system) of each process, so that other
-# work on the machine moves them less than it moves the clock. The sets that
-# take a few seconds or less run three times (qqwing five) and keep the best.
+# work on the machine moves them less than it moves the clock. Each set runs
+# three times (qqwing five) and keeps the best.
 # The slowest puzzles of each set follow the table (qorv-grade --puzzle-times).
 set -euo pipefail
 
@@ -64,8 +64,8 @@ easy_count=$(wc -l <"$work/easy.txt")
 
 yardstick_s=$(cpu_seconds 5 "$work/qqwing_easy.out" qqwing_solve "$work/easy.txt")
 easy_s=$(qorv_seconds 3 easy)
-group_j_s=$(qorv_seconds 1 group_j)
-one_given_s=$(qorv_seconds 1 one_given)
+group_j_s=$(qorv_seconds 3 group_j)
+one_given_s=$(qorv_seconds 3 one_given)
 
 # qqwing must agree with every easy solution, or the yardstick measured
 # something else.
