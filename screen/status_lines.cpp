@@ -64,7 +64,7 @@ void ShowLevelLine() {
 
 // The options, the cell tests, and at the trial levels the solutions and trials.
 void ShowFullStatus() {
-  if (PauseSetting < 2) {
+  if (StepsShown()) {
     ClearMessage(35);
     ShowInstruction(16);
   }
