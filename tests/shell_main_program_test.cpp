@@ -53,12 +53,7 @@ class MainProgramTest : public HeadlessTest {
       const std::size_t step = next_++;
       return plan_[step]();
     });
-    try {
-      RunMainProgram();
-      ADD_FAILURE() << "RunMainProgram returned";
-    } catch (const headless::ProgramEnded& ended) {
-      EXPECT_EQ(ended.exit_code, 0);
-    }
+    ExpectEndsWithExitCodeZero(RunMainProgram);
     EXPECT_EQ(next_, plan_.size()) << "not every planned key was asked for";
   }
   static Step Key(std::string key) {
@@ -78,12 +73,7 @@ class MainProgramTest : public HeadlessTest {
 
 TEST_F(MainProgramTest, XAtTheFirstMenuEndsAtOnce) {
   headless::Type("X");
-  try {
-    RunMainProgram();
-    FAIL() << "RunMainProgram returned";
-  } catch (const headless::ProgramEnded& ended) {
-    EXPECT_EQ(ended.exit_code, 0);
-  }
+  ExpectEndsWithExitCodeZero(RunMainProgram);
   EXPECT_EQ(headless::WindowTitle(), "Sudoku Qorv");
   EXPECT_EQ(VersionText, "v 5.0.0");
   EXPECT_EQ(headless::TextAt(2, 74, 7), "v 5.0.0");

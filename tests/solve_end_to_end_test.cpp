@@ -17,6 +17,7 @@
 #include "shell/shell.h"
 #include "support/fixture.h"
 #include "support/known_puzzles.h"
+#include "support/solving.h"
 #include "support/temp_folder.h"
 #include "support/trial_puzzles.h"
 
@@ -78,12 +79,7 @@ class SolveEndToEndTest : public HeadlessTest {
       ++acknowledged_;
       return "T";
     });
-    try {
-      RunMainProgram();
-      ADD_FAILURE() << "RunMainProgram returned";
-    } catch (const headless::ProgramEnded& ended) {
-      EXPECT_EQ(ended.exit_code, 0);
-    }
+    ExpectEndsWithExitCodeZero(RunMainProgram);
   }
 
   TempWorkingFolder folder_;
@@ -102,6 +98,20 @@ std::string Joined(std::string_view digits, char empty) {
     line += digits[i] == '.' || digits[i] == '0' ? empty : digits[i];
   }
   return line;
+}
+
+// A saved puzzle file that holds `grid` as the levels left it: more digits
+// than the puzzle's givens.
+void ExpectPartSolvedFile(const fs::path& file, std::string_view grid, std::string_view puzzle) {
+  const std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 9u);
+  for (std::size_t row = 0; row < 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(lines[row], Joined(grid.substr(row * 9, 9), ' '));
+  }
+  const auto filled = std::count_if(grid.begin(), grid.end(), [](char ch) { return ch != '0'; });
+  const auto givens = std::count_if(puzzle.begin(), puzzle.end(), [](char ch) { return ch != '.'; });
+  EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
 }
 
 TEST_F(SolveEndToEndTest, KeyedInPuzzleIsSolvedStepByStepGradedAndItsSolutionSaved) {
@@ -159,9 +169,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
         return "2";
       case Next::FirstStop:
         if (!at_stop) break;
-        for (int r = 1; r <= 9; ++r) {
-          for (int c = 1; c <= 9; ++c) grid_at_stop += static_cast<char>('0' + Grid(c, r, kValueLayer));
-        }
+        grid_at_stop = solving_test::GridDigits();
         level_at_stop = SolveLevel;
         next = Next::StopAfterSave;
         return "S";
@@ -177,16 +185,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
 
   EXPECT_EQ(next, Next::Done);
   EXPECT_EQ(level_at_stop, 0) << "the first stop ends level 0";
-  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "partial.sud");
-  ASSERT_EQ(lines.size(), 9u);
-  for (int row = 0; row < 9; ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(lines[static_cast<std::size_t>(row)],
-              Joined(std::string_view(grid_at_stop).substr(static_cast<std::size_t>(row) * 9, 9), ' '));
-  }
-  const auto filled = std::count_if(grid_at_stop.begin(), grid_at_stop.end(), [](char ch) { return ch != '0'; });
-  const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
-  EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
+  ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "partial.sud", grid_at_stop, kBeyondLogic);
   EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data" / "graded.txt"));
 }
 
@@ -202,24 +201,13 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtTheOfferOfTheTrials) {
     if (Has(headless::RowText(43), "Show Next or Quit")) return "Q";
     if (!Has(headless::RowText(39), "No solution found in Level 9 tests")) return "";
     if (++offers > 1) return "T";
-    for (int r = 1; r <= 9; ++r) {
-      for (int c = 1; c <= 9; ++c) grid_at_offer += static_cast<char>('0' + Grid(c, r, kValueLayer));
-    }
+    grid_at_offer = solving_test::GridDigits();
     return "S";
   }, "offer");
 
   EXPECT_EQ(offers, 2) << "the offer comes again after the save";
   EXPECT_GE(level_at_result_, 10) << "T after the save leads to the trials";
-  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "offer.sud");
-  ASSERT_EQ(lines.size(), 9u);
-  for (int row = 0; row < 9; ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(lines[static_cast<std::size_t>(row)],
-              Joined(std::string_view(grid_at_offer).substr(static_cast<std::size_t>(row) * 9, 9), ' '));
-  }
-  const auto filled = std::count_if(grid_at_offer.begin(), grid_at_offer.end(), [](char ch) { return ch != '0'; });
-  const auto givens = std::count_if(kBeyondLogic.begin(), kBeyondLogic.end(), [](char ch) { return ch != '.'; });
-  EXPECT_GT(filled, givens) << "the file holds the part-solved grid, not the puzzle";
+  ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "offer.sud", grid_at_offer, kBeyondLogic);
 }
 
 }  // namespace

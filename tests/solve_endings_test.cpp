@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/solving.h"
 #include "support/temp_folder.h"
 
 namespace qorv {
@@ -27,14 +28,7 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-// The grid's values in reading order, '0' for an empty cell.
-std::string GridDigits() {
-  std::string digits;
-  for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t c = 1; c <= 9; ++c) digits += static_cast<char>('0' + Grid(c, r, kValueLayer));
-  }
-  return digits;
-}
+using solving_test::GridDigits;
 
 std::string Givens(std::string_view puzzle) {
   std::string digits(puzzle);
@@ -196,12 +190,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
     }
     return " ";
   });
-  try {
-    RunMainProgram();
-    ADD_FAILURE() << "RunMainProgram returned";
-  } catch (const headless::ProgramEnded& ended) {
-    EXPECT_EQ(ended.exit_code, 0);
-  }
+  ExpectEndsWithExitCodeZero(RunMainProgram);
 
   ASSERT_EQ(stage, Stage::Done);
   ASSERT_FALSE(shown_at_offer.empty()) << "the trials were offered";

@@ -87,6 +87,18 @@ inline void UseLiberationFonts() {
   });
 }
 
+// Runs `program` (the main program) until it ends the way the real one ends,
+// with exit code 0; returning instead is a fault.
+template <class Program>
+void ExpectEndsWithExitCodeZero(Program program) {
+  try {
+    program();
+    ADD_FAILURE() << "the program returned instead of ending";
+  } catch (const headless::ProgramEnded& ended) {
+    EXPECT_EQ(ended.exit_code, 0);
+  }
+}
+
 // The text of the whole screen, a line a row.
 inline std::string ScreenText() {
   std::string text;

@@ -3,6 +3,7 @@
 // key-in enters them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "logic/logic.h"
@@ -38,6 +39,15 @@ inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
   StatusCode = 0;
   SolveLevel = -1;
   PauseSetting = pause;
+}
+
+// The grid's values in reading order, '0' for an empty cell.
+inline std::string GridDigits() {
+  std::string digits;
+  for (int16_t r = 1; r <= 9; ++r) {
+    for (int16_t c = 1; c <= 9; ++c) digits += static_cast<char>('0' + Grid(c, r, kValueLayer));
+  }
+  return digits;
 }
 
 // Runs method 0 to 8 once, as the level driver does: flags cleared first.
