@@ -16,6 +16,18 @@
 namespace qorv {
 namespace {
 
+// At the first wait, `seen` takes the screen's text and `keys` are typed
+// there; every later wait is answered with Enter.
+void KeepScreenAtFirstWaitThenType(std::string& seen, std::string keys) {
+  headless::SetResponder([&seen, keys] {
+    if (seen.empty()) {
+      seen = ScreenText();
+      headless::Type(keys);
+    }
+    return std::string("\r");
+  });
+}
+
 namespace fs = std::filesystem;
 using entry_test::ReadBytes;
 using entry_test::WriteBytes;
@@ -285,13 +297,7 @@ TEST_F(SaveTest, AMissingFilesFolderIsCreatedOnYesOnly) {
 
   std::string created;
   headless::Type("YY");
-  headless::SetResponder([&created] {
-    if (created.empty()) {
-      created = ScreenText();
-      headless::Type("fresh\r");
-    }
-    return std::string("\r");
-  });
+  KeepScreenAtFirstWaitThenType(created, "fresh\r");
   SavePuzzleFile(0);
   EXPECT_NE(created.find("Files folder Sud_Data does not exist.  Create it? (Y or N)"), std::string::npos);
   EXPECT_NE(created.find("Files folder has been created."), std::string::npos);
@@ -313,13 +319,7 @@ TEST_F(SaveTest, ANameThatWouldLeaveTheFilesFolderIsAskedForAgain) {
     SCOPED_TRACE(name);
     std::string asked_again;
     headless::Type("Y" + name + "\r");
-    headless::SetResponder([&asked_again] {
-      if (asked_again.empty()) {
-        asked_again = ScreenText();
-        headless::Type("safe\r");
-      }
-      return std::string("\r");
-    });
+    KeepScreenAtFirstWaitThenType(asked_again, "safe\r");
     PuzzleFileName = "";
     SavePuzzleFile(0);
     EXPECT_NE(asked_again.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".  Try another name."),
@@ -351,13 +351,7 @@ TEST_F(SaveTest, NamesThatCouldNotBeLoadedAreNotSaved) {
     SCOPED_TRACE(c.typed);
     std::string asked_again;
     headless::Type(std::string("Y") + c.typed + "\r");
-    headless::SetResponder([&asked_again] {
-      if (asked_again.empty()) {
-        asked_again = ScreenText();
-        headless::Type("safe\r");
-      }
-      return std::string("\r");
-    });
+    KeepScreenAtFirstWaitThenType(asked_again, "safe\r");
     SavePuzzleFile(0);
     EXPECT_NE(asked_again.find(c.refusal), std::string::npos) << asked_again;
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"safe.sud"});
