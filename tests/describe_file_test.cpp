@@ -1,5 +1,7 @@
 // The program's own description file: both versions fit their pages, and the
 // example of every level 0 to 9 shows a real step of that level's method.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -175,22 +177,24 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
 }
 
 // What each level's captions say its step does, cell by cell: the digits a
-// cell loses ("C1:34") and the digit placed ("A3:2").
+// cell loses ("C1:34") and the digit placed ("A3:2"); and the digits of the
+// pattern, whose every cell in the lines the captions name is named too.
 struct CaptionedStep {
   std::string_view removed;
   std::string_view placed;
+  std::string_view pattern_digits;
 };
 constexpr CaptionedStep kCaptionedSteps[10] = {
-    {"C2:2 C3:2 D3:2 F3:2", "A3:2"},
-    {"E2:2", ""},
-    {"C1:34", ""},
-    {"G3:458 I3:458", ""},
-    {"D3:49 E3:9 G3:4", ""},
-    {"D4:4 D7:34 D8:59", ""},
-    {"H1:2 D7:2 H7:2", ""},
-    {"I9:3", ""},
-    {"A1:5 A8:5 I6:5 I8:5", ""},
-    {"C7:9 C8:9", ""},
+    {"C2:2 C3:2 D3:2 F3:2", "A3:2", "2"},
+    {"E2:2", "", "2"},
+    {"C1:34", "", "34"},
+    {"G3:458 I3:458", "", "36"},
+    {"D3:49 E3:9 G3:4", "", "489"},
+    {"D4:4 D7:34 D8:59", "", "126"},
+    {"H1:2 D7:2 H7:2", "", "2"},
+    {"I9:3", "", "3"},
+    {"C7:3 C9:3", "", "3"},
+    {"C7:9 C8:9", "", ""},
 };
 
 std::string CellName(int c, int r) { return std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r); }
@@ -283,6 +287,46 @@ std::set<std::string> AmberBoxed() {
   return boxed;
 }
 
+// A line the captions name ("row 3", "column D", "box 8") with its cells.
+struct NamedLine {
+  std::string name;
+  std::vector<std::string> cells;
+};
+
+// The lines named in `text`, singly or in lists: "Column A", "Rows 3, 4 and
+// 9", "columns D and H", "Box 8". A list whose names do not fit their kind
+// ("row C") lands in `faults`.
+std::vector<NamedLine> NamedLines(const std::string& text, std::string& faults) {
+  static const std::regex list("\\b([Rr]ows?|[Cc]olumns?|[Bb]ox(?:es)?) ((?:[A-I1-9](?:, | and ))*[A-I1-9])\\b");
+  std::vector<NamedLine> lines;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), list); it != std::sregex_iterator(); ++it) {
+    const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>((*it)[1].str()[0])));
+    const std::string names = (*it)[2].str();
+    for (const char id : names) {
+      const bool letter = id >= 'A' && id <= 'I';
+      const bool digit = id >= '1' && id <= '9';
+      if (!letter && !digit) continue;
+      if (letter != (kind == 'c')) {
+        faults += " \"" + it->str() + "\" names a line that is not there;";
+        break;
+      }
+      NamedLine line;
+      line.name = std::string(kind == 'r' ? "row " : kind == 'c' ? "column " : "box ") + id;
+      if (std::any_of(lines.begin(), lines.end(), [&](const NamedLine& l) { return l.name == line.name; })) continue;
+      for (int k = 0; k < 9; ++k) {
+        if (kind == 'r') line.cells.push_back(CellName(k + 1, id - '0'));
+        if (kind == 'c') line.cells.push_back(CellName(id - 'A' + 1, k + 1));
+        if (kind == 'b') {
+          const int box = id - '1';
+          line.cells.push_back(CellName(box % 3 * 3 + k % 3 + 1, box / 3 * 3 + k / 3 + 1));
+        }
+      }
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
 // Every example loads as a sound position, and the step its method shows is
 // the one its captions describe: the cells they name are the framed cells,
 // the candidates they say are removed are there before the step and gone
@@ -324,6 +368,25 @@ TEST_F(RealDescriptionTest, EveryExampleShowsTheStepItsCaptionsDescribe) {
          it != std::sregex_iterator(); ++it) {
       named.insert(it->str());
     }
+    // A list of cells is the whole list: no cell of a line the captions name
+    // holds a digit of the pattern without being named itself.
+    std::string faults;
+    for (const NamedLine& line : NamedLines(captions[l], faults)) {
+      for (const std::string& cell : line.cells) {
+        const std::string& field = before[static_cast<std::size_t>((cell[1] - '1') * 9 + (cell[0] - 'A'))];
+        for (const char digit : step.pattern_digits) {
+          if (field.find(digit) != std::string::npos && named.count(cell) == 0) {
+            faults += " " + cell + " of " + line.name + " holds " + digit + " (" + field + ") but is not named;";
+          }
+        }
+      }
+    }
+    EXPECT_EQ(faults, "");
+    for (const char digit : step.pattern_digits) {
+      const std::regex digit_named(std::string("(^|[^A-Z0-9])") + digit + "([^0-9]|$)");
+      EXPECT_TRUE(std::regex_search(captions[l], digit_named)) << "the captions never name the pattern's " << digit;
+    }
+
     std::set<std::string> changed_cells = CellsOf(removed);
     for (const std::string& cell : CellsOf(placed)) changed_cells.insert(cell);
     for (const std::string& cell : changed_cells) EXPECT_TRUE(named.count(cell)) << cell << " is not named";

@@ -132,7 +132,39 @@ struct Shown {
   int waits = 0;
   std::string step_text;
   std::string after;   // the position the method left
+  // Levels 6 to 8: every base line of the pattern holds the digit in its
+  // framed cells only. A Swordfish frames two places of each line, so a
+  // line with a third place would hold a 5 that its caption cannot name.
+  bool lines_framed_whole = true;
 };
+
+// Whether each base line of the shown line pattern (its framed cells are in
+// BoxWork) holds `digit` in no open cell but those framed.
+bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
+  if (level < 6 || level > 8) return true;
+  const bool by_row = step_text.ends_with("by Row");
+  const int16_t digit = BoxWork(0, 0, 12);
+  const int last = level == 8 ? 9 : 7;
+  for (int k = 4; k <= last; ++k) {
+    const int16_t line = by_row ? BoxWork(0, 1, k) : BoxWork(0, 0, k);
+    int framed = 0;
+    int places = 0;
+    for (int16_t p = 1; p <= 9; ++p) {
+      const int16_t c = by_row ? p : line;
+      const int16_t r = by_row ? line : p;
+      if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, digit) != 1) continue;
+      ++places;
+      for (int j = 4; j <= last; ++j) {
+        if (BoxWork(0, 0, j) == c && BoxWork(0, 1, j) == r) {
+          ++framed;
+          break;
+        }
+      }
+    }
+    if (places != framed) return false;
+  }
+  return true;
+}
 
 // The example shown by the program's own routine.
 Shown ShowExample(int16_t level, const std::string& key) {
@@ -147,6 +179,7 @@ Shown ShowExample(int16_t level, const std::string& key) {
       shown.step_text = headless::RowText(39).substr(42);
       while (!shown.step_text.empty() && shown.step_text.back() == ' ') shown.step_text.pop_back();
       shown.after = ComposePositionKey();
+      shown.lines_framed_whole = PatternLinesFramedWhole(level, shown.step_text);
     } else {
       ++shown.waits;
     }
@@ -360,7 +393,7 @@ int main(int argc, char** argv) {
       }
       if (!KeyIsFaithful(key)) continue;
       const Shown shown = ShowExample(level, key);
-      if (!shown.real_step) continue;
+      if (!shown.real_step || !shown.lines_framed_whole) continue;
       ++found;
       std::cout << "level " << level << " puzzle " << p << " waits " << shown.waits << " step: " << shown.step_text
                 << "\n  changes:" << Changes(key, shown.after) << "\n\\*#" << level << " " << key << "#\n";
