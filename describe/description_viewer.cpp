@@ -3,8 +3,10 @@
 // for each description font, and the example records of levels 0 to 9.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "describe/describe.h"
 #include "model/state.h"
@@ -22,8 +24,19 @@ constexpr int16_t kInvalidExampleData = 45;
 constexpr int16_t kExampleOrQuitPrompt = 53;
 constexpr int16_t kClearPromptLeft = 48;
 constexpr int16_t kClearInstructionRows = 96;
+constexpr int16_t kClearStatusRows = 95;
 
 constexpr int16_t kLevelNotADigit = -1;
+
+// The file error of a description that is not there.
+constexpr int16_t kFileNotFound = 53;
+
+// The rows that the first menu's framed note covers (the frame reaches into
+// rows 38 and 40) and the message rows within them.
+constexpr int16_t kNoteFirstRow = 38;
+constexpr int16_t kNoteLastRow = 40;
+constexpr int16_t kMessageRow = 39;
+constexpr int16_t kMessageColumn = 2;
 
 constexpr int kPositionKeyCommas = 81;
 constexpr std::size_t kPageWidthBlanks = 75;
@@ -156,6 +169,46 @@ void ShowTextLine(std::string_view line, RememberedPosition& remembered) {
   }
 }
 
+// Rows 38 to 40 blank, note frame and all, before any message goes there.
+void ClearNoteRows() {
+  SetTextColours(kBlack, kStatusGround);
+  const std::string blanks(static_cast<std::size_t>(kScreenWidth / FontCellWidth()), ' ');
+  for (int16_t row = kNoteFirstRow; row <= kNoteLastRow; ++row) {
+    MoveTextCursor(row, 1);
+    PutText(blanks);
+  }
+}
+
+// The folder the program runs in, where the description file belongs, cut
+// from the left to what fits from column `column` on.
+std::string ProgramFolderText(int16_t column) {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  if (error) folder = ".";
+  for (char& ch : folder) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 32 || byte == 127) ch = '?';
+  }
+  const std::size_t room = static_cast<std::size_t>(kScreenWidth / FontCellWidth() - column);
+  if (folder.size() > room) folder = "..." + folder.substr(folder.size() - (room - 3));
+  return folder;
+}
+
+// Which file is missing and where it was looked for, until a key.
+void ReportMissingDescription() {
+  const std::string first = " The description file " + std::string(kDescriptionFile) +
+                            " is not in the program's folder:";
+  MoveTextCursor(kMessageRow, kMessageColumn);
+  SetTextColours(kRed, kStatusGround);
+  PutText(first);
+  MoveTextCursor(kMessageRow + 1, kMessageColumn);
+  SetTextColours(kBlack, kStatusGround);
+  PutText(" " + ProgramFolderText(kMessageColumn + 1));
+  ShowInstruction(kPressToContinue);
+  ClearMessage(kClearStatusRows);
+  StatusCode = kFileNotFound;
+}
+
 bool IsDataRecord(std::string_view line) { return line.size() >= 2 && line[0] == '\\' && line[1] == '*'; }
 
 bool IsSectionMarker(std::string_view line) { return line.substr(0, 3) == "\\\\A"; }
@@ -163,6 +216,12 @@ bool IsSectionMarker(std::string_view line) { return line.substr(0, 3) == "\\\\A
 }  // namespace
 
 void ShowProgramDescription(int16_t font_choice) {
+  // A message about the file goes where the first menu's note may still be.
+  ClearNoteRows();
+  if (PathIsFile(kDescriptionFile) == 0) {
+    ReportMissingDescription();
+    return;
+  }
   OpenTextFile(kDescriptionFile, FileMode::Read);
   if (StatusCode > 0) return;
 

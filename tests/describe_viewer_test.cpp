@@ -1,5 +1,6 @@
 // The description viewer driven by small description files and key scripts.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,17 +237,45 @@ TEST_F(DescriptionTest, FileEndingWithoutAnEmptyLineReportsShortFileAndEnds) {
   CloseTextFile();
 }
 
-TEST_F(DescriptionTest, MissingFileIsReportedAndTheViewerReturns) {
-  bool reported = false;
+// Pixels of colour 1 (the blue of the first menu's note frame) in rows 38
+// to 40, where the frame stands and the message about the file goes.
+int BluePixelsAroundTheNote() {
+  int blue = 0;
+  for (int y = 37 * 16; y < 40 * 16; ++y)
+    for (int x = 0; x < 820; ++x) blue += headless::PixelAt(x, y) == 1 ? 1 : 0;
+  return blue;
+}
+
+// D at the first menu, whose framed note is on the screen, without the file:
+// the message names the file and the folder it was looked for in, and no
+// piece of the frame is left around it.
+TEST_F(DescriptionTest, MissingFileIsNamedWithItsFolderAndTheViewerReturns) {
+  FirstMenuPending = 1;
+  headless::Type("d");
+  ShowMainMenu();
+  ASSERT_EQ(KeyPressed, "D");
+  ASSERT_GT(BluePixelsAroundTheNote(), 0) << "the note's frame";
+
+  std::vector<std::string> shown;
+  int blue = -1;
   headless::SetResponder([&] {
-    reported = reported || ScreenShows(" File name not found in this folder.");
+    if (shown.empty()) {
+      shown = {headless::RowText(39), headless::RowText(40)};
+      blue = BluePixelsAroundTheNote();
+    }
     return std::string("x");
   });
   SolveLevel = -1;
   ShowProgramDescription(1);
   EXPECT_EQ(StatusCode, 53);
-  EXPECT_TRUE(reported);
   EXPECT_EQ(SolveLevel, -1);
+  ASSERT_EQ(shown.size(), 2u) << "no wait for a key";
+  EXPECT_NE(shown[0].find(" The description file Sudoku_Qorv.dsc is not in the program's folder:"), std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[1].find(" " + std::filesystem::current_path().string()), std::string::npos) << shown[1];
+  EXPECT_EQ(blue, 0) << "pieces of the note's frame beside the message";
+  EXPECT_EQ(BluePixelsAroundTheNote(), 0) << "pieces of the note's frame after the message";
+  EXPECT_EQ(headless::RowText(39).find_first_not_of(' '), std::string::npos) << "the message is cleared";
 }
 
 }  // namespace

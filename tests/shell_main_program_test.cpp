@@ -333,11 +333,13 @@ TEST_F(MainProgramTest, PuzzleSolvedByLogicReachesTheResult) {
 // once) and the menu comes back.
 TEST_F(MainProgramTest, DescriptionFileMissingIsReportedAndTheMenuReturns) {
   std::string message;
+  std::string folder;
   std::string menu_again;
   RunPlan({
       Key("D"),
       [&] {
-        message = headless::TextAt(39, 2, 36);
+        message = headless::TextAt(39, 2, 69);
+        folder = headless::RowText(40);
         return std::string(" ");
       },
       [&] {
@@ -345,7 +347,8 @@ TEST_F(MainProgramTest, DescriptionFileMissingIsReportedAndTheMenuReturns) {
         return std::string("X");
       },
   });
-  EXPECT_EQ(message, " File name not found in this folder.");
+  EXPECT_EQ(message, " The description file Sudoku_Qorv.dsc is not in the program's folder:");
+  EXPECT_NE(folder.find(" " + std::filesystem::current_path().string()), std::string::npos) << folder;
   EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
   EXPECT_TRUE(headless::ErrorBoxMessages().empty());
 }
