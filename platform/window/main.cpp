@@ -93,13 +93,17 @@ void Reshape(int width, int height) { glViewport(0, 0, width, height); }
 
 std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
-void Keyboard(unsigned char key, int, int) { backend.KeyDown(qorv::window::KeyFromCharacter(key), Now()); }
+void Keyboard(unsigned char key, int, int) {
+  backend.KeyDown(qorv::window::KeyFromCharacter(key), qorv::window::KeyIdOfCharacter(key), Now());
+}
 
-void Special(int key, int, int) { backend.KeyDown(qorv::window::KeyFromSpecial(key), Now()); }
+void Special(int key, int, int) {
+  backend.KeyDown(qorv::window::KeyFromSpecial(key), qorv::window::KeyIdOfSpecial(key), Now());
+}
 
-void KeyboardUp(unsigned char, int, int) { backend.KeyUp(); }
+void KeyboardUp(unsigned char key, int, int) { backend.KeyUp(qorv::window::KeyIdOfCharacter(key)); }
 
-void SpecialUp(int, int, int) { backend.KeyUp(); }
+void SpecialUp(int key, int, int) { backend.KeyUp(qorv::window::KeyIdOfSpecial(key)); }
 
 // Pulls the latest image and carries out what the logic thread asked for.
 bool Refresh() {

@@ -1,6 +1,9 @@
 #include "platform/window/window_backend.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -147,21 +150,101 @@ std::string KeyFromSpecial(int glut_key) {
   return "";  // Shift, Ctrl, Alt, function keys and the rest are not the program's
 }
 
-void WindowBackend::KeyDown(std::string key, std::chrono::steady_clock::time_point at) {
+namespace {
+
+// Ids of keys without an X key code: a character or a GLUT special key,
+// apart from each other and from the key codes (1 to 255).
+constexpr uint32_t kCharacterIdBase = 0x10000;
+constexpr uint32_t kSpecialIdBase = 0x20000;
+
+// The first key code that gives `keysym` on any of its shift levels, on the
+// keyboard of the GLUT thread's display, or 0: "%" gives the code of 5's key.
+// (XKeysymToKeycode looks at the unshifted level of every key first, so ")"
+// would find a keypad key of its own rather than 0's key.)
+uint32_t KeyCodeOf(KeySym keysym) {
+  if (keysym == NoSymbol) return 0;
+  ::Display* display = glXGetCurrentDisplay();
+  if (display == nullptr) return 0;
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  constexpr int kLevels = 4;  // plain, Shift, and both with AltGr
+  for (int code = first; code <= last; ++code) {
+    for (int level = 0; level < kLevels; ++level) {
+      if (XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, level) == keysym) {
+        return static_cast<uint32_t>(code);
+      }
+    }
+  }
+  return 0;
+}
+
+// The keysym X turned into the callback's character.
+KeySym KeysymOfCharacter(unsigned char ch) {
+  switch (ch) {
+    case 8: return XK_BackSpace;
+    case 9: return XK_Tab;
+    case 13: return XK_Return;
+    case 27: return XK_Escape;
+    case 127: return XK_Delete;
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26) return XK_a + (ch - 1);   // Ctrl with a letter
+  if ((ch >= 32 && ch <= 126) || ch >= 160) return ch;  // Latin-1 keysyms are their characters
+  return NoSymbol;
+}
+
+KeySym KeysymOfSpecial(int glut_key) {
+  if (glut_key >= GLUT_KEY_F1 && glut_key <= GLUT_KEY_F12) return XK_F1 + (glut_key - GLUT_KEY_F1);
+  switch (glut_key) {
+    case GLUT_KEY_LEFT: return XK_Left;
+    case GLUT_KEY_UP: return XK_Up;
+    case GLUT_KEY_RIGHT: return XK_Right;
+    case GLUT_KEY_DOWN: return XK_Down;
+    case GLUT_KEY_PAGE_UP: return XK_Page_Up;
+    case GLUT_KEY_PAGE_DOWN: return XK_Page_Down;
+    case GLUT_KEY_HOME: return XK_Home;
+    case GLUT_KEY_END: return XK_End;
+    case GLUT_KEY_INSERT: return XK_Insert;
+    case GLUT_KEY_DELETE: return XK_Delete;
+    case GLUT_KEY_SHIFT_L: return XK_Shift_L;
+    case GLUT_KEY_SHIFT_R: return XK_Shift_R;
+    case GLUT_KEY_CTRL_L: return XK_Control_L;
+    case GLUT_KEY_CTRL_R: return XK_Control_R;
+    case GLUT_KEY_ALT_L: return XK_Alt_L;
+    case GLUT_KEY_ALT_R: return XK_Alt_R;
+    default: return NoSymbol;
+  }
+}
+
+}  // namespace
+
+uint32_t KeyIdOfCharacter(unsigned char ch) {
+  if (const uint32_t code = KeyCodeOf(KeysymOfCharacter(ch)); code != 0) return code;
+  const unsigned char upper = ch >= 'a' && ch <= 'z' ? static_cast<unsigned char>(ch - 'a' + 'A') : ch;
+  return kCharacterIdBase + upper;
+}
+
+uint32_t KeyIdOfSpecial(int glut_key) {
+  if (const uint32_t code = KeyCodeOf(KeysymOfSpecial(glut_key)); code != 0) return code;
+  return kSpecialIdBase + static_cast<uint32_t>(glut_key);
+}
+
+void WindowBackend::KeyDown(std::string key, uint32_t key_id, std::chrono::steady_clock::time_point at) {
   if (key.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    const bool repeat = key == held_key_ && at - held_since_ < kLongestRepeatDelay;
-    held_key_ = key;
+    const bool repeat = key_id == held_key_ && at - held_since_ < kLongestRepeatDelay;
+    held_key_ = key_id;
     held_since_ = at;
     if (repeat && ignore_key_repeat_) return;
   }
   QueueKey(std::move(key));
 }
 
-void WindowBackend::KeyUp() {
+void WindowBackend::KeyUp(uint32_t key_id) {
   std::lock_guard lock(mutex_);
-  held_key_.clear();
+  if (key_id == held_key_) held_key_ = 0;
 }
 
 void WindowBackend::QueueKey(std::string key) {

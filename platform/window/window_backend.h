@@ -44,15 +44,19 @@ struct WindowRequests {
 class WindowBackend final : public platform::Backend {
  public:
   // ---- Called on the GLUT thread ----
-  // A key went down at `at`, or repeats while held ("" for a key the program
-  // never sees). While the program ignores repeats, a press of the key that
-  // went down last, with no key let go since and soon after it, is a repeat
-  // and is dropped. This needs a window whose held keys repeat as presses
-  // alone (detectable auto-repeat); otherwise every repeat is a release and
-  // a press, and every one is kept.
-  void KeyDown(std::string key, std::chrono::steady_clock::time_point at);
-  // Any key let go.
-  void KeyUp();
+  // Key `key_id` of the keyboard went down at `at`, or repeats while held;
+  // `key` is what the program is given ("" for a key it never sees). The id
+  // tells the keys of the keyboard apart whatever Shift makes of them: a held
+  // 5 repeats as "%" while Shift is down. While the program ignores repeats,
+  // a press of the key that went down last, before that key is let go and
+  // soon after it, is a repeat and is dropped. This needs a window whose held
+  // keys repeat as presses alone (detectable auto-repeat); otherwise every
+  // repeat is a release and a press, and every one is kept.
+  void KeyDown(std::string key, uint32_t key_id, std::chrono::steady_clock::time_point at);
+  // Key `key_id` let go. Only the release of the key that went down last
+  // ends its hold: letting go of a key pressed before it, or of Shift, does
+  // not make its next repeat a new key.
+  void KeyUp(uint32_t key_id);
   void QueueKey(std::string key);
   WindowRequests TakeRequests(uint64_t seen_overlay_version);
 
@@ -81,8 +85,8 @@ class WindowBackend final : public platform::Backend {
   bool icon_ = false;
   bool end_ = false;
   bool ignore_key_repeat_ = false;
-  // The key that went down last and when, until a key is let go.
-  std::string held_key_;
+  // The key that went down last and when, until it is let go (0: none).
+  uint32_t held_key_ = 0;
   std::chrono::steady_clock::time_point held_since_{};
   uint64_t overlay_version_ = 0;
   std::optional<Overlay> overlay_;
@@ -95,5 +99,12 @@ class WindowBackend final : public platform::Backend {
 // Key translation of the GLUT callbacks: "" for a key the program never sees.
 std::string KeyFromCharacter(unsigned char ch);
 std::string KeyFromSpecial(int glut_key);
+
+// The id of the keyboard key behind a GLUT callback's character or special
+// key, the same for every character the key gives ("0" and ")"), never 0.
+// Called on the GLUT thread, whose X display says which key gives what;
+// without one, a letter's two cases are still one key.
+uint32_t KeyIdOfCharacter(unsigned char ch);
+uint32_t KeyIdOfSpecial(int glut_key);
 
 }  // namespace qorv::window

@@ -149,11 +149,16 @@ TEST(WindowRequests, TitleIconAndEndReachTheWindowThreadOnce) {
 }
 
 // Key events as the window delivers them with detectable auto-repeat: a held
-// key repeats as presses without releases.
+// key repeats as presses without releases, and goes on repeating while other
+// keys go down and up, as the character Shift makes of it.
 TEST(WindowKeys, RepeatsOfAHeldKeyAreDroppedOnlyWhileIgnored) {
+  // Ids of keyboard keys, as the window would give them.
+  constexpr uint32_t k0 = 19, k1 = 10, k2 = 11, k5 = 14, k6 = 15, kShift = 50;
   struct Event {
     int at_ms;
-    const char* down;   // nullptr: a key let go
+    bool down;
+    uint32_t id;
+    const char* key = "";  // what the program is given for a key going down
   };
   struct RepeatCase {
     const char* name;
@@ -162,13 +167,30 @@ TEST(WindowKeys, RepeatsOfAHeldKeyAreDroppedOnlyWhileIgnored) {
     std::string queued;
   };
   const std::vector<RepeatCase> cases = {
-      {"held, repeats ignored", true, {{0, "0"}, {660, "0"}, {700, "0"}, {740, nullptr}}, "0"},
-      {"held, repeats kept", false, {{0, "0"}, {660, "0"}, {700, "0"}, {740, nullptr}}, "000"},
-      {"typed again fast", true, {{0, "0"}, {5, nullptr}, {20, "0"}, {25, nullptr}, {40, "0"}}, "000"},
-      {"rolled over", true, {{0, "1"}, {10, "2"}, {15, nullptr}, {20, "1"}, {30, nullptr}}, "121"},
-      {"another key held after the first", true, {{0, "1"}, {10, "2"}, {670, "2"}, {710, "2"}}, "12"},
-      {"release missed, pressed much later", true, {{0, "5"}, {3000, "5"}}, "55"},
-      {"keys the program never sees", true, {{0, ""}, {10, ""}, {20, "5"}}, "5"},
+      {"held, repeats ignored", true, {{0, true, k0, "0"}, {660, true, k0, "0"}, {700, true, k0, "0"}, {740, false, k0}}, "0"},
+      {"held, repeats kept", false, {{0, true, k0, "0"}, {660, true, k0, "0"}, {700, true, k0, "0"}, {740, false, k0}}, "000"},
+      {"typed again fast", true,
+       {{0, true, k0, "0"}, {5, false, k0}, {20, true, k0, "0"}, {25, false, k0}, {40, true, k0, "0"}}, "000"},
+      {"rolled over", true,
+       {{0, true, k1, "1"}, {10, true, k2, "2"}, {15, false, k1}, {20, true, k1, "1"}, {30, false, k1}}, "121"},
+      {"another key held after the first", true, {{0, true, k1, "1"}, {10, true, k2, "2"}, {670, true, k2, "2"}, {710, true, k2, "2"}}, "12"},
+      {"release missed, pressed much later", true, {{0, true, k5, "5"}, {3000, true, k5, "5"}}, "55"},
+      {"keys the program never sees", true, {{0, true, kShift}, {10, true, kShift}, {20, true, k5, "5"}}, "5"},
+      // The held key goes on repeating when a key pressed before it is let go.
+      {"5 held, 0 pressed, 5 let go, 0 held", true,
+       {{0, true, k5, "5"}, {660, true, k5, "5"}, {700, true, k0, "0"}, {750, false, k5}, {1360, true, k0, "0"},
+        {1400, true, k0, "0"}, {1450, false, k0}}, "50"},
+      {"rolled 5 then 6, 6 held", true,
+       {{0, true, k5, "5"}, {30, true, k6, "6"}, {60, false, k5}, {690, true, k6, "6"}, {730, true, k6, "6"},
+        {770, false, k6}}, "56"},
+      // Shift tapped while 0 is held: 0 repeats as ")" meanwhile, and as 0 again after.
+      {"0 held, Shift tapped, 0 let go", true,
+       {{0, true, k0, "0"}, {660, true, k0, "0"}, {700, true, kShift}, {720, true, k0, ")"}, {760, true, k0, ")"},
+        {800, false, kShift}, {820, true, k0, "0"}, {860, true, k0, "0"}, {880, false, k0}}, "0"},
+      // Let go as "%" under Shift, 5's hold still ends: 5 typed again is a key.
+      {"5 let go under Shift, typed again", true,
+       {{0, true, k5, "5"}, {660, true, k5, "5"}, {700, true, kShift}, {720, true, k5, "%"}, {750, false, k5},
+        {800, false, kShift}, {900, true, k5, "5"}}, "55"},
   };
   for (const RepeatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,15 +198,28 @@ TEST(WindowKeys, RepeatsOfAHeldKeyAreDroppedOnlyWhileIgnored) {
     backend.IgnoreKeyRepeat(c.ignore);
     const Clock::time_point start = Clock::now();
     for (const Event& event : c.events) {
-      if (event.down == nullptr) {
-        backend.KeyUp();
+      if (event.down) {
+        backend.KeyDown(event.key, event.id, start + milliseconds(event.at_ms));
       } else {
-        backend.KeyDown(event.down, start + milliseconds(event.at_ms));
+        backend.KeyUp(event.id);
       }
     }
     std::string queued;
     for (std::string key = backend.PollKey(); !key.empty(); key = backend.PollKey()) queued += key;
     EXPECT_EQ(queued, c.queued);
+  }
+}
+
+// Without a display to ask (as here), a key's id still covers both cases of
+// a letter, and keeps characters, special keys and Shift apart.
+TEST(WindowKeys, KeyIdsWithoutADisplay) {
+  EXPECT_EQ(KeyIdOfCharacter('a'), KeyIdOfCharacter('A'));
+  const std::vector<uint32_t> ids = {KeyIdOfCharacter('a'), KeyIdOfCharacter('5'), KeyIdOfCharacter('%'),
+                                     KeyIdOfCharacter(0),   KeyIdOfSpecial(GLUT_KEY_UP), KeyIdOfSpecial(GLUT_KEY_SHIFT_L),
+                                     KeyIdOfSpecial(GLUT_KEY_DELETE)};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_NE(ids[i], 0u) << i;
+    for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
   }
 }
 
