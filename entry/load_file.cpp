@@ -70,10 +70,14 @@ void ShowFolderListing(const std::string& pattern) {
   if (viewer.empty()) {
     PutColoured("    No viewer is installed to show the list of files.", 2);
     EndLine();
+  } else if (RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
+             PathIsFile(kListingFile) != -1) {
+    // The program's folder may be one the user cannot write to.
+    PutColoured("    The list of files could not be written in the program's folder.", 2);
+    EndLine();
   } else {
     PutColoured("    Sending file 'templist.txt' to " + viewer + " (file will then be deleted).", 2);
     EndLine();
-    RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
     RunCommandLine(CommandLine{CommandLine::Action::ShowInViewer, "", "", kListingFile});
     RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", kListingFile});
     // The viewer's window has taken the keyboard.
