@@ -3,6 +3,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/screen.h"
 
 namespace qorv::entry {
 
@@ -37,11 +38,13 @@ std::string RefusalOfName(std::string_view name, NameUse use) {
   if (name.find_first_of("*?") != std::string_view::npos) return std::string(kNameWithWildcardText);
   // The new file is written under a short name of its own first, so every
   // name up to the folder's limit can be saved.
-  const int16_t longest = LongestFileName(FilesFolder);
-  if (name.size() > static_cast<std::size_t>(longest)) {
+  const auto longest = LongestFileName(FilesFolder);
+  if (HostNameLength(name) <= static_cast<std::size_t>(longest)) return "";
+  if (HostNameLength(name) == name.size()) {
     return " A file name may not be longer than" + FormatInteger(longest) + " characters here.";
   }
-  return "";
+  // Accented letters take more room on the disk than on the screen.
+  return " That name is too long for the files folder.";
 }
 
 std::string PathInFilesFolder(std::string_view name) {
@@ -49,6 +52,28 @@ std::string PathInFilesFolder(std::string_view name) {
   path += '/';
   path += name;
   return path;
+}
+
+void ResumeDialogAt(int16_t row) {
+  constexpr int16_t kClearStatusRows = 95;
+  constexpr int16_t kClearInstructionRows = 96;
+  constexpr int16_t kScreenBackground = 15;
+  // The dialog's rows below its heading; a round of questions takes up to
+  // seven rows and must end above the message band (row 39 on).
+  constexpr int16_t kFirstDialogRow = 7;
+  constexpr int16_t kLastRoundStart = 31;
+  constexpr int16_t kLastDialogRow = 38;
+  ClearMessage(kClearStatusRows);
+  ClearMessage(kClearInstructionRows);
+  if (row > kLastRoundStart) {
+    // Another round would reach the band, where the next message goes: the
+    // dialog starts again below its heading.
+    FillBox(0, static_cast<int16_t>((kFirstDialogRow - 1) * FontHeight), kScreenWidth - 1,
+            static_cast<int16_t>(kLastDialogRow * FontHeight - 1), kScreenBackground);
+    row = kFirstDialogRow;
+  }
+  SetTextColours(0, kScreenBackground);
+  MoveTextCursor(row, 1);
 }
 
 PuzzleNameGuard::PuzzleNameGuard() : before_(PuzzleFileName) {}

@@ -1,6 +1,7 @@
 // Pieces shared by the file dialogs of the loader and the saver.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +26,22 @@ inline constexpr std::string_view kNameLeavesFolderText =
 // takes a name with "*" for a listing, so such a file could not be loaded.
 inline constexpr std::string_view kNameWithWildcardText = " A file name may not hold \"*\" or \"?\".";
 
+// What the user is told about a name to save that the file system already
+// gives to a folder, or to a link (which is never written through).
+inline constexpr std::string_view kNameIsAFolderText = " That name is a folder, not a file.";
+inline constexpr std::string_view kNameIsALinkText = " That name is a link, not a plain file.";
+
 enum class NameUse { Load, Save };
 // Why `name` cannot be used for `use`, as the user is told it; "" when it can.
 std::string RefusalOfName(std::string_view name, NameUse use);
 
 // The path of `name` in the files folder, with this system's separator.
 std::string PathInFilesFolder(std::string_view name);
+
+// After the error routine has shown its message in the message band (and,
+// during a solve, the status lines), the dialog goes on at `row`, column 1,
+// the band clear and the text colours plain again.
+void ResumeDialogAt(int16_t row);
 
 // Gives PuzzleFileName back its value from before a file dialog unless the
 // dialog settles another name, whichever way the dialog ends: by returning,

@@ -68,19 +68,23 @@ void ShowFolderListing(const std::string& pattern) {
   EndLine();
   const std::string viewer = TextViewerName();
   if (viewer.empty()) {
-    PutColoured("    No viewer is installed to show file 'templist.txt' (file will then be deleted).", 2);
+    PutColoured("    No viewer is installed to show the list of files.", 2);
+    EndLine();
+  } else if (RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
+             PathIsFile(kListingFile) != -1) {
+    // The program's folder may be one the user cannot write to.
+    PutColoured("    The list of files could not be written in the program's folder.", 2);
+    EndLine();
   } else {
     PutColoured("    Sending file 'templist.txt' to " + viewer + " (file will then be deleted).", 2);
+    EndLine();
+    RunCommandLine(CommandLine{CommandLine::Action::ShowInViewer, "", "", kListingFile});
+    RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", kListingFile});
+    // The viewer's window has taken the keyboard.
+    MoveTextCursor(CursorRow(), 24);
+    PutColoured("      Mouse-click the Title bar of this program to 'refocus' here.", 4);
+    EndLine();
   }
-  EndLine();
-
-  RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
-  RunCommandLine(CommandLine{CommandLine::Action::ShowInViewer, "", "", kListingFile});
-  RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", kListingFile});
-
-  MoveTextCursor(CursorRow(), 24);
-  PutColoured("      Mouse-click the Title bar of this program to 'refocus' here.", 4);
-  EndLine();
   PutColoured(rule, 0);
   EndLine();
 }

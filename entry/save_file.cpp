@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "screen/print.h"
 #include "screen/screen.h"
+#include "trials/trials.h"
 
 namespace qorv {
 
@@ -35,11 +36,6 @@ constexpr int16_t kKindPuzzle = 0;
 constexpr int16_t kKindSolutions = 1;
 constexpr int16_t kKindPartSolved = 2;
 constexpr int16_t kKindExample = 3;
-
-// ClearCode values, and the screen's background colour.
-constexpr int16_t kClearStatusRows = 95;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kScreenBackground = 15;
 
 // One row of a puzzle as the files hold it: nine cells joined by ",", an
 // empty cell written as `empty`.
@@ -129,7 +125,11 @@ bool WriteSaveFile(int16_t kind, const std::string& path) {
   } else {
     if (kind == kKindSolutions) file.Write("Original Puzzle:");
     WritePuzzleLines(file, kind);
-    if (kind == kKindSolutions) WriteSolutionBlocks(file);
+    if (kind == kKindSolutions) {
+      WriteSolutionBlocks(file);
+      // A list cut short says so, as the result screen did.
+      if (const std::string incomplete = IncompleteSearchText(); !incomplete.empty()) file.Write(incomplete);
+    }
   }
   return file.Commit();
 }
@@ -210,6 +210,9 @@ void SavePuzzleFile(int16_t kind) {
         break;
       }
       const int16_t row = CursorRow();
+      // A files folder that could not be created is offered again before
+      // anything is written into it.
+      if (PathIsFolder(FilesFolder) != -1) continue;
       if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
         name.Settle(kind == kKindExample || name.Before().empty() ? PuzzleFileName : name.Before());
         if (kind == kKindExample) return;
@@ -223,10 +226,7 @@ void SavePuzzleFile(int16_t kind) {
       // why (during a solve it also redrew the status lines), and another
       // name, or an empty one, may be given below the lines shown so far.
       StatusCode = 0;
-      ClearMessage(kClearStatusRows);
-      ClearMessage(kClearInstructionRows);
-      SetTextColours(0, kScreenBackground);
-      MoveTextCursor(row, 1);
+      entry::ResumeDialogAt(row);
     }
   }
   if (kind != kKindSolutions) RedrawAfterSave(kind);
@@ -254,37 +254,46 @@ void CheckFileAccess(int16_t mode) {
       StatusCode = kStatusDialogStopped;
       return;
     }
+    const int16_t row = CursorRow();
     CreateFolder(FilesFolder);
     if (StatusCode < 1) {
       EndLine();
       PutText("Files folder has been created.");
       EndLine();
       EndLine();
+    } else {
+      // The error routine has said why; the dialog goes on below the question.
+      entry::ResumeDialogAt(static_cast<int16_t>(row + 2));
     }
     return;
   }
   if (mode != 3 && mode != 4) return;
 
   const std::string path = entry::PathInFilesFolder(PuzzleFileName);
-  const std::string refusal =
+  std::string refusal =
       entry::RefusalOfName(PuzzleFileName, mode == 4 ? entry::NameUse::Save : entry::NameUse::Load);
+  if (refusal.empty() && mode == 4) {
+    if (PathIsLink(path) == -1) {
+      refusal = entry::kNameIsALinkText;
+    } else if (PathIsFolder(path) == -1) {
+      refusal = entry::kNameIsAFolderText;
+    }
+  }
   if (!refusal.empty()) {
     // A name that could reach outside the files folder names no file of the
-    // folder: loading treats it as not found, saving asks again, as for any
-    // name that cannot be saved.
+    // folder, and one that is no plain file cannot be written: the user is
+    // told why, once, and asked again.
     SetTextColours(4);
     EndLine();
     PutText(refusal);
     SetTextColours(0);
-    if (mode == 4) {
-      PutText("  Try another name.");
-      EndLine();
-      StatusCode = kStatusDialogStopped;
-      return;
-    }
+    PutText("  Try another name.");
+    EndLine();
+    StatusCode = kStatusDialogStopped;
+    return;
   }
-  bool exists = refusal.empty() && PathIsFile(path) == -1;
-  if (!exists && refusal.empty() && mode == 3) {
+  bool exists = PathIsFile(path) == -1;
+  if (!exists && mode == 3) {
     // A name typed in another case finds its file, as names match in the
     // listing and on the desktop the program comes from.
     std::string found = FileNameIgnoringCase(FilesFolder, PuzzleFileName);

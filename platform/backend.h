@@ -41,6 +41,10 @@ Backend& CurrentBackend();
 // copied only when it changed since `version` (which is then updated).
 bool CopyScreenIfChanged(uint64_t& version, std::vector<uint32_t>& rgba);
 
+// Removes the new file of a save that has not been put in place yet, for a
+// program that ends at once; any thread may call it.
+void RemoveUnfinishedFile();
+
 // Starts a fresh platform state: blank 820 x 700 image, default palette,
 // built-in font, cursor at 1,1, no open file, no error routine installed.
 void ResetPlatformState();

@@ -131,7 +131,9 @@ void SetWindowIcon();
 // Read: a regular file from its start. Write: the file created or emptied.
 // Replace: the lines go to a new file beside `path`, which CommitTextFile puts
 // in the place of `path` in one step; `path` is afterwards either as it was
-// or the whole new file, never a part of it.
+// or the whole new file, never a part of it. A line that cannot be written
+// removes the new file before its error is raised; the later lines and the
+// commit raise that number again.
 enum class FileMode { Read, Write, Replace };
 void OpenTextFile(std::string_view path, FileMode mode);
 void ReadTextField(std::string& target);
@@ -149,12 +151,20 @@ void CloseTextFile();
 
 int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
 int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
+int16_t PathIsLink(std::string_view path);    // -1 when a symbolic link is there, even to nothing
+// Raises 75 when the folder is there already, kErrorFolderNameTaken when
+// something else has its name, kErrorFolderDenied when creating it is not
+// permitted, 76 when the folder it would go into is missing, else
+// kErrorFolderNotCreated.
 void CreateFolder(std::string_view name);
 // The name of a non-folder in `folder` that equals `name` but for the case of
 // ASCII letters (the first in byte order when there are several), or "".
 std::string FileNameIgnoringCase(std::string_view folder, std::string_view name);
 // The longest name, in bytes, of a file in `folder` (255 where it cannot be told).
 int16_t LongestFileName(std::string_view folder);
+// The length in bytes of `name` as the file system holds it (an accented
+// letter takes more than one).
+std::size_t HostNameLength(std::string_view name);
 
 // What the program asks of the command interpreter, as data rather than as a
 // command string: nothing typed by the user is ever run or parsed as a command.
@@ -175,6 +185,12 @@ void RunCommandLine(const CommandLine& command);
 std::string TextViewerName();
 
 // ---- Numbered errors ----------------------------------------------------
+
+// The numbers of a folder that could not be created: something that is not
+// a folder has its name, creating it is not permitted, any other reason.
+inline constexpr int16_t kErrorFolderNameTaken = 58;
+inline constexpr int16_t kErrorFolderDenied = 77;
+inline constexpr int16_t kErrorFolderNotCreated = 78;
 
 // The program's error routine: called after an operation raised a numbered
 // error. It returns to let the failing routine go on with its next step, or

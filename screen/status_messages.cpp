@@ -77,6 +77,10 @@ std::string ComposeMessage() {
   if (code >= kFirstGrade && code < kFirstGrade + static_cast<int>(kGrades.size())) {
     return GradeOpening() + std::string(kGrades[static_cast<std::size_t>(code - kFirstGrade)]);
   }
+  // The one folder the program creates is named when it could not be.
+  if (code == kErrorFolderNameTaken) return " " + FilesFolder + " exists, but is not a folder.";
+  if (code == kErrorFolderDenied) return " No permission to create the folder " + FilesFolder + ".";
+  if (code == kErrorFolderNotCreated) return " The folder " + FilesFolder + " could not be created.";
   const auto* found = std::find_if(kMessages.begin(), kMessages.end(),
                                    [code](const MessageEntry& e) { return e.code == code; });
   if (found == kMessages.end()) {

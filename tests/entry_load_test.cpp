@@ -8,6 +8,7 @@
 
 #include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
+#include "model/text.h"
 #include "platform/backend.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
@@ -343,9 +344,9 @@ TEST_F(LoadTest, ANameThatWouldLeaveTheFilesFolderIsNotFound) {
     EXPECT_EQ(FilledCount, 0);
     EXPECT_EQ(PuzzleFileName, "before.sud");
     const std::string screen = ScreenText();
-    EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\"."),
+    EXPECT_NE(screen.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".  Try another name."),
               std::string::npos);
-    EXPECT_NE(screen.find(" not found.  Try another name, or [ENTER] to return."), std::string::npos);
+    EXPECT_EQ(screen.find("not found"), std::string::npos) << "one message, not two";
   }
 }
 
@@ -429,16 +430,53 @@ TEST_F(LoadTest, AStarListsTheMatchingFilesOfTheFolderInTheViewer) {
   EXPECT_EQ(std::distance(fs::directory_iterator("Sud_Data"), fs::directory_iterator()), 7);
 }
 
-TEST_F(LoadTest, TheListingNamesNoViewerWhenThereIsNone) {
+// The line about the viewer stands whole on its row, with the longest
+// viewer name too; the hint to click back into the program follows only
+// when a viewer was started.
+TEST_F(LoadTest, TheListingSaysWhichViewerShowsItOnOneRow) {
   WriteBytes("Sud_Data/abc.sud", "");
-  headless::SetViewerName("");
-  Load({"*"});
-  EXPECT_EQ(StatusCode, kStatusQuit);
-  const std::string screen = ScreenText();
-  EXPECT_NE(screen.find("    No viewer is installed to show file 'templist.txt' (file will then be deleted)."),
-            std::string::npos);
-  EXPECT_EQ(screen.find("Notepad"), std::string::npos);
-  EXPECT_FALSE(fs::exists("templist.txt"));
+  struct Case {
+    const char* viewer;
+    std::string line;
+    bool refocus;
+  };
+  const Case cases[] = {
+      {"", "    No viewer is installed to show the list of files.", false},
+      {"gnome-text-editor", "    Sending file 'templist.txt' to gnome-text-editor (file will then be deleted).", true},
+      {"xmessage", "    The list of files could not be written in the program's folder.", false},
+  };
+  // The user nobody may read the files folder but not write the program's.
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions("Sud_Data", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bool read_only = c.line.find("could not") != std::string::npos;
+    const child_test::Report report = child_test::RunInChild({.as_nobody = read_only}, [this, &c](child_test::Report& out) {
+      entry_test::StartProgramForEntry();
+      headless::SetViewerName(c.viewer);
+      Load({"*"});
+      out["status"] = std::to_string(StatusCode);
+      // The line below the listing's first rule.
+      int line_row = 0;
+      for (int row = kTextRows - 1; row >= 1; --row) {
+        if (TrimTrailingSpaces(headless::RowText(row)) == " " + std::string(79, '-')) line_row = row + 1;
+      }
+      out["line"] = line_row > 0 ? TrimTrailingSpaces(headless::RowText(line_row)) : "";
+      out["next"] = line_row > 0 ? TrimTrailingSpaces(headless::RowText(line_row + 1)) : "";
+      out["viewer asked"] = std::to_string(headless::ViewerRequests().size());
+      out["screen"] = ScreenText();
+    });
+    ASSERT_EQ(report.at("child"), "done");
+    EXPECT_EQ(report.at("status"), std::to_string(kStatusQuit));
+    EXPECT_EQ(report.at("line"), c.line);
+    EXPECT_EQ(report.at("next"),
+              c.refocus ? std::string(23, ' ') + "      Mouse-click the Title bar of this program to 'refocus' here."
+                        : " " + std::string(79, '-'));
+    EXPECT_EQ(report.at("viewer asked"), c.refocus ? "1" : "0");
+    EXPECT_EQ(report.at("screen").find("Notepad"), std::string::npos);
+    EXPECT_FALSE(fs::exists("templist.txt"));
+  }
+  fs::permissions(folder_.Path(), fs::perms::owner_all);
 }
 
 TEST_F(LoadTest, AnOpenThatFailsAlthoughTheFileIsThereEndsTheLoad) {

@@ -368,6 +368,22 @@ TEST_F(SaveTest, NamesThatCouldNotBeLoadedAreNotSaved) {
   EXPECT_EQ(LastPuzzleText(), kPuzzle);
 }
 
+// A name with an accented letter is saved under that name as other programs
+// read it (UTF-8), and loads again by the name as typed.
+TEST_F(SaveTest, AnAccentedNameIsSavedAndLoadedAsTyped) {
+  const std::string cafe = "caf\xE9";  // as typed: the program's own 8-bit letter
+  Answer("Y" + cafe + "\r");
+  SavePuzzleFile(0);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"caf\xC3\xA9.sud"});
+  EXPECT_EQ(PuzzleFileName, cafe + ".sud");
+  entry_test::StartProgramForEntry();
+  Answer(cafe + "\r");
+  LoadPuzzleFile();
+  EXPECT_EQ(StatusCode, 0);
+  EXPECT_EQ(LastPuzzleText(), kPuzzle);
+  EXPECT_EQ(PuzzleFileName, cafe + ".sud");
+}
+
 TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
   std::string second = kSolution;
   std::swap(second[2], second[3]);  // not a real solution; the file does not care
@@ -381,6 +397,49 @@ TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
                                                    FileRows(kSolution, '0') + "Solution 2:\r\n" +
                                                    FileRows(second, '0'));
   EXPECT_EQ(Grid(3, 1, kValueLayer), second[2] - '0') << "the grid holds the last solution written";
+}
+
+// A search that did not finish (stopped by the user, at the store's 50
+// solutions, or with a trial store full) ends its file with the words of the
+// result screen; a complete one writes nothing more. The file still loads its
+// puzzle.
+TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
+  struct Case {
+    const char* name;
+    int16_t solutions;
+    int16_t search_state;
+    std::string last_line;  // "" for none
+  };
+  const Case cases[] = {
+      {"complete", 2, 0, ""},
+      {"stopped", 2, 2, "2 solutions found. Others are possible.\r\n"},
+      {"one", 1, 2, "1 solution found. Others are possible.\r\n"},
+      {"running", 1, 1, "1 solution found. Others are possible.\r\n"},
+      {"none", 0, 2, "Search stopped before a solution was found.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    SetLastPuzzle(kPuzzle);
+    SetGridValues(kPuzzle);
+    for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore(n) = kSolution + "00";
+    SolutionCount = c.solutions;
+    TrialSearchState = c.search_state;
+    KeyPressed = "S";
+    Answer(std::string(c.name) + "\r");
+    SavePuzzleFile(1);
+    std::string blocks;
+    for (int16_t n = 1; n <= c.solutions; ++n) blocks += "Solution" + FormatInteger(n) + ":\r\n" + FileRows(kSolution, '0');
+    if (c.solutions == 0) blocks = "Part-solved grid:\r\n" + FileRows(kPuzzle, '0');
+    EXPECT_EQ(ReadBytes("Sud_Data/" + std::string(c.name) + ".txt"),
+              "Original Puzzle:\r\n" + FileRows(kPuzzle, ' ') + blocks + c.last_line);
+
+    entry_test::StartProgramForEntry();
+    Answer(std::string(c.name) + ".txt\r");
+    LoadPuzzleFile();
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(LastPuzzleText(), kPuzzle);
+  }
 }
 
 // Without a stored solution the one block is the grid, headed as a solution
@@ -503,11 +562,15 @@ class FailingSaveTest : public SaveTest {
       std::string shown;
       headless::SetResponder([&] {
         if (ScreenText().find(failure.shown) != std::string::npos) shown = failure.shown;
+        for (const std::string& name : FolderNames()) {
+          if (name.starts_with(".qorv-")) report["new file left while waiting"] = name;
+        }
         const std::string row = headless::RowText(CursorRow());
         if (row.rfind("=> ", 0) == 0) {
           ++name_questions;
           // The message went with its key; the dialog goes on below its lines.
           report["status row at the name question"] = TrimTrailingSpaces(headless::RowText(39));
+          report["name question below the band"] += CursorRow() < 37 ? "" : "no ";
         }
         return std::string(row.find("Overwrite it?") != std::string::npos ? "Y" : "\r");
       });
@@ -540,14 +603,20 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
        .child = {.file_size_limit = 64}},
       {.name = "a name too long for the file system", .typed = std::string(300, 'n'), .before = "",
        .shown = " A file name may not be longer than 255 characters here.  Try another name."},
-      {.name = "a link to a file outside", .typed = "link.txt", .before = "before.sud", .shown = denied},
+      {.name = "accented letters, too long only on the disk", .typed = std::string(200, '\xE9'), .before = "",
+       .shown = " That name is too long for the files folder.  Try another name."},
+      {.name = "a link to a file outside", .typed = "link.txt", .before = "before.sud",
+       .shown = " That name is a link, not a plain file.  Try another name."},
+      {.name = "a link to nothing", .typed = "nowhere.txt", .before = "before.sud",
+       .shown = " That name is a link, not a plain file.  Try another name."},
       {.name = "the one file slot in use", .typed = "keep.txt", .before = "", .shown = " This file is already open",
        .slot_in_use = true},
       {.name = "a folder in the way", .typed = "dir.txt", .before = "before.sud",
-       .shown = " General error - code  75", .abandoned = true},
+       .shown = " That name is a folder, not a file.  Try another name."},
   };
   WriteBytes("outside.txt", "outside\r\n");
   fs::create_symlink("../outside.txt", "Sud_Data/link.txt");
+  fs::create_symlink("../nothing.txt", "Sud_Data/nowhere.txt");
   fs::create_directory("Sud_Data/dir.txt");
   const std::vector<std::string> names_before = FolderNames();
   for (const SaveFailure& c : cases) {
@@ -568,16 +637,81 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
       EXPECT_EQ(report.at("status"), "0") << "given up with an empty name";
       EXPECT_GE(std::stoi(report.at("name questions")), 1) << "the name is asked for again";
       EXPECT_EQ(report.at("status row at the name question"), "");
+      EXPECT_EQ(report.at("name question below the band"), "") << "the question stays above the message band";
     }
     EXPECT_EQ(report.at("shown"), c.shown);
+    EXPECT_EQ(report.count("new file left while waiting"), 0u) << "gone before any message waits";
     EXPECT_EQ(report.at("name"), c.before) << "the menu names the file the puzzle came from";
     EXPECT_EQ(report.at("solutions"), "1 " + kSolution) << "the solutions stay in memory";
     EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
     EXPECT_EQ(ReadBytes("outside.txt"), "outside\r\n");
     EXPECT_TRUE(fs::is_symlink("Sud_Data/link.txt"));
+    EXPECT_FALSE(fs::exists("nothing.txt"));
     EXPECT_EQ(FolderNames(), names_before) << "no new or temporary file is left";
   }
   fs::permissions("Sud_Data", fs::perms::owner_all);
+}
+
+// A files folder that cannot be made is named with the reason; the dialog
+// then asks for a name on a whole screen, above the message band, and a name
+// given while the folder is still missing brings back the offer to create it
+// (here refused), without a write that could only fail.
+TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhole) {
+  struct Case {
+    const char* name;
+    void (*in_the_way)();
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"no permission", [] {}, " No permission to create the folder Sud_Data."},
+      {"a file of that name", [] { WriteBytes("Sud_Data", "x"); }, " Sud_Data exists, but is not a folder."},
+      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }, " Sud_Data exists, but is not a folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("Sud_Data");
+    c.in_the_way();
+    const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
+      KeyPressed = "S";
+      int create_questions = 0;
+      int name_questions = 0;
+      headless::SetResponder([&]() -> std::string {
+        const std::string row = headless::RowText(CursorRow());
+        if (row.find("Create it?") != std::string::npos) return ++create_questions == 1 ? "Y" : "N";
+        if (row.rfind("=> ", 0) == 0) {
+          out["name question row"] += std::to_string(CursorRow()) + " ";
+          for (int band = 39; band <= 43; ++band) out["band at the name question"] += TrimTrailingSpaces(headless::RowText(band));
+          if (name_questions++ > 0) return "\r";
+          headless::Type("abc\r");
+          return "";
+        }
+        out["messages"] += TrimTrailingSpaces(headless::RowText(39)) + "|";
+        return "x";
+      });
+      out["how"] = "returned";
+      try {
+        SavePuzzleFile(1);
+      } catch (const ReturnToMainMenu&) {
+        out["how"] = "abandoned";
+      }
+      out["create questions"] = std::to_string(create_questions);
+      out["screen"] = ScreenText();
+      std::string band;
+      for (int row = 37; row <= 43; ++row) band += TrimTrailingSpaces(headless::RowText(row));
+      out["band afterwards"] = band;
+    });
+    ASSERT_EQ(report.at("child"), "done");
+    EXPECT_EQ(report.at("how"), "returned");
+    EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, with its reason";
+    EXPECT_EQ(report.at("name question row"), "13 ");
+    EXPECT_EQ(report.at("band at the name question"), "");
+    EXPECT_EQ(report.at("create questions"), "2");
+    EXPECT_NE(report.at("screen").find("=> abc"), std::string::npos) << "the typed name stays whole";
+    EXPECT_EQ(report.at("band afterwards"), "");
+    EXPECT_FALSE(fs::exists("abc.txt"));
+    EXPECT_FALSE(fs::is_directory("Sud_Data"));
+  }
+  fs::remove_all("Sud_Data");
 }
 
 // The new file is written under a short name of its own first, so a name

@@ -1,10 +1,13 @@
 // Text files, the file system and the folder listing, each test in a fresh
 // folder of its own that becomes the working folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
@@ -25,7 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<int16_t> g_errors;
+std::string g_left_at_error;
 void RecordError() { g_errors.push_back(LastErrorCode()); }
+
+std::vector<std::string> NamesHere() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class FilesTest : public HeadlessTest {
  protected:
@@ -211,6 +223,13 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
        {54, 54}},
       {"folder exists", [] { CreateFolder("folder"); }, {75}},
       {"folder parent missing", [] { CreateFolder("a\\b"); }, {76}},
+      {"a file has the folder's name", [] { CreateFolder("here.txt"); }, {kErrorFolderNameTaken}},
+      {"a link to nothing has the folder's name",
+       [] {
+         fs::create_symlink("nothing", "dangling");
+         CreateFolder("dangling");
+       },
+       {kErrorFolderNameTaken}},
       {"close twice", [] {
          CloseTextFile();
          CloseTextFile();
@@ -229,13 +248,6 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
 }
 
 // The names in the working folder, hidden ones included.
-std::vector<std::string> NamesHere() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   WriteBytes("old.txt", "old\r\n");
   OpenTextFile("old.txt", FileMode::Replace);
@@ -308,12 +320,23 @@ TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
       for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
     });
   };
-  const auto full = errors_in_child({.file_size_limit = 8}, [] {
+  const auto full = child_test::RunInChild({.file_size_limit = 8}, [](child_test::Report& out) {
+    g_errors.clear();
+    // The new file is gone as the error is reported, before anyone is told.
+    InstallErrorRoutine([] {
+      RecordError();
+      for (const std::string& name : NamesHere()) g_left_at_error += name + " ";
+    });
     OpenTextFile("old.txt", FileMode::Replace);
     WriteTextLine("more than eight bytes");
+    WriteTextLine("more");
     OpenTextFile("new.txt", FileMode::Write);  // the slot is still in use
+    CommitTextFile();
+    for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+    out["left at each error"] = g_left_at_error;
   });
-  EXPECT_EQ(full.at("errors"), "61 55 ");
+  EXPECT_EQ(full.at("errors"), "61 61 55 61 ");
+  EXPECT_EQ(full.at("left at each error"), "old.txt old.txt old.txt old.txt ");
   const auto emptied = errors_in_child({.file_size_limit = 8}, [] {
     OpenTextFile("other.txt", FileMode::Write);
     WriteTextLine("more than eight bytes");
@@ -327,8 +350,54 @@ TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
     CommitTextFile();
   });
   EXPECT_EQ(denied.at("errors"), "70 ");
+  fs::create_directory("locked");
+  fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  const auto folder_denied = errors_in_child({.as_nobody = true}, [] { CreateFolder("locked/made"); });
+  EXPECT_EQ(folder_denied.at("errors"), std::to_string(kErrorFolderDenied) + " ");
+  EXPECT_FALSE(fs::exists("locked/made"));
+  fs::permissions("locked", fs::perms::owner_all);
+  fs::remove("locked");
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
+// New files that were never put in place go: the one being written when the
+// program ends at once, and those of an earlier run that was killed, found
+// at the next save (any file still locked by a running save stays, and
+// names that are not the program's own are left alone). None is ever put in
+// the place of the file it was meant for.
+TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemoved) {
+  WriteBytes("old.txt", "old\r\n");
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("new");
+  platform::RemoveUnfinishedFile();
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+  CloseTextFile();
+
+  // A save killed before its rename, its new file complete; one cut short.
+  const auto killed = child_test::RunInChild({}, [](child_test::Report&) {
+    OpenTextFile("old.txt", FileMode::Replace);
+    WriteTextLine("complete");
+    ::raise(SIGKILL);
+  });
+  EXPECT_EQ(killed.at("child"), "signal 9");
+  ASSERT_EQ(NamesHere().size(), 2u);
+  WriteBytes(".qorv-part01", "5,3");
+  // Not the program's names, and one that a running save holds.
+  for (const char* name : {".qorv-x", ".qorv-ABCDEF", ".qorv-abc1234", ".qorv-held01"}) WriteBytes(name, "x");
+  const int held = ::open(".qorv-held01", O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  OpenTextFile("other.txt", FileMode::Replace);
+  WriteTextLine("other");
+  CommitTextFile();
+  ::close(held);
+  EXPECT_TRUE(g_errors.empty());
+  EXPECT_EQ(NamesHere(), (std::vector<std::string>{".qorv-ABCDEF", ".qorv-abc1234", ".qorv-held01", ".qorv-x",
+                                                   "old.txt", "other.txt"}));
+  EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
+  EXPECT_EQ(ReadBytes("other.txt"), "other\r\n");
 }
 
 // A pipe or a device is never waited on: only a regular file is read.
@@ -400,6 +469,47 @@ TEST_F(FilesTest, ListingMatchesOnlyNamesInsideTheFolder) {
   EXPECT_FALSE(fs::exists("out"));
   EXPECT_FALSE(fs::exists("Sud_Data/out"));
   EXPECT_TRUE(g_errors.empty());
+}
+
+// Names are typed and shown in the program's 8-bit characters and are UTF-8
+// on the disk, so other programs read them; a name on the disk that is not
+// UTF-8 is listed for the viewer with a replacement character, and is never
+// taken for a typed one.
+TEST_F(FilesTest, NamesAreUtf8OnTheDisk) {
+  struct Case {
+    std::string typed;    // as the program holds it
+    std::string on_disk;
+  };
+  const Case cases[] = {
+      {"caf\xE9.txt", "caf\xC3\xA9.txt"},       // Latin-1 letter
+      {"\x80uro.txt", "\xE2\x82\xACuro.txt"},    // where Windows-1252 differs from Latin-1
+      {"x\x81.txt", "x\xC2\x81.txt"},            // a byte Windows-1252 leaves undefined
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_disk);
+    OpenTextFile(c.typed, FileMode::Replace);
+    WriteTextLine("x");
+    CommitTextFile();
+    EXPECT_TRUE(fs::exists(c.on_disk));
+    EXPECT_EQ(PathIsFile(c.typed), -1);
+    OpenTextFile(c.typed, FileMode::Read);
+    std::string line;
+    ReadTextLine(line);
+    CloseTextFile();
+    EXPECT_EQ(line, "x");
+    std::string upper = c.typed;
+    for (char& ch : upper) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    EXPECT_EQ(FileNameIgnoringCase(".", upper), c.typed);
+    EXPECT_EQ(HostNameLength(c.typed), c.on_disk.size());
+  }
+  EXPECT_TRUE(g_errors.empty());
+
+  fs::create_directory("Sud_Data");
+  for (const char* name : {"caf\xC3\xA9.sud", "bad\xFF.sud", "\xCE\xB1.sud"}) WriteBytes(std::string("Sud_Data/") + name, "");
+  EXPECT_EQ(Listed("*.sud"), (std::vector<std::string>{"bad\xEF\xBF\xBD.sud", "caf\xC3\xA9.sud", "\xCE\xB1.sud"}));
+  EXPECT_EQ(Listed("caf\xE9*"), std::vector<std::string>{"caf\xC3\xA9.sud"});
+  EXPECT_EQ(FileNameIgnoringCase("Sud_Data", "bad\xFF.sud"), "");
+  EXPECT_EQ(PathIsFile("Sud_Data/bad\xFF.sud"), 0);
 }
 
 TEST_F(FilesTest, ViewerAndDeleteCommands) {

@@ -280,6 +280,9 @@ std::vector<MessageCase> MessageCases() {
       {53, 0, 0, " File name not found in this folder."},
       {54, 0, 0, " File name not found in this folder."},
       {55, 0, 0, " This file is already open"},
+      {58, 0, 0, " Sud_Data exists, but is not a folder."},
+      {77, 0, 0, " No permission to create the folder Sud_Data."},
+      {78, 0, 0, " The folder Sud_Data could not be created."},
       {62, 0, 0, " Input file has insufficient records!"},
       {89, 0, 0, " No numbers were entered."},
       {90, 0, 0, " Digit 5 already appears in this Row."},
@@ -320,6 +323,7 @@ class ScreenMessageTest : public ScreenStatusTest, public ::testing::WithParamIn
 
 TEST_P(ScreenMessageTest, ShowsTheMessageSoundsForFailuresAndOffersTheRightKeys) {
   const MessageCase& c = GetParam();
+  FilesFolder = "Sud_Data";
   StatusCode = c.code;
   TrialSearchState = c.search_state;
   SolutionCount = c.solutions;

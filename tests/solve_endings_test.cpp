@@ -202,8 +202,10 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
   EXPECT_EQ(filled_at_result, filled_at_offer);
   EXPECT_EQ(candidates_at_result, candidates_at_offer);
 
+  // The file ends with the result line's words: the list is not complete.
   const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "ending.txt");
-  ASSERT_EQ(lines.size(), 20u);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(" " + lines[20], ending.result);
   EXPECT_EQ(lines[0], "Original Puzzle:");
   EXPECT_EQ(lines[10], "Part-solved grid:");
   const std::string givens = Givens(ending.puzzle);

@@ -146,6 +146,12 @@ void ReportTrialSolutions() {
 
 }  // namespace
 
+std::string IncompleteSearchText() {
+  if (TrialSearchState == 0) return "";
+  if (SolutionCount > 0) return SolutionsFoundText();
+  return "Search stopped before a solution was found.";
+}
+
 void ShowSolveOutcome() {
   if (SolveLevel < kFirstTrialLevel) {
     GradeLogicalSolve();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qorv {
 
@@ -15,6 +16,9 @@ void RunTrialLevels();
 void RunTrialsOnPosition();
 void StoreTrialPosition();
 void ShowSolveOutcome();
+// What the result screen said of a search that did not finish, for the
+// solutions file; "" after a complete search.
+std::string IncompleteSearchText();
 void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode);
 
 }  // namespace qorv

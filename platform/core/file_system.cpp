@@ -61,9 +61,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+// The listing is for a viewer, so in UTF-8 like the names on the disk; a
+// name that is not valid UTF-8 is listed with a replacement character.
 void ListFolder(const CommandLine& command) {
   std::vector<std::string> names;
   if (PatternIsAName(command.pattern)) {
+    const std::string pattern = platform::internal::HostName(command.pattern);
     std::error_code error;
     fs::directory_iterator entries(platform::internal::HostPath(command.folder), error);
     if (!error) {
@@ -71,7 +74,7 @@ void ListFolder(const CommandLine& command) {
         std::error_code ignored;
         if (!entry.is_regular_file(ignored)) continue;
         const std::string name = entry.path().filename().string();
-        if (NameMatches(command.pattern, name)) names.push_back(name);
+        if (NameMatches(pattern, name)) names.push_back(platform::internal::ShowableName(name));
       }
     }
   }
@@ -96,16 +99,42 @@ int16_t PathIsFolder(std::string_view path) {
 }
 
 void CreateFolder(std::string_view name) {
+  if (name.empty()) {
+    RaiseError(76);
+    return;
+  }
   const fs::path path = platform::internal::HostPath(name);
   std::error_code error;
-  if (!name.empty() && fs::exists(fs::symlink_status(path, error))) {
+  const fs::file_status there = fs::symlink_status(path, error);
+  if (fs::is_directory(there)) {
     RaiseError(75);
     return;
   }
-  if (name.empty() || !fs::create_directory(path, error) || error) RaiseError(76);
+  // A file, or a link even to nowhere, already holds the name.
+  if (fs::exists(there) || fs::is_symlink(there)) {
+    RaiseError(kErrorFolderNameTaken);
+    return;
+  }
+  if (fs::create_directory(path, error) && !error) return;
+  switch (error.value()) {
+    case EACCES:
+    case EPERM:
+    case EROFS: RaiseError(kErrorFolderDenied); break;
+    case EEXIST: RaiseError(kErrorFolderNameTaken); break;
+    case ENOENT:
+    case ENOTDIR: RaiseError(76); break;
+    default: RaiseError(kErrorFolderNotCreated); break;
+  }
+}
+
+int16_t PathIsLink(std::string_view path) {
+  if (path.empty()) return 0;
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(platform::internal::HostPath(path), error)) ? -1 : 0;
 }
 
 std::string FileNameIgnoringCase(std::string_view folder, std::string_view name) {
+  const std::string wanted = platform::internal::HostName(name);
   std::string first;
   std::error_code error;
   fs::directory_iterator entries(platform::internal::HostPath(folder), error);
@@ -115,15 +144,18 @@ std::string FileNameIgnoringCase(std::string_view folder, std::string_view name)
     const fs::file_status status = entry.status(ignored);
     if (!fs::exists(status) || fs::is_directory(status)) continue;
     std::string found = entry.path().filename().string();
-    if (SameIgnoringCase(found, name) && (first.empty() || found < first)) first = std::move(found);
+    if (SameIgnoringCase(found, wanted) && (first.empty() || found < first)) first = std::move(found);
   }
-  return first;
+  // Equal but for ASCII letters, the name is valid UTF-8 like the one wanted.
+  return platform::internal::ProgramName(first).value_or(std::string());
 }
 
 int16_t LongestFileName(std::string_view folder) {
   const long limit = ::pathconf(platform::internal::HostPath(folder).c_str(), _PC_NAME_MAX);
   return static_cast<int16_t>(limit > 0 ? std::min<long>(limit, INT16_MAX) : 255);
 }
+
+std::size_t HostNameLength(std::string_view name) { return platform::internal::HostName(name).size(); }
 
 void RunCommandLine(const CommandLine& command) {
   switch (command.action) {

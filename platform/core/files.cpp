@@ -54,6 +54,8 @@ struct Slot {
   // Replace mode: the new file being written, and the file it is to replace.
   std::string new_path;
   fs::path target;
+  // Replace mode: the number of the write that failed; the new file is gone.
+  int16_t failed = 0;
 };
 
 Slot g_slot;
@@ -102,11 +104,17 @@ int16_t ReadWholeFile(const fs::path& path, std::string& data) {
   return std::ferror(file.get()) ? kAccessError : 0;
 }
 
+// Removes the new file of a Replace that will not be put in place.
+void DropNewFile() {
+  g_slot.out.reset();
+  if (!g_slot.new_path.empty()) platform::internal::DiscardNewFile(g_slot.new_path);
+  g_slot.new_path.clear();
+}
+
 // Drops the slot's file; a new file that was not put in place goes with it.
 void EmptySlot() {
-  g_slot.out.reset();
-  if (!g_slot.new_path.empty()) ::unlink(g_slot.new_path.c_str());
-  g_slot.new_path.clear();
+  DropNewFile();
+  g_slot.failed = 0;
   g_slot.target.clear();
   g_slot.data.clear();
   g_slot.data.shrink_to_fit();
@@ -177,7 +185,7 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
     g_slot.out.reset(::fdopen(file.fd, "wb"));
     if (!g_slot.out) {
       ::close(file.fd);
-      ::unlink(file.path.c_str());
+      platform::internal::DiscardNewFile(file.path);
       RaiseError(kAccessError);
       return;
     }
@@ -258,14 +266,25 @@ void WriteTextLine(std::string_view text) {
     RaiseError(kBadFileMode);
     return;
   }
+  if (g_slot.failed != 0) {
+    RaiseError(g_slot.failed);
+    return;
+  }
   std::FILE* out = g_slot.out.get();
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
                        std::fwrite("\r\n", 1, 2, out) == 2 && std::fflush(out) == 0;
   if (!written) {
-    const int error = errno;
+    const int16_t number = platform::internal::WriteErrorNumber(errno);
     std::clearerr(out);
-    RaiseError(platform::internal::WriteErrorNumber(error));
+    // A new file that cannot be completed goes before the error is reported:
+    // it would otherwise hold its disk space while the message waits, or for
+    // good if the program ends there.
+    if (g_slot.mode == FileMode::Replace) {
+      DropNewFile();
+      g_slot.failed = number;
+    }
+    RaiseError(number);
   }
 }
 
@@ -278,12 +297,20 @@ void CommitTextFile() {
     RaiseError(kBadFileMode);
     return;
   }
+  if (g_slot.failed != 0) {
+    const int16_t failed = g_slot.failed;
+    EmptySlot();
+    RaiseError(failed);
+    return;
+  }
   // The new file's bytes are on the disk before it takes the old one's place,
   // so a crash or a full disk cannot leave a short file under the old name.
   std::FILE* out = g_slot.out.get();
   errno = 0;
   const bool complete = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
   int error = errno;
+  // The file's lock stays with this duplicate until it is in place.
+  const int lock = ::dup(::fileno(out));
   const bool closed = std::fclose(g_slot.out.release()) == 0;
   if (complete && !closed) error = errno;
   const std::string new_path = std::exchange(g_slot.new_path, std::string());
@@ -291,11 +318,12 @@ void CommitTextFile() {
   EmptySlot();
   int16_t failure = 0;
   if (!complete || !closed) {
-    ::unlink(new_path.c_str());
+    platform::internal::DiscardNewFile(new_path);
     failure = platform::internal::WriteErrorNumber(error);
   } else {
     failure = platform::internal::PutInPlace(new_path, target);
   }
+  if (lock >= 0) ::close(lock);
   if (failure != 0) RaiseError(failure);
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/code_page.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 
@@ -32,20 +33,11 @@ constexpr int16_t kBuiltInHeight = 16;
 constexpr std::uintmax_t kLargestFontFile = 64u << 20;
 constexpr int16_t kLargestPixelSize = 256;
 
-// Bytes 0x80-0x9F as Windows-1252 reads them; 0 where that code page leaves
-// the byte undefined. Every other byte is its Latin-1 code point.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 // The code point a byte stands for in a TrueType font, or 0 for a control
 // byte or an undefined one, which draw as a blank.
 char32_t CodePointOf(unsigned char byte) {
   if (byte < 0x20 || byte == 0x7F) return 0;
-  if (byte >= 0x80 && byte < 0xA0) return kWindows1252High[byte - 0x80u];
+  if (byte >= 0x80 && byte < 0xA0) return internal::kWindows1252High[byte - 0x80u];
   return byte;
 }
 

@@ -56,9 +56,14 @@ void PaceLoop(int16_t rate) { platform::CurrentBackend().PaceLoop(rate); }
 void ReadTypedLine(std::string& target) {
   target.clear();
   while (true) {
-    PaceLoop(30);
+    // Keys typed ahead are all taken before the next pause, so a fast typist
+    // never fills the key queue and loses characters.
     const std::string key = PollKey();
-    if (key.size() != 1) continue;  // nothing yet, or an arrow / Delete
+    if (key.empty()) {
+      PaceLoop(30);
+      continue;
+    }
+    if (key.size() != 1) continue;  // an arrow / Delete
     const char ch = key[0];
     if (ch == kKeyEnter) {
       PutText("", true);

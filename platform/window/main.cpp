@@ -135,9 +135,11 @@ void RunLogic() {
 }
 
 // Ends the process without running destructors: the logic thread may still
-// be using the program's state. Listings copied for a viewer go first.
+// be using the program's state. Listings copied for a viewer and the new
+// file of a save not yet in place go first.
 [[noreturn]] void QuitAtOnce(int code) {
   qorv::window::RemoveViewerCopies();
+  qorv::platform::RemoveUnfinishedFile();
   std::fflush(nullptr);
   std::_Exit(code);
 }
