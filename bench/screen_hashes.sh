@@ -15,7 +15,7 @@
 #   diff -r /tmp/before /tmp/after --exclude='*.time'
 #
 # OUT_DIR gets:
-#   grade/<set>-p<N>.hashes  qorv-grade --pause N on the shared sets, N = 0..5:
+#   grade/<set>-p<N>.hashes  qorv-grade --pause N on the sets of tests/data, N = 0..5:
 #                            per puzzle "# puzzle", then "key<TAB>hash" a key
 #   grade/<set>-p<N>.out     its grading output
 #   tests/<suite>.<test>.hashes  the same for each headless test (ctest with
