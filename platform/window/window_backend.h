@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/window/alert_tone.h"
+#include "platform/window/wait_clock.h"
 
 namespace qorv::window {
 
@@ -43,6 +44,9 @@ struct WindowRequests {
 
 class WindowBackend final : public platform::Backend {
  public:
+  // Pacing and the tone wait on `clock`.
+  explicit WindowBackend(WaitClock& clock = RealWaitClock()) : clock_(clock), tone_(clock) {}
+
   // ---- Called on the GLUT thread ----
   // A key went down at `at`, or repeats while held ("" for a key the program
   // never sees). While the program ignores repeats, a press of the key that
@@ -88,7 +92,8 @@ class WindowBackend final : public platform::Backend {
   std::optional<Overlay> overlay_;
 
   // Logic thread only.
-  std::optional<int64_t> last_pace_ns_;
+  WaitClock& clock_;
+  std::optional<WaitClock::TimePoint> last_pace_;
   AlertTone tone_;
 };
 
