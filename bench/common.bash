@@ -1,14 +1,12 @@
 # Sourced by the bench scripts that build the program. It sets
 #   src      this source tree
-#   shared   the shared data beside it ($QORV_SHARED_DIR if set)
-#   puzzles  the shared puzzle sets
+#   puzzles  the puzzle sets, tests/data of this tree
 #   jobs     how many builds and runs go side by side ($QORV_BENCH_JOBS, 4)
 #   work     a temporary folder, removed at exit with any worktree made in it
 # and offers use_tree and build_release below.
 
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-shared=${QORV_SHARED_DIR:-$src/../shared}
-puzzles=$shared/puzzles
+puzzles=$src/tests/data
 jobs=${QORV_BENCH_JOBS:-4}
 
 work=$(mktemp -d)
@@ -27,7 +25,12 @@ use_tree() {
   if [ -n "$1" ]; then
     git -C "$src" worktree add --detach "$work/tree" "$1" >/dev/null 2>&1 ||
       { echo "cannot check out $1" >&2; exit 1; }
-    ln -s "$shared" "$work/shared"   # the tests read ../shared beside their source tree
+    # Commits from before the sets moved into tests/data read them from
+    # shared/puzzles beside their tree: give them this tree's.
+    if [ ! -d "$work/tree/tests/data" ]; then
+      mkdir -p "$work/shared"
+      ln -s "$puzzles" "$work/shared/puzzles"
+    fi
     tree=$work/tree
     build=$work/build
   else

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Grades every shared puzzle set with qorv-grade and keeps the output, so
+# Grades every puzzle set of tests/data with qorv-grade and keeps the output, so
 # that a change meant to keep every result (a speed-up, a tidy-up) can be
 # checked byte for byte against the commit before it.
 #

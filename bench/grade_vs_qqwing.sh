@@ -3,7 +3,9 @@
 # qqwing --solve. qorv-grade (Release build) solves through the program's own
 # solve sequence at pause 4, the screen drawn headless.
 #
-#   bench/grade_vs_qqwing.sh [SHARED_DIR]
+#   bench/grade_vs_qqwing.sh [PUZZLE_DIR]
+#
+# PUZZLE_DIR holds the sets named below (tests/data when not given).
 #
 # The yardstick is qqwing --solve on the easy puzzles: the first 1000 puzzles
 # that qorv-grade solves at level 0 (a "Puzzle solved" status 101-103 at
@@ -21,11 +23,10 @@
 # The slowest puzzles of each set follow the table (qorv-grade --puzzle-times).
 set -euo pipefail
 
-if [ $# -ge 1 ]; then export QORV_SHARED_DIR=$1; fi
-
 command -v qqwing >/dev/null || { echo "qqwing is not installed (apt-get install qqwing)" >&2; exit 1; }
 
 source "$(dirname "$0")/common.bash"
+if [ $# -ge 1 ]; then puzzles=$(cd "$1" && pwd); fi
 use_tree ""
 build_release OFF qorv-grade
 grade=$build/qorv-grade

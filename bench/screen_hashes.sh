@@ -15,7 +15,7 @@
 #   diff -r /tmp/before /tmp/after --exclude='*.time'
 #
 # OUT_DIR gets:
-#   grade/<set>-p<N>.hashes  qorv-grade --pause N on the shared sets, N = 0..5:
+#   grade/<set>-p<N>.hashes  qorv-grade --pause N on the sets of tests/data, N = 0..5:
 #                            per puzzle "# puzzle", then "key<TAB>hash" a key
 #   grade/<set>-p<N>.out     its grading output
 #   tests/<suite>.<test>.hashes  the same for each headless test (ctest with
@@ -53,6 +53,6 @@ done | xargs -P "$jobs" -n 2 sh -c '
   "$GRADE" --pause "$1" --screen-hashes "$OUT/$name.hashes" "$0" >"$OUT/$name.out" 2>/dev/null'
 
 # The headless suite, every test in its own process as ctest runs it.
-QORV_SCREEN_HASHES="$out/tests" ctest --test-dir "$build" -j"$jobs" -E '^tool_' >"$out/tests.log" 2>&1 || true
+QORV_SCREEN_HASHES="$out/tests" ctest --test-dir "$build" -j"$jobs" -E '^(tool_|golden_)' >"$out/tests.log" 2>&1 || true
 tail -n 3 "$out/tests.log" | sed '/^$/d'
 printf 'grade: %s files, tests: %s files\n' "$(ls "$out/grade" | wc -l)" "$(ls "$out/tests" | wc -l)"

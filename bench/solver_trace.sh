@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The solving methods' working state after every call (tools/solver_trace.cpp)
-# over the shared sets, so that a change meant to keep what the methods do (a
+# over the sets of tests/data, so that a change meant to keep what the methods do (a
 # faster way of finding the same) can be checked call by call against the
 # commit before it: the logic levels on every puzzle, then the trial tries on
 # the positions logic leaves open, at pauses 10 (quiet, as the trials run

@@ -85,7 +85,7 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
 // them; many are contradictory.
 std::vector<std::string> TrialPositions() {
   std::vector<std::string> keys;
-  for (const std::string& puzzle : model_test::ReadPuzzles("top95.txt", 12)) {
+  for (const std::string& puzzle : ReadPuzzles("top95.txt", 12)) {
     model_test::EnterPuzzle(puzzle);
     FixCellsWithOneDigitLeft(0);
     StoreGridState(1);

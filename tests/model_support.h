@@ -1,29 +1,18 @@
-// Helpers of the puzzle-model tests: puzzles from the shared sets, a grid
-// entered as a puzzle, and a recount of the grid's invariants.
+// Helpers of the puzzle-model tests: a grid entered as a puzzle, and a
+// recount of the grid's invariants (the puzzle sets: support/data_sets.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/cells.h"
 #include "model/state.h"
+#include "support/data_sets.h"
 
 namespace qorv::model_test {
-
-// Puzzles of one shared set, one 81-character line each ('.' or '0' empty).
-inline std::vector<std::string> ReadPuzzles(const std::string& file, std::size_t limit = 100000) {
-  std::vector<std::string> puzzles;
-  std::ifstream in(std::string(QORV_SHARED_DIR) + "/puzzles/" + file);
-  std::string line;
-  while (puzzles.size() < limit && std::getline(in, line)) {
-    if (line.size() >= 81) puzzles.push_back(line.substr(0, 81));
-  }
-  return puzzles;
-}
 
 // A fresh grid holding `puzzle` as givens with its candidates rebuilt, as the
 // entry routines leave it.

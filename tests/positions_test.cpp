@@ -19,7 +19,6 @@ using model_test::EnterPuzzle;
 using model_test::FillSolvedGrid;
 using model_test::GridIsConsistent;
 using model_test::MasksInStep;
-using model_test::ReadPuzzles;
 using model_test::SolvedValue;
 
 class Positions : public HeadlessTest {

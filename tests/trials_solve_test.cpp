@@ -105,15 +105,17 @@ TEST_F(TrialsSolveTest, PuzzlesWithoutSolutionEndWithoutOne) {
     EXPECT_TRUE(result_ == kStatusTrialsFailed || result_ == kStatusDeadCell || result_ == kStatusNoProgress)
         << "status " << result_;
   }
-  EXPECT_GT(tried, 0);
+  EXPECT_EQ(tried, 15) << "the puzzles of group i whose givens do not clash";
 }
 
 TEST_F(TrialsSolveTest, PuzzlesWithSeveralSolutionsReportDistinctValidOnes) {
+  int tried = 0;
   for (const LabelledPuzzle& entry : ReadLabelledPuzzles('j')) {
     // Those with thousands of solutions keep the trial levels busy for
     // seconds; a handful with few solutions shows the same.
     if (entry.solution_count > 10) continue;
     SCOPED_TRACE(entry.puzzle);
+    ++tried;
     Solve(entry.puzzle);
     ASSERT_GE(result_, 114);
     ASSERT_LE(result_, 118);
@@ -131,6 +133,7 @@ TEST_F(TrialsSolveTest, PuzzlesWithSeveralSolutionsReportDistinctValidOnes) {
     }
     EXPECT_EQ(found.size(), static_cast<std::size_t>(SolutionCount)) << "solutions are distinct";
   }
+  EXPECT_EQ(tried, 8) << "the puzzles of group j with at most 10 solutions";
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ class LeftForms : public UnitWorkTables {
     auto pick = [&random](int low, int high) {
       return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
     };
-    for (const auto& puzzle : model_test::ReadPuzzles("top95.txt", 12)) {
+    for (const auto& puzzle : ReadPuzzles("top95.txt", 12)) {
       model_test::EnterPuzzle(puzzle);
       PauseSetting = 10;
       for (int step = 0; step < 40; ++step) {

@@ -3,35 +3,17 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace qorv::window {
 namespace {
 
-constexpr int kSampleRate = 44100;
 constexpr double kFrequency = 783.99;
-constexpr auto kToneLength = std::chrono::milliseconds(200);
-constexpr auto kSilenceLength = std::chrono::milliseconds(250);
-
-std::vector<int16_t> ToneSamples() {
-  const int count = kSampleRate * 200 / 1000;
-  // A few milliseconds of fade at both ends keep the tone free of clicks.
-  const int fade = kSampleRate * 5 / 1000;
-  std::vector<int16_t> samples(count);
-  for (int i = 0; i < count; ++i) {
-    const double edge = std::min({1.0, double(i) / fade, double(count - 1 - i) / fade});
-    const double phase = 2.0 * std::numbers::pi * kFrequency * i / kSampleRate;
-    samples[i] = static_cast<int16_t>(std::lround(12000.0 * edge * std::sin(phase)));
-  }
-  return samples;
-}
 
 // ALSA's error handler type: file, line, function, error number, format, ...
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -40,6 +22,19 @@ using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
+
+std::vector<int16_t> ToneSamples() {
+  const auto count = static_cast<int>(kToneSampleRate * kToneLength.count() / 1000);
+  // A few milliseconds of fade at both ends keep the tone free of clicks.
+  const int fade = kToneSampleRate * 5 / 1000;
+  std::vector<int16_t> samples(count);
+  for (int i = 0; i < count; ++i) {
+    const double edge = std::min({1.0, double(i) / fade, double(count - 1 - i) / fade});
+    const double phase = 2.0 * std::numbers::pi * kFrequency * i / kToneSampleRate;
+    samples[i] = static_cast<int16_t>(std::lround(12000.0 * edge * std::sin(phase)));
+  }
+  return samples;
+}
 
 void QuietAudioLibraries() {
   static std::once_flag once;
@@ -83,7 +78,7 @@ bool AlertTone::Ready() {
   alGenSources(1, &source_);
   const std::vector<int16_t> samples = ToneSamples();
   alBufferData(buffer_, AL_FORMAT_MONO16, samples.data(),
-               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kSampleRate);
+               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kToneSampleRate);
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
   if (alGetError() != AL_NO_ERROR) {
     alDeleteSources(1, &source_);
@@ -98,11 +93,11 @@ bool AlertTone::Ready() {
 
 void AlertTone::Play() {
   const bool audible = Ready();
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = clock_.Now();
   if (audible) alSourcePlay(source_);
-  std::this_thread::sleep_until(start + kToneLength);
+  clock_.SleepUntil(start + kToneLength);
   if (audible) alSourceStop(source_);
-  std::this_thread::sleep_until(start + kToneLength + kSilenceLength);
+  clock_.SleepUntil(start + kToneLength + kToneSilence);
 }
 
 }  // namespace qorv::window

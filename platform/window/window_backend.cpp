@@ -285,16 +285,14 @@ void WindowBackend::IgnoreKeyRepeat(bool ignore) {
 
 void WindowBackend::PaceLoop(int rate) {
   if (rate <= 0) return;
-  using Clock = std::chrono::steady_clock;
-  const int64_t period = 1'000'000'000 / rate;
-  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          Clock::now().time_since_epoch()).count();
+  const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+  const WaitClock::TimePoint now = clock_.Now();
   // The next pass may start one period after the last one; a loop that was
   // slower than that goes on at once.
-  int64_t next = now;
-  if (last_pace_ns_ && *last_pace_ns_ + period > now) next = *last_pace_ns_ + period;
-  if (next > now) std::this_thread::sleep_for(std::chrono::nanoseconds(next - now));
-  last_pace_ns_ = next;
+  WaitClock::TimePoint next = now;
+  if (last_pace_ && *last_pace_ + period > now) next = *last_pace_ + period;
+  if (next > now) clock_.SleepUntil(next);
+  last_pace_ = next;
 }
 
 void WindowBackend::PlayAlertTone() { tone_.Play(); }

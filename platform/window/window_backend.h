@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/window/alert_tone.h"
+#include "platform/window/wait_clock.h"
 
 namespace qorv::window {
 
@@ -43,6 +44,9 @@ struct WindowRequests {
 
 class WindowBackend final : public platform::Backend {
  public:
+  // Pacing and the tone wait on `clock`.
+  explicit WindowBackend(WaitClock& clock = RealWaitClock()) : clock_(clock), tone_(clock) {}
+
   // ---- Called on the GLUT thread ----
   // Key `key_id` of the keyboard went down at `at`, or repeats while held;
   // `key` is what the program is given ("" for a key it never sees). The id
@@ -92,7 +96,8 @@ class WindowBackend final : public platform::Backend {
   std::optional<Overlay> overlay_;
 
   // Logic thread only.
-  std::optional<int64_t> last_pace_ns_;
+  WaitClock& clock_;
+  std::optional<WaitClock::TimePoint> last_pace_;
   AlertTone tone_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/window/alert_tone.h"
 #include "platform/window/text_viewer.h"
+#include "platform/window/wait_clock.h"
 #include "platform/window/window_backend.h"
 
 namespace qorv::window {
@@ -76,19 +79,38 @@ TEST(WindowKeys, QueueKeepsOrderDropsEmptyKeysAndOverflowAndFlushes) {
   EXPECT_EQ(backend.PollKey(), "");
 }
 
-TEST(WindowPacing, LoopRunsAtMostRateTimesASecondAndNeverWaitsAfterALongPass) {
-  WindowBackend backend;
-  backend.PaceLoop(50);
-  const auto start = Clock::now();
-  for (int i = 0; i < 10; ++i) backend.PaceLoop(50);
-  const auto elapsed = Clock::now() - start;
-  EXPECT_GE(elapsed, milliseconds(190));
-  EXPECT_LT(elapsed, milliseconds(1000));
+// A clock that only moves when asked to wait, and keeps the waits: the
+// lengths asked for are checked, not the time a loaded machine takes.
+class RecordingClock final : public WaitClock {
+ public:
+  TimePoint Now() override { return now_; }
+  void SleepUntil(TimePoint until) override {
+    waits.push_back(std::chrono::duration_cast<milliseconds>(until - now_));
+    now_ = std::max(now_, until);
+  }
+  void Pass(milliseconds work) { now_ += work; }
+  std::vector<milliseconds> waits;   // from the moment each wait was asked
 
-  std::this_thread::sleep_for(milliseconds(60));  // a pass slower than the period
-  const auto before = Clock::now();
+ private:
+  TimePoint now_ = TimePoint{} + std::chrono::hours(1);
+};
+
+TEST(WindowPacing, LoopRunsAtMostRateTimesASecondAndNeverWaitsAfterALongPass) {
+  RecordingClock clock;
+  WindowBackend backend(clock);
   backend.PaceLoop(50);
-  EXPECT_LT(Clock::now() - before, milliseconds(10));
+  EXPECT_TRUE(clock.waits.empty()) << "the first pass goes on at once";
+  for (int i = 0; i < 10; ++i) backend.PaceLoop(50);
+  EXPECT_EQ(clock.waits, std::vector<milliseconds>(10, milliseconds(20)));
+
+  // A pass of 5 ms waits out the rest of its period; one slower than the
+  // period goes on at once.
+  clock.waits.clear();
+  clock.Pass(milliseconds(5));
+  backend.PaceLoop(50);
+  clock.Pass(milliseconds(60));
+  backend.PaceLoop(50);
+  EXPECT_EQ(clock.waits, std::vector<milliseconds>{milliseconds(15)});
 }
 
 // Whatever the sound libraries print (they report a missing audio device on
@@ -118,15 +140,19 @@ std::string TerminalOutputOf(Action action) {
   return text.str();
 }
 
+// The device is handed 0.2 s of samples; Play waits for them and then for
+// the silence, measured from its start, whether or not a device opened.
 TEST(WindowTone, LastsTheToneAndTheSilenceAndPrintsNothingWithOrWithoutAudio) {
-  WindowBackend backend;
+  const std::vector<int16_t> samples = ToneSamples();
+  EXPECT_EQ(samples.size() * 1000 / kToneSampleRate, 200u) << "milliseconds of samples";
+
+  RecordingClock clock;
+  WindowBackend backend(clock);
   const std::string printed = TerminalOutputOf([&] {
     for (int i = 0; i < 2; ++i) {
-      const auto start = Clock::now();
+      clock.waits.clear();
       backend.PlayAlertTone();
-      const auto elapsed = Clock::now() - start;
-      EXPECT_GE(elapsed, milliseconds(450));
-      EXPECT_LT(elapsed, milliseconds(900));
+      EXPECT_EQ(clock.waits, (std::vector<milliseconds>{milliseconds(200), milliseconds(250)}));
     }
   });
   EXPECT_EQ(printed, "");
@@ -235,7 +261,7 @@ AskResult Ask(const std::string& message, const std::vector<std::string>& keys) 
   AskResult result;
   std::thread logic([&] { result.answer = backend.AskToContinue(message); });
   uint64_t seen = 0;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);   // only a hang is this slow
   while (!result.box && Clock::now() < deadline) {
     WindowRequests requests = backend.TakeRequests(seen);
     seen = requests.overlay_version;
@@ -304,7 +330,7 @@ class WindowViewer : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
   std::string WaitForRecord() {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);   // only a hang is this slow
     while (!fs::exists(folder_ / "record") && Clock::now() < deadline) {
       std::this_thread::sleep_for(milliseconds(10));
     }
@@ -386,7 +412,7 @@ TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
   ASSERT_FALSE(copy.empty()) << "the viewer was not started";
   EXPECT_EQ(fs::path(copy).filename(), "templist.txt") << "the copy keeps the listing's name";
   const fs::path private_folder = fs::path(copy).parent_path();
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);   // only a hang is this slow
   while (fs::exists(private_folder) && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(50));
   EXPECT_FALSE(fs::exists(private_folder)) << "the copy was read long ago, but stays in " << private_folder;
   EXPECT_EQ(::kill(viewer, 0), 0) << "the viewer still runs";
