@@ -8,6 +8,7 @@
 #include "model/positions.h"
 #include "model/state.h"
 #include "platform/headless.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int16_t SolvedValue(int c, int r) { return static_cast<int16_t>(((r - 1) * 3 + (
 
 int main() {
   using namespace qorv;
+  ConnectLayers();
   headless::Start();
   CreateSharedData();
   PauseSetting = 10;

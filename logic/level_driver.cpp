@@ -6,10 +6,10 @@
 
 #include "entry/entry.h"
 #include "logic/logic.h"
+#include "logic/pause_menu.h"
 #include "model/state.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv {
 namespace {
@@ -58,7 +58,7 @@ void StopAtLevelEnd() {
     return;
   }
   if (KeyPressed == "P") {
-    ChoosePauseInterval();
+    OpenPauseMenu();
   } else if (KeyPressed == "S") {
     SavePuzzleFile(2);
     // The save dialog has used the message area; rebuild the whole screen.

@@ -1,9 +1,9 @@
 #include "logic/method_steps.h"
 
+#include "logic/pause_menu.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 
 namespace qorv::logic {
 
@@ -16,7 +16,7 @@ bool QuitKeyPressed() {
 }
 
 void PauseMenuIfAsked() {
-  if (KeyIs('P')) ChoosePauseInterval();
+  if (KeyIs('P')) OpenPauseMenu();
 }
 
 bool QuitOrPauseMenu() {

@@ -11,10 +11,10 @@
 #include <array>
 #include <string>
 
+#include "model/cell_display.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
-#include "screen/screen.h"
 
 namespace qorv {
 namespace {
@@ -83,8 +83,8 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   }
 
   if (mode == 7 && StepsShown()) {
-    DrawFrame(col, row, 1);
-    ShowStep(1);
+    Display().DrawFrame(col, row, 1);
+    Display().ShowStep(1);
   }
 
   if (InExampleMode() && SolveLevel <= 8) {
@@ -96,8 +96,8 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
 
   if (EliminationMade == 1) {
     if (StepsShown()) {
-      DrawGrid(col, row, 2);
-      ShowStatusLines(0);
+      Display().DrawGrid(col, row, 2);
+      Display().ShowStatusLines(0);
     }
     PlacementChanged = 1;
     EliminationMade = 0;
@@ -117,7 +117,7 @@ void EliminateCandidate(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   if (((removed && mode == 0) || mode == 2) && Grid(col, row, kValueLayer) == 0) {
     ListStepCell(col, row);
   }
-  if (removed && mode != 1) MarkCandidate(col, row, digit, 1);
+  if (removed && mode != 1) Display().MarkCandidate(col, row, digit, 1);
 }
 
 void FixCellsWithOneDigitLeft(int16_t one_pass) {
@@ -138,7 +138,7 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
       }
       const int16_t count = Grid.Count(c, r);
       if (count == 0) {
-        if (StepsShown()) DrawFrame(c, r, 4);
+        if (StepsShown()) Display().DrawFrame(c, r, 4);
         StatusCode = kStatusDeadCell;
         DeadCellCol = c;
         DeadCellRow = r;
@@ -205,7 +205,7 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
   }
   Grid(col, row, kValueLayer) = digit;
   Grid(col, row, kOriginLayer) = kOriginGiven;
-  DrawGrid(col, row, 1);
+  Display().DrawGrid(col, row, 1);
 }
 
 bool GridHoldsSolution() {
@@ -247,7 +247,7 @@ void CheckSolution() {
   StatusCode = 0;
   if (GridHoldsSolution()) return;
   StatusCode = kStatusNotASolution;
-  ShowInstruction(1);
+  Display().ShowInstruction(1);
 }
 
 void CheckCandidateConsistency() {

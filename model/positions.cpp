@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/cell_display.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "screen/screen.h"
 
 namespace qorv {
 namespace {
@@ -78,7 +78,7 @@ void LoadPositionKey(std::string_view key) {
 
 void LoadLastPuzzle() {
   StatusCode = 0;
-  DrawFrame(1, 1, 20);
+  Display().DrawFrame(1, 1, 20);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = LastPuzzle(c, r);
@@ -223,7 +223,7 @@ void StoreSolution() {
   }
   if (known) return;
 
-  DrawGrid(1, 1, 9);
+  Display().DrawGrid(1, 1, 9);
   if (SolutionCount <= 49) {
     ++SolutionCount;
     std::string& entry = SolutionStore(SolutionCount);
@@ -231,7 +231,7 @@ void StoreSolution() {
     entry += CharOf(TestCol);
     entry += CharOf(TestRow);
   }
-  ShowStatusLines(1);
+  Display().ShowStatusLines(1);
   if (SolutionCount == 50) StatusCode = kStatusFiftySolutions;
 }
 

@@ -42,4 +42,8 @@ void ShowStep(int16_t mode);          // a StepMode
 void ShowTitle();
 void ShowStatusMessage();
 
+// These routines as the display the cell operations draw through.
+class CellDisplay;
+CellDisplay& ScreenCellDisplay();
+
 }  // namespace qorv

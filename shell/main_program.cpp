@@ -213,6 +213,7 @@ void RunSolveSequence() {
 }
 
 void RunMainProgram() {
+  ConnectLayers();
   SetWindowIcon();
   InstallErrorRoutine(ProgramErrorRoutine);
   VersionText = "v 5.0.0";

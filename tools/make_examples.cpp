@@ -363,6 +363,7 @@ int main(int argc, char** argv) {
   if (levels.empty())
     for (int16_t l = 0; l <= 9; ++l) levels.push_back(l);
 
+  ConnectLayers();
   headless::Start();
   CreateSharedData();
   CreateScreen(820, 700, 16);

@@ -215,6 +215,7 @@ int GradeStream(std::istream& in) {
 }
 
 void StartProgram() {
+  ConnectLayers();
   headless::Start();
   CreateSharedData();
   headless::SetResponder([] { return responder.Answer(); });

@@ -264,6 +264,7 @@ int Run(int argc, char** argv) {
       files.emplace_back(arg);
     }
   }
+  ConnectLayers();
   headless::Start();
   CreateSharedData();
   headless::SetResponder([] { return std::string(" "); });

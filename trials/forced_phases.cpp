@@ -4,13 +4,13 @@
 #include <string>
 
 #include "logic/logic.h"
+#include "logic/pause_menu.h"
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 #include "trials/trials.h"
 #include "trials/quiet_logic.h"
 
@@ -48,7 +48,7 @@ void ActOnStepKey() {
     StatusCode = kStatusQuit;
     KeyPressed.clear();
   } else if (KeyPressed == "P") {
-    ChoosePauseInterval();
+    OpenPauseMenu();
   }
 }
 
@@ -93,7 +93,7 @@ void TryEveryCandidate() {
         KeyPressed.clear();
         return;
       }
-      if (KeyPressed == "P") ChoosePauseInterval();
+      if (KeyPressed == "P") OpenPauseMenu();
     }
     ListChange(TestCol, TestRow, TestDigit);
     return;

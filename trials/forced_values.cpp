@@ -4,13 +4,13 @@
 #include <string>
 
 #include "entry/entry.h"
+#include "logic/pause_menu.h"
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 #include "trials/trials.h"
 #include "trials/quiet_logic.h"
 
@@ -49,7 +49,7 @@ void RunForcedValuesLevel() {
   TrialCount = 0;
   if (PauseSetting <= 3) {
     PauseSetting = 8;
-    ChoosePauseInterval();
+    OpenPauseMenu();
   }
   int16_t level_pause = PauseSetting;
 
@@ -75,7 +75,7 @@ void RunForcedValuesLevel() {
       KeyPressed = ToUpperCase(PollKey());
       // P before Q: a pause menu closed with Q ends the level too.
       if (KeyPressed == "P") {
-        ChoosePauseInterval();
+        OpenPauseMenu();
         level_pause = PauseSetting;
       }
       if (KeyPressed == "Q") {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "logic/logic.h"
+#include "logic/pause_menu.h"
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
-#include "shell/shell.h"
 #include "trials/quiet_logic.h"
 #include "trials/trial_stores.h"
 #include "trials/trials.h"
@@ -34,7 +34,7 @@ bool AskToGoOn(int16_t question, int16_t& level_pause) {
     return false;
   }
   if (KeyPressed == "P") {
-    ChoosePauseInterval();
+    OpenPauseMenu();
     level_pause = PauseSetting;
     FinishPauseChosen = 0;
   }
@@ -59,7 +59,7 @@ bool SearchEnded(int16_t level_pause) {
 
 void RunTrialLevels() {
   PauseSetting = 9;
-  ChoosePauseInterval();
+  OpenPauseMenu();
   int16_t level_pause = PauseSetting;
 
   TrialCount = 0;
@@ -107,7 +107,7 @@ void RunTrialLevels() {
       }
       if (KeyPressed.empty()) PollForKey();
       if (KeyPressed == "P") {
-        ChoosePauseInterval();
+        OpenPauseMenu();
         level_pause = PauseSetting;
       }
       if (FinishPauseChosen == 1) {

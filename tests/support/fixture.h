@@ -14,6 +14,7 @@
 #include "platform/fonts.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 
 namespace qorv {
 
@@ -46,6 +47,12 @@ class ScreenHashListener : public ::testing::EmptyTestEventListener {
 
 inline const bool kScreenHashListenerAdded = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenHashListener);
+  return true;
+}();
+
+// Every test runs with the layers connected as the program connects them.
+inline const bool kLayersConnected = [] {
+  ConnectLayers();
   return true;
 }();
 

@@ -1,0 +1,32 @@
+// What the cell operations show on the screen while steps are shown. The
+// screen sits above the model, so it hands its drawing routines down once at
+// start-up (ConnectLayers in shell/); the model never includes the screen.
+#pragma once
+
+#include <cstdint>
+
+namespace qorv {
+
+// The codes are those of the screen routines of the same names.
+class CellDisplay {
+ public:
+  virtual void DrawFrame(int16_t col, int16_t row, int16_t code) = 0;
+  virtual void DrawGrid(int16_t col, int16_t row, int16_t mode) = 0;
+  virtual void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) = 0;
+  virtual void ShowStep(int16_t mode) = 0;
+  virtual void ShowStatusLines(int16_t mode) = 0;
+  virtual void ShowInstruction(int16_t code) = 0;
+
+ protected:
+  ~CellDisplay() = default;
+};
+
+// `display` must outlive every cell operation (the screen's lives as long as
+// the program).
+void InstallCellDisplay(CellDisplay& display);
+
+// The installed display; a cell operation that draws before one is installed
+// ends the program with a message naming the missing start-up call.
+CellDisplay& Display();
+
+}  // namespace qorv

@@ -1,0 +1,27 @@
+// The screen's side of the cell operations' display: the routines themselves.
+#include "model/cell_display.h"
+#include "screen/screen.h"
+
+namespace qorv {
+namespace {
+
+class ScreenDisplay final : public CellDisplay {
+ public:
+  void DrawFrame(int16_t col, int16_t row, int16_t code) override { qorv::DrawFrame(col, row, code); }
+  void DrawGrid(int16_t col, int16_t row, int16_t mode) override { qorv::DrawGrid(col, row, mode); }
+  void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) override {
+    qorv::MarkCandidate(col, row, digit, style);
+  }
+  void ShowStep(int16_t mode) override { qorv::ShowStep(mode); }
+  void ShowStatusLines(int16_t mode) override { qorv::ShowStatusLines(mode); }
+  void ShowInstruction(int16_t code) override { qorv::ShowInstruction(code); }
+};
+
+}  // namespace
+
+CellDisplay& ScreenCellDisplay() {
+  static ScreenDisplay display;
+  return display;
+}
+
+}  // namespace qorv
