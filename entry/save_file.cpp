@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "screen/print.h"
 #include "screen/screen.h"
-#include "trials/trials.h"
 
 namespace qorv {
 

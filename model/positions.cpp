@@ -14,6 +14,7 @@
 #include "model/cell_display.h"
 #include "model/cells.h"
 #include "model/state.h"
+#include "model/text.h"
 
 namespace qorv {
 namespace {
@@ -233,6 +234,20 @@ void StoreSolution() {
   }
   Display().ShowStatusLines(1);
   if (SolutionCount == 50) StatusCode = kStatusFiftySolutions;
+}
+
+std::string SolutionsFoundText() {
+  std::string text = TrimLeadingSpaces(FormatInteger(SolutionCount)) + " solution";
+  if (SolutionCount > 1) text += "s";
+  text += " found.";
+  if (TrialSearchState != 0) text += " Others are possible.";
+  return text;
+}
+
+std::string IncompleteSearchText() {
+  if (TrialSearchState == 0) return "";
+  if (SolutionCount > 0) return SolutionsFoundText();
+  return "Search stopped before a solution was found.";
 }
 
 }  // namespace qorv

@@ -9,6 +9,13 @@ namespace qorv {
 void StoreGridState(int16_t mode);                  // a StoreMode
 void LoadGridState(int16_t source, int16_t index);  // a GridSource and a store index
 void StoreSolution();
+// How many solutions the store holds, as the result screen words it: "2
+// solutions found." and, after a search that did not finish, " Others are
+// possible." behind it.
+std::string SolutionsFoundText();
+// What the result screen said of a search that did not finish, for the
+// solutions file; "" after a complete search.
+std::string IncompleteSearchText();
 
 // The working grid as a position key: for each cell in reading order its
 // digit, or its candidate digits in ascending order, followed by ",".

@@ -55,14 +55,6 @@ void GradeLogicalSolve() {
 
 std::string CountText(int64_t count) { return TrimLeadingSpaces(FormatInteger(count)); }
 
-std::string SolutionsFoundText() {
-  std::string text = CountText(SolutionCount) + " solution";
-  if (SolutionCount > 1) text += "s";
-  text += " found.";
-  if (TrialSearchState != 0) text += " Others are possible.";
-  return text;
-}
-
 // One comma before the last three digits and no other, as the status lines
 // write the trial counter: 1,234 and 1000,000.
 std::string GroupedTrialCount(int64_t count) {
@@ -145,12 +137,6 @@ void ReportTrialSolutions() {
 }
 
 }  // namespace
-
-std::string IncompleteSearchText() {
-  if (TrialSearchState == 0) return "";
-  if (SolutionCount > 0) return SolutionsFoundText();
-  return "Search stopped before a solution was found.";
-}
 
 void ShowSolveOutcome() {
   if (SolveLevel < kFirstTrialLevel) {

@@ -16,9 +16,6 @@ void RunTrialLevels();
 void RunTrialsOnPosition();
 void StoreTrialPosition();
 void ShowSolveOutcome();
-// What the result screen said of a search that did not finish, for the
-// solutions file; "" after a complete search.
-std::string IncompleteSearchText();
 void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode);
 
 }  // namespace qorv
