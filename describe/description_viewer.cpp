@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::string_view kDescriptionFile = "Sudoku_Qorv.dsc";
 
-// InstructionCode and ClearCode values used here.
-constexpr int16_t kPressToContinue = 1;
-constexpr int16_t kInvalidExampleData = 45;
-constexpr int16_t kExampleOrQuitPrompt = 53;
-constexpr int16_t kClearPromptLeft = 48;
-constexpr int16_t kClearInstructionRows = 96;
-
 constexpr int16_t kLevelNotADigit = -1;
 
 constexpr int kPositionKeyCommas = 81;
@@ -80,9 +73,9 @@ void ReadDataRecord(std::string_view line) {
   SolveLevel = (line.size() > 3 && IsDigit(line[3])) ? static_cast<int16_t>(line[3] - '0') : kLevelNotADigit;
   const bool stored = kind == '#' ? StoreGridRecord(line) : StoreTextRecord(line);
   if (!stored) {
-    ClearMessage(kClearInstructionRows);
-    ShowInstruction(kInvalidExampleData);
-    ShowInstruction(kPressToContinue);
+    ClearMessage(Clear::InstructionRows);
+    ShowInstruction(Instruction::InvalidExampleData);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
 }
 
@@ -90,17 +83,17 @@ void ReadDataRecord(std::string_view line) {
 // copy of the page, which comes back afterwards; Q (or Esc) ends the
 // description; any other key goes on.
 void PagePrompt() {
-  ShowInstruction(kExampleOrQuitPrompt);
+  ShowInstruction(Instruction::ExampleOrQuit);
   while (KeyPressed.size() == 1 && IsDigit(KeyPressed[0])) {
     SolveLevel = static_cast<int16_t>(KeyPressed[0] - '0');
-    ClearMessage(kClearPromptLeft);
+    ClearMessage(Clear::Row43LeftOnStatusGround);
     const int32_t page = CopyScreen();
     ShowLevelExample();
     PasteScreenCopy(page);
     ReleaseScreenCopy(page);
     KeyPressed = "";
     FlushKeys();
-    ShowInstruction(kExampleOrQuitPrompt);
+    ShowInstruction(Instruction::ExampleOrQuit);
   }
 }
 

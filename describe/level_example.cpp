@@ -16,15 +16,7 @@
 namespace qorv {
 namespace {
 
-// InstructionCode, ClearCode, FrameCode, GridDrawMode and GridSource values.
-constexpr int16_t kExampleHeading = 44;
-constexpr int16_t kMissingExampleData = 46;
-constexpr int16_t kPressKeyOnGround = 54;
-constexpr int16_t kPressKeyOnBackground = 55;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kClearStatusLeft = 11;
-constexpr int16_t kClearSecondStatusLeft = 21;
-constexpr int16_t kEmptyGridWithBar = 20;
+// GridDrawMode and GridSource values.
 constexpr int16_t kAllCells = 9;
 constexpr int16_t kFromStepMessage = 8;
 
@@ -78,7 +70,7 @@ void RunLevelMethod(int16_t level) {
 void ShowCaptionPanel(int16_t level) {
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGroundColour);
   DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLabelColour);
-  ShowInstruction(kExampleHeading);
+  ShowInstruction(Instruction::ExampleHeading);
   for (int n = 1; n <= kCaptionLines; ++n) {
     StepMessage = TrialStore1(ExampleCaptionEntry(level, n));
     MoveTextCursor(static_cast<int16_t>(40 + n), 2);
@@ -97,26 +89,26 @@ void ShowLevelExample() {
 
   StepMessage = TrialStore1(ExampleKeyEntry(level));
   if (StepMessage.empty()) {
-    ClearMessage(kClearInstructionRows);
-    ShowInstruction(kMissingExampleData);
-    ShowInstruction(kPressKeyOnBackground);
+    ClearMessage(Clear::InstructionRows);
+    ShowInstruction(Instruction::MissingExampleData);
+    ShowInstruction(Instruction::PressKeyOnStatusGround);
     return;
   }
 
   ClearScreen();
   LoadGridState(kFromStepMessage, 1);
-  DrawFrame(1, 1, kEmptyGridWithBar);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   DrawGrid(1, 1, kAllCells);
   StepMessage = "";
 
   RunLevelMethod(level);
 
-  ClearMessage(kClearStatusLeft);
-  ClearMessage(kClearSecondStatusLeft);
+  ClearMessage(Clear::Row39Left);
+  ClearMessage(Clear::Row40Left);
   ShowCaptionPanel(level);
 
   StepMessage = "";
-  ShowInstruction(kPressKeyOnGround);
+  ShowInstruction(Instruction::PressKeyOnGround);
 
   SetTextColours(kTextColour, kStatusGround);
   ExampleMode = "";

@@ -129,7 +129,7 @@ bool ReadCellField(std::string& field) {
 // early or a digit clashed (the file is closed either way).
 bool ReadPuzzleCells() {
   ClearScreen();
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   std::string field;
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
@@ -145,7 +145,7 @@ bool ReadPuzzleCells() {
       CloseTextFile();
       Grid(col, row, kValueLayer) = digit;
       DrawGrid(col, row, 1);
-      DrawFrame(col, row, 4);
+      DrawFrame(col, row, Frame::Red);
       KeyPressed = field;
       ShowStatusMessage();
       return false;

@@ -36,9 +36,7 @@ constexpr int16_t kKindSolutions = 1;
 constexpr int16_t kKindPartSolved = 2;
 constexpr int16_t kKindExample = 3;
 
-// ClearCode values, and the screen's background colour.
-constexpr int16_t kClearStatusRows = 95;
-constexpr int16_t kClearInstructionRows = 96;
+// The screen's background colour.
 constexpr int16_t kScreenBackground = 15;
 
 // One row of a puzzle as the files hold it: nine cells joined by ",", an
@@ -169,7 +167,7 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
 
 void RedrawAfterSave(int16_t kind) {
   ClearScreen();
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   if (PuzzleModified == 0) {
     DrawGrid(1, 1, 9);
     ShowStatusLines(kind == kKindPuzzle ? 0 : 1);
@@ -185,7 +183,7 @@ void SavePuzzleFile(int16_t kind) {
   const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(kind)];
   StatusCode = 0;
 
-  if (kind == kKindPuzzle) ShowInstruction(6);
+  if (kind == kKindPuzzle) ShowInstruction(Instruction::SaveThisPuzzle);
   if (KeyPressed == "S") KeyPressed = "Y";
   if (KeyPressed != "Y") return;
   const std::string extension = info.extension;
@@ -216,15 +214,15 @@ void SavePuzzleFile(int16_t kind) {
         PutColoured("File has been saved...", 3);
         EndLine();
         SetTextColours(0);
-        ShowInstruction(55);
+        ShowInstruction(Instruction::PressKeyOnStatusGround);
         break;
       }
       // Nothing was saved and nothing is lost: the error routine has said
       // why (during a solve it also redrew the status lines), and another
       // name, or an empty one, may be given below the lines shown so far.
       StatusCode = 0;
-      ClearMessage(kClearStatusRows);
-      ClearMessage(kClearInstructionRows);
+      ClearMessage(Clear::StatusRows);
+      ClearMessage(Clear::InstructionRows);
       SetTextColours(0, kScreenBackground);
       MoveTextCursor(row, 1);
     }
@@ -245,11 +243,11 @@ void CheckFileAccess(int16_t mode) {
     if (mode == 1) {
       PutText("  Key in and Save a new puzzle to create it.");
       StatusCode = kStatusDialogStopped;
-      ShowInstruction(1);
+      ShowInstruction(Instruction::PressKeyToContinue);
       return;
     }
     PutText("  Create it? ");
-    ShowInstruction(51);
+    ShowInstruction(Instruction::YesOrNo);
     if (KeyPressed == "N") {
       StatusCode = kStatusDialogStopped;
       return;
@@ -296,7 +294,7 @@ void CheckFileAccess(int16_t mode) {
   if (exists && mode == 4) {
     EndLine();
     PutText("File already exists.  Overwrite it? ");
-    ShowInstruction(51);
+    ShowInstruction(Instruction::YesOrNo);
     EndLine();
     if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
   } else if (!exists && mode == 3) {

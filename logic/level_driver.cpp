@@ -36,21 +36,21 @@ constexpr std::array<void (*)(), 9> kMethods = {
 int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
 
 void RedrawWholeGrid() {
-  DrawFrame(1, 1, 21);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, 9);
 }
 
 void ShowLevelEndOptions() {
-  ShowInstruction(13);
-  ShowInstruction(3);
+  ShowInstruction(Instruction::SavePartialPauseOrQuit);
+  ShowInstruction(Instruction::PressKeyForNextLevel);
 }
 
 // The stop at the end of a level: the user may look at the grid, save the
 // part-solved puzzle, change the pause setting or quit. Q leaves status 99.
 void StopAtLevelEnd() {
   RedrawWholeGrid();
-  ClearMessage(33);
-  ClearMessage(43);
+  ClearMessage(Clear::Row42);
+  ClearMessage(Clear::Row43);
   ShowLevelEndOptions();
   ShowStatusLines(1);
   if (KeyPressed == "Q") {
@@ -65,14 +65,14 @@ void StopAtLevelEnd() {
     // The key that answers the second prompt is left for the methods' own
     // Q and P tests.
     ClearScreen();
-    DrawFrame(1, 1, 20);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
     DrawGrid(1, 1, 9);
     ShowStatusLines(1);
-    ClearMessage(35);
+    ClearMessage(Clear::Rows42And43Left);
     ShowLevelEndOptions();
   }
-  ClearMessage(35);
-  ShowInstruction(16);
+  ClearMessage(Clear::Rows42And43Left);
+  ShowInstruction(Instruction::PauseOrQuit);
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void RunLogicLevels() {
   }
 
   ShowStatusLines(StatusLinesModeForLevel());
-  if (StatusCode == 0) DrawFrame(1, 1, 22);
+  if (StatusCode == 0) DrawFrame(1, 1, Frame::EraseAllFrames);
 }
 
 }  // namespace qorv

@@ -97,7 +97,7 @@ void StartLevelZero() {
   DrawGrid(1, 1, 9);
   ShowStatusLines(1);
   if (FilledCount == 81) return;
-  if (StepsShown()) ShowInstruction(1);
+  if (StepsShown()) ShowInstruction(Instruction::PressKeyToContinue);
 
   // One pass: exactly the cells that are singles now are filled; their
   // values leave the peers below.
@@ -110,8 +110,8 @@ void StartLevelZero() {
     StepMessage = "Fix cells with only one digit left.";
     MoveTextCursor(39, 43);
     PutText(StepMessage);
-    DrawFrame(0, 0, 1);
-    ShowInstruction(3);
+    DrawFrame(0, 0, Frame::Blue);
+    ShowInstruction(Instruction::PressKeyForNextLevel);
     DrawGrid(1, 1, 5);
     if (logic::QuitOrPauseMenu()) return;
   }

@@ -83,7 +83,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   }
 
   if (mode == 7 && StepsShown()) {
-    DrawFrame(col, row, 1);
+    DrawFrame(col, row, Frame::Blue);
     ShowStep(1);
   }
 
@@ -138,7 +138,7 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
       }
       const int16_t count = Grid.Count(c, r);
       if (count == 0) {
-        if (StepsShown()) DrawFrame(c, r, 4);
+        if (StepsShown()) DrawFrame(c, r, Frame::Red);
         StatusCode = kStatusDeadCell;
         DeadCellCol = c;
         DeadCellRow = r;
@@ -247,7 +247,7 @@ void CheckSolution() {
   StatusCode = 0;
   if (GridHoldsSolution()) return;
   StatusCode = kStatusNotASolution;
-  ShowInstruction(1);
+  ShowInstruction(Instruction::PressKeyToContinue);
 }
 
 void CheckCandidateConsistency() {

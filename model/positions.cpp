@@ -78,7 +78,7 @@ void LoadPositionKey(std::string_view key) {
 
 void LoadLastPuzzle() {
   StatusCode = 0;
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = LastPuzzle(c, r);

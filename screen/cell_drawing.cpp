@@ -34,11 +34,11 @@ int16_t DigitColour(int16_t origin) {
   return 3;
 }
 
-void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, 23); }
+void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, Frame::ClearInside); }
 
 // "No soln / if d is / in E5": the tried digit that left this cell empty.
 void LabelDeadCell(int16_t c, int16_t r) {
-  DrawFrame(c, r, 1);
+  DrawFrame(c, r, Frame::Blue);
   SetTextColours(1);
   grid_memory::MoveTo(4 * r - 1, 8 * c - 2);
   grid_memory::Text("No soln");
@@ -116,10 +116,10 @@ void DrawCell(int16_t c, int16_t r, const grid_memory::Look& look) {
   if (look.steps & kDeadLabel) LabelDeadCell(c, r);
   if (look.steps & kDeadFrame) {
     ClearCell(c, r);
-    DrawFrame(c, r, 4);
+    DrawFrame(c, r, Frame::Red);
   }
   if (look.steps & kCandidates) DrawCandidates(c, r);
-  if (look.steps & kUnframe) DrawFrame(c, r, 24);
+  if (look.steps & kUnframe) DrawFrame(c, r, Frame::EraseInVariable);
 }
 
 // A cell that already shows what it would be drawn as is left alone.
@@ -155,7 +155,7 @@ void DrawGrid(int16_t col, int16_t row, int16_t mode) {
 
     if ((style == Style::CandidatesUnframe || style == Style::CandidatesUnmessage) && !StepMessage.empty()) {
       StepMessage.clear();
-      DrawFrame(0, 0, 23);
+      DrawFrame(0, 0, Frame::ClearInside);
     }
   }
   SetTextColours(0, 15);

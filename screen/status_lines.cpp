@@ -33,9 +33,9 @@ std::string TrialCountText() {
 void ShowCandidateTotal() {
   if (PauseSetting >= 4) return;
   if (FilledCount == 81 || SolutionCount == 1) {
-    ClearMessage(25);
+    ClearMessage(Clear::Row40Possibles);
   } else if (SolveLevel < 9) {
-    ClearMessage(25);
+    ClearMessage(Clear::Row40Possibles);
     At(40, 25);
     SetTextColours(kLabelColour, kStatusGround);
     PutText("Possibles:" + FormatInteger(CandidateTotal) + " ");
@@ -65,8 +65,8 @@ void ShowLevelLine() {
 // The options, the cell tests, and at the trial levels the solutions and trials.
 void ShowFullStatus() {
   if (StepsShown()) {
-    ClearMessage(35);
-    ShowInstruction(16);
+    ClearMessage(Clear::Rows42And43Left);
+    ShowInstruction(Instruction::PauseOrQuit);
   }
   if (SolveLevel == -1) return;
   if (SolveLevel == 9 && TrialCount > 0) {
@@ -83,13 +83,13 @@ void ShowFullStatus() {
     if (SolutionCount == 1) solutions += ".";
     if (SolutionCount > 1) solutions += "s.";
     PutText(solutions);
-    ClearMessage(24);
+    ClearMessage(Clear::Row40Notice);
     if (TrialCount > 0) {
       At(40, 25);
       SetTextColours(kLabelColour);
       PutText("Trial: " + TrialCountText());
     } else {
-      ClearMessage(13);
+      ClearMessage(Clear::Row39);
     }
   }
 }
@@ -106,22 +106,22 @@ void ShowStatusLines(int16_t& mode) {
 
 void ShowStep(int16_t mode) {
   if (mode == 1 || mode == 2 || mode == 5) {
-    const int16_t colour = mode == 2 ? 1 : 12;
-    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, 1), StepCells(k, 2), colour);
+    const Frame colour = mode == 2 ? Frame::Blue : Frame::Orange;
+    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, Frame::Blue), StepCells(k, 2), colour);
     if (!StepMessage.empty()) {
       At(39, 43);
       PutText(StepMessage);
-      DrawFrame(0, 0, 1);
+      DrawFrame(0, 0, Frame::Blue);
     }
     if (ExampleMode == "Y") return;
     if (SolveLevel < 10) ShowStatusLines(1);
-    ShowInstruction(1);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
   if (mode == 1 || mode == 2 || mode == 9) {
-    DrawFrame(1, 1, 22);
+    DrawFrame(1, 1, Frame::EraseAllFrames);
     if (!StepMessage.empty()) {
       StepMessage.clear();
-      DrawFrame(0, 0, 23);
+      DrawFrame(0, 0, Frame::ClearInside);
     }
     StepCells.Erase();
   }

@@ -18,14 +18,7 @@ namespace {
 
 constexpr int16_t kSolved = 81;
 
-// InstructionCode, ClearCode, GridDrawMode, StoreMode, SaveKind and GridSource
-// values used here.
-constexpr int16_t kAskToSolve = 11;
-constexpr int16_t kPressToContinue = 1;
-constexpr int16_t kModifyHint = 43;
-constexpr int16_t kClearStatusRows = 95;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kClearStatusLine = 13;
+// GridDrawMode, StoreMode, SaveKind and GridSource values used here.
 constexpr int16_t kWholeGridDigits = 8;
 constexpr int16_t kAllCells = 9;
 constexpr int16_t kStoreGivens = 0;
@@ -43,8 +36,8 @@ void ProgramErrorRoutine() {
 }
 
 void ClearMessageArea() {
-  ClearMessage(kClearStatusRows);
-  ClearMessage(kClearInstructionRows);
+  ClearMessage(Clear::StatusRows);
+  ClearMessage(Clear::InstructionRows);
 }
 
 // The givens just entered become the last puzzle and are offered for saving.
@@ -59,7 +52,7 @@ void KeyInNewPuzzle() {
   if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
   if (StatusCode != 0) return;
   KeepNewPuzzle();
-  ShowInstruction(kModifyHint);
+  ShowInstruction(Instruction::ModifyHint);
   SavePuzzleFile(kSavePuzzle);
   ClearMessageArea();
 }
@@ -101,8 +94,8 @@ void RunMenuChoice() {
 void RunPuzzlePrompt() {
   do {
     DrawGrid(1, 1, kWholeGridDigits);
-    ShowInstruction(kAskToSolve);
-    ShowInstruction(kPressToContinue);
+    ShowInstruction(Instruction::ModifyQuitOrSolve);
+    ShowInstruction(Instruction::PressKeyToContinue);
     if (KeyPressed == "Q") {
       StatusCode = kStatusQuit;
       break;
@@ -119,7 +112,7 @@ void RunPuzzlePrompt() {
       }
     }
   } while (KeyPressed == "F");
-  ClearMessage(kClearStatusLine);
+  ClearMessage(Clear::Row39);
 }
 
 // The position on the screen when the trials start. A search that stores no

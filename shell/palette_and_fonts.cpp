@@ -50,7 +50,6 @@ constexpr std::string_view kDescriptionAlternative = "arialbd.ttf";
 
 constexpr int16_t kOutcome = 2;
 constexpr int16_t kFileName = 3;
-constexpr int16_t kPressKeyToReturn = 52;
 
 // The messages name the folder where the font files are really looked for.
 std::string FontPath(std::string_view file) { return FontFolder() + std::string(file); }
@@ -101,7 +100,7 @@ void ReportMainFontFallbacks() {
   }
 
   SetTextColours(kTextColour);
-  if (DescriptionFont > 0) ShowInstruction(kPressKeyToReturn);
+  if (DescriptionFont > 0) ShowInstruction(Instruction::PressKeyToReturnOnStatusGround);
 }
 
 void ReportDescriptionFontFallbacks() {
@@ -131,7 +130,7 @@ void ReportDescriptionFontFallbacks() {
   }
 
   SetTextColours(kTextColour);
-  ShowInstruction(kPressKeyToReturn);
+  ShowInstruction(Instruction::PressKeyToReturnOnStatusGround);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ void ChoosePauseInterval() {
     PutText(std::string(20, ' '));
   }
 
-  ClearMessage(21);
+  ClearMessage(Clear::Row40Left);
   MoveTextCursor(40, 2);
   PutColoured("Pause: ", kKeyColour);
   MoveTextCursor(40, 9);

@@ -710,7 +710,7 @@ class CellDrawing : public HeadlessTest {
     ResetPuzzleState();
     FixAllPlacedValues();
     SolveLevel = 2;
-    DrawFrame(1, 1, 20);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
     waits_ = 0;
     headless::SetResponder([this] {
       ++waits_;

@@ -170,7 +170,7 @@ TEST_F(TestCellTest, IsFramedAndAwaitedBelowPauseThreeOnly) {
     SCOPED_TRACE(pause);
     OpenGrid();
     SetCandidates("B3", "15");
-    DrawFrame(1, 1, 21);
+    DrawFrame(1, 1, Frame::EmptyGrid);
     PauseSetting = pause;
     int waits = 0;
     int frame_at_wait = -1;
@@ -312,7 +312,7 @@ class PhaseTest : public HeadlessTest {
     ChooseTestCell();
     TestCandidateIndex = 0;
     PauseSetting = pause;
-    DrawFrame(1, 1, 21);
+    DrawFrame(1, 1, Frame::EmptyGrid);
     DrawGrid(1, 1, 9);
   }
 

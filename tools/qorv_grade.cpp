@@ -174,9 +174,9 @@ void GradePuzzle(const std::string& line) {
       // The puzzle prompt, answered with T (solve): its key is the one the
       // first key tests of the solve see.
       DrawGrid(1, 1, kWholeGridDigits);
-      ShowInstruction(11);
-      ShowInstruction(1);
-      ClearMessage(13);
+      ShowInstruction(Instruction::ModifyQuitOrSolve);
+      ShowInstruction(Instruction::PressKeyToContinue);
+      ClearMessage(Clear::Row39);
       PauseSetting = chosen_pause;
       RunSolveSequence();
     }

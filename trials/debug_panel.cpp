@@ -86,7 +86,7 @@ class PanelFont {
 
 void WaitForKey() {
   PanelFont::SelectMainFont();
-  ShowInstruction(0);
+  ShowInstruction(Instruction::PressKeyTesting);
   SelectFont(kBuiltInFont);
 }
 

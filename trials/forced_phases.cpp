@@ -39,7 +39,7 @@ void ListChange(int16_t col, int16_t row, int16_t code) {
 void PrintStepMessage() {
   MoveTextCursor(39, 43);
   PutText(StepMessage);
-  DrawFrame(0, 0, 1);
+  DrawFrame(0, 0, Frame::Blue);
 }
 
 // After a shown step: Q quits the level, P opens the pause menu.
@@ -53,8 +53,8 @@ void ActOnStepKey() {
 }
 
 void RedrawAfterStep() {
-  DrawFrame(0, 0, 23);
-  DrawFrame(1, 1, 21);
+  DrawFrame(0, 0, Frame::ClearInside);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, 9);
   ShowStatusLines(1);
 }
@@ -81,12 +81,12 @@ void TryEveryCandidate() {
     TestCandidates(TestCandidateIndex, 0) = 9;
     if (PauseSetting == 3) {
       TestCellName = CellName(TestCol, TestRow);
-      DrawFrame(1, 1, 21);
+      DrawFrame(1, 1, Frame::EmptyGrid);
       DrawGrid(1, 1, 8);
       DrawGrid(1, 1, 4);
       StepMessage = std::to_string(TestDigit) + " in cell " + TestCellName + " is impossible";
       PrintStepMessage();
-      ShowInstruction(1);
+      ShowInstruction(Instruction::PressKeyToContinue);
       DrawGrid(1, 1, 5);
       if (KeyPressed == "Q") {
         StatusCode = kStatusQuit;
@@ -125,7 +125,7 @@ void PlaceCommonValues() {
       if (value <= 0) continue;
       FixCell(col, row, value, 2);
       if (PauseSetting == 3) {
-        DrawFrame(col, row, 12);
+        DrawFrame(col, row, Frame::Orange);
         NoteForcedValue(col, row, value);
       }
       ListChange(col, row, static_cast<int16_t>(value + 10));
@@ -135,10 +135,10 @@ void PlaceCommonValues() {
   StepChanged = 1;
   PlacementChanged = 0;
   if (PauseSetting != 3) return;
-  DrawFrame(TestCol, TestRow, 1);
+  DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Fixes forced by all in cell " + TestCellName;
   PrintStepMessage();
-  ShowInstruction(1);
+  ShowInstruction(Instruction::PressKeyToContinue);
   RedrawAfterStep();
   ActOnStepKey();
 }
@@ -150,7 +150,7 @@ void RemoveCommonCandidates() {
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (!Grid.HasCandidate(col, row, digit) || ForcedChanges(col, row, digit) != -1) continue;
         EliminateCandidate(col, row, digit, 1);
-        DrawFrame(col, row, 12);
+        DrawFrame(col, row, Frame::Orange);
         ListChange(col, row, digit);
       }
     }
@@ -159,7 +159,7 @@ void RemoveCommonCandidates() {
   StepChanged = 1;
   EliminationMade = 0;
   if (PauseSetting != 3) return;
-  DrawFrame(TestCol, TestRow, 1);
+  DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Eliminations forced by cell " + CellName(TestCol, TestRow);
   PrintStepMessage();
   ApplyChangeList('P');
@@ -168,7 +168,7 @@ void RemoveCommonCandidates() {
     StepChanged = 0;
     return;
   }
-  ShowInstruction(1);
+  ShowInstruction(Instruction::PressKeyToContinue);
   RedrawAfterStep();
   ActOnStepKey();
 }

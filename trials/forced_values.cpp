@@ -23,7 +23,7 @@ char NextPhase(char phase) { return phase == 'A' ? 'B' : 'C'; }
 // quit, S to save the part-solved grid and be asked again.
 void OfferTrials() {
   for (;;) {
-    ShowInstruction(22);
+    ShowInstruction(Instruction::TrialsQuitOrSave);
     if (KeyPressed == "Q") {
       StatusCode = kStatusQuit;
       return;
@@ -35,7 +35,7 @@ void OfferTrials() {
       return;
     }
     SavePuzzleFile(2);
-    ShowInstruction(1);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
 }
 
@@ -43,8 +43,8 @@ void OfferTrials() {
 
 void RunForcedValuesLevel() {
   StoreGridState(1);
-  ClearMessage(21);
-  DrawFrame(1, 1, 21);
+  ClearMessage(Clear::Row40Left);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, 9);
   TrialCount = 0;
   if (PauseSetting <= 3) {
@@ -110,13 +110,13 @@ void RunForcedValuesLevel() {
   if (StatusCode == kStatusNoProgress) StatusCode = kStatusCarryOn;
   if (StatusCode == kStatusCarryOn) {
     TrialCount = 0;
-    ClearMessage(21);
+    ClearMessage(Clear::Row40Left);
     ShowStatusLines(1);
     OfferTrials();
     DrawGrid(1, 1, 9);
   } else {
     DrawGrid(1, 1, 9);
-    DrawFrame(TestCol, TestRow, 4);
+    DrawFrame(TestCol, TestRow, Frame::Red);
   }
   PauseSetting = level_pause;
 }
@@ -148,7 +148,7 @@ void ApplyChangeList(char mode) {
     PlacementChanged = 0;
   }
   ChangeList.Erase();
-  DrawFrame(1, 1, 21);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, 9);
   if (FollowUpChanged == 1) {
     StepChanged = 1;

@@ -39,7 +39,7 @@ int16_t GradeByStage(const StageGrade (&grades)[N]) {
 }
 
 void GradeLogicalSolve() {
-  ClearMessage(12);
+  ClearMessage(Clear::Row39Right);
   // The main loop comes here only with a full grid; one that is not full
   // fails the check like any grid that breaks the rules.
   CheckSolution();
@@ -84,13 +84,13 @@ void ShowStoredSolution(int16_t index) {
 void PageThroughSolutions() {
   int16_t index = 1;
   for (;;) {
-    if (index == 2) ClearMessage(22);
-    ShowInstruction(7);
+    if (index == 2) ClearMessage(Clear::Row40Right);
+    ShowInstruction(Instruction::ShowNextOrQuit);
     if (KeyPressed == "Q") break;
     index = static_cast<int16_t>(index + 1);
     if (index > SolutionCount) index = 1;
     ShowStoredSolution(index);
-    ClearMessage(12);
+    ClearMessage(Clear::Row39Right);
     MoveTextCursor(39, 42);
     SetTextColours(4);
     PutText("Solution" + FormatInteger(index) + " " + "of" + FormatInteger(SolutionCount) + " ");
@@ -103,12 +103,12 @@ void PageThroughSolutions() {
 }
 
 void ReportTrialSolutions() {
-  ClearMessage(22);
-  ClearMessage(35);
+  ClearMessage(Clear::Row40Right);
+  ClearMessage(Clear::Rows42And43Left);
   ShowStatusLines(3);
   if (StatusCode > 0) return;
 
-  ClearMessage(12);
+  ClearMessage(Clear::Row39Right);
   SetTextColours(4);
   MoveTextCursor(39, 42);
   if (SolutionCount == 0) {
@@ -125,7 +125,7 @@ void ReportTrialSolutions() {
   }
 
   if (TrialCount > 0) {
-    ClearMessage(21);
+    ClearMessage(Clear::Row40Left);
     MoveTextCursor(40, 15);
     SetTextColours(8);
     std::string text = "(";

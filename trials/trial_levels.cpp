@@ -20,14 +20,14 @@ namespace {
 
 void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
 
-void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? 31 : 34); }
+void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? Instruction::MayBeMore : Instruction::NoSolutionYet); }
 
-void ShowOptionLine() { ShowInstruction(PauseSetting == 5 ? 48 : 49); }
+void ShowOptionLine() { ShowInstruction(PauseSetting == 5 ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
 
 // The question between levels. False when the user quit.
-bool AskToGoOn(int16_t question, int16_t& level_pause) {
+bool AskToGoOn(Instruction question, int16_t& level_pause) {
   ShowInstruction(question);
-  ClearMessage(12);
+  ClearMessage(Clear::Row39Right);
   if (KeyPressed == "Q") {
     StatusCode = kStatusQuit;
     PauseSetting = level_pause;
@@ -38,7 +38,7 @@ bool AskToGoOn(int16_t question, int16_t& level_pause) {
     level_pause = PauseSetting;
     FinishPauseChosen = 0;
   }
-  ClearMessage(35);
+  ClearMessage(Clear::Rows42And43Left);
   ShowOptionLine();
   return true;
 }
@@ -72,7 +72,7 @@ void RunTrialLevels() {
   SetTextColours(3);
   PutText("at Level end");
   SetTextColours(0);
-  ShowInstruction(PauseSetting == 4 ? 49 : 48);
+  ShowInstruction(PauseSetting == 4 ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
   ShowStatusLines(1);
@@ -84,10 +84,10 @@ void RunTrialLevels() {
   }
   ShowSolutionsSoFar();
   if (StatusCode == kStatusStoreFull) {
-    if (PauseSetting == 4) ShowInstruction(33);
+    if (PauseSetting == 4) ShowInstruction(Instruction::StoreLimitReached);
     StatusCode = kStatusCarryOn;
   }
-  if (!AskToGoOn(PauseSetting != 4 ? 24 : 23, level_pause)) return;
+  if (!AskToGoOn(PauseSetting != 4 ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
 
   for (SolveLevel = 11;; ++SolveLevel) {
     const auto replayed = static_cast<int16_t>(SolveLevel - 10);
@@ -101,7 +101,7 @@ void RunTrialLevels() {
       if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
-        if (PauseSetting == 4) ShowInstruction(33);
+        if (PauseSetting == 4) ShowInstruction(Instruction::StoreLimitReached);
         StatusCode = kStatusCarryOn;
         break;
       }
@@ -111,8 +111,8 @@ void RunTrialLevels() {
         level_pause = PauseSetting;
       }
       if (FinishPauseChosen == 1) {
-        ClearMessage(35);
-        ShowInstruction(48);
+        ClearMessage(Clear::Rows42And43Left);
+        ShowInstruction(Instruction::OptionsQuit);
         FinishPauseChosen = 0;
       }
     }
@@ -129,7 +129,7 @@ void RunTrialLevels() {
     }
     if (PauseSetting == 4) {
       ShowSolutionsSoFar();
-      if (!AskToGoOn(23, level_pause)) return;
+      if (!AskToGoOn(Instruction::NextTrialPauseOrQuit, level_pause)) return;
     }
   }
 }
