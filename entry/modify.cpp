@@ -122,7 +122,7 @@ void ModifyPuzzle() {
     FollowUpChanged = 0;
     if (!PuzzleFileName.empty() && PuzzleFileName.back() != ')') PuzzleFileName += " (modified)";
     ShowInstruction(Instruction::ModifyHint);
-    SavePuzzleFile(0);
+    SavePuzzleFile(SaveKind::Puzzle);
   }
   PuzzleModified = 0;
   ClearMessage(Clear::Rows42And43Left);

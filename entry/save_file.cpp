@@ -31,11 +31,6 @@ constexpr std::array<SaveKindInfo, 4> kSaveKinds = {{
     {"txt", " as an example."},
 }};
 
-constexpr int16_t kKindPuzzle = 0;
-constexpr int16_t kKindSolutions = 1;
-constexpr int16_t kKindPartSolved = 2;
-constexpr int16_t kKindExample = 3;
-
 // The screen's background colour.
 constexpr int16_t kScreenBackground = 15;
 
@@ -93,9 +88,9 @@ class FileWriter {
   bool failed_ = false;
 };
 
-void WritePuzzleLines(FileWriter& file, int16_t kind) {
+void WritePuzzleLines(FileWriter& file, SaveKind kind) {
   for (int16_t row = 1; row <= 9; ++row) {
-    if (kind == kKindPartSolved) {
+    if (kind == SaveKind::PartSolved) {
       file.Write(RowLine(row, [](int16_t c, int16_t r) { return Grid(c, r, kValueLayer); }, ' '));
     } else {
       file.Write(RowLine(row, [](int16_t c, int16_t r) { return LastPuzzle(c, r); }, ' '));
@@ -119,15 +114,15 @@ void WriteSolutionBlocks(FileWriter& file) {
 
 // Writes the file of `kind` as `path`. True when saved; else the error
 // routine has said why and StatusCode holds the number.
-bool WriteSaveFile(int16_t kind, const std::string& path) {
+bool WriteSaveFile(SaveKind kind, const std::string& path) {
   FileWriter file(path);
   if (file.Failed()) return false;
-  if (kind == kKindExample) {
+  if (kind == SaveKind::Example) {
     file.Write(StepMessage);
   } else {
-    if (kind == kKindSolutions) file.Write("Original Puzzle:");
+    if (kind == SaveKind::Solutions) file.Write("Original Puzzle:");
     WritePuzzleLines(file, kind);
-    if (kind == kKindSolutions) WriteSolutionBlocks(file);
+    if (kind == SaveKind::Solutions) WriteSolutionBlocks(file);
   }
   return file.Commit();
 }
@@ -165,12 +160,12 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
   } while (StatusCode != 0);
 }
 
-void RedrawAfterSave(int16_t kind) {
+void RedrawAfterSave(SaveKind kind) {
   ClearScreen();
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
   if (PuzzleModified == 0) {
     DrawGrid(1, 1, 9);
-    ShowStatusLines(kind == kKindPuzzle ? 0 : 1);
+    ShowStatusLines(kind == SaveKind::Puzzle ? 0 : 1);
   } else {
     DrawGrid(1, 1, 8);
   }
@@ -178,12 +173,13 @@ void RedrawAfterSave(int16_t kind) {
 
 }  // namespace
 
-void SavePuzzleFile(int16_t kind) {
-  if (kind < 0 || kind >= static_cast<int16_t>(kSaveKinds.size())) return;
-  const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(kind)];
+void SavePuzzleFile(SaveKind kind) {
+  const auto number = static_cast<int16_t>(kind);
+  if (number < 0 || number >= static_cast<int16_t>(kSaveKinds.size())) return;
+  const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(number)];
   StatusCode = 0;
 
-  if (kind == kKindPuzzle) ShowInstruction(Instruction::SaveThisPuzzle);
+  if (kind == SaveKind::Puzzle) ShowInstruction(Instruction::SaveThisPuzzle);
   if (KeyPressed == "S") KeyPressed = "Y";
   if (KeyPressed != "Y") return;
   const std::string extension = info.extension;
@@ -209,8 +205,8 @@ void SavePuzzleFile(int16_t kind) {
       }
       const int16_t row = CursorRow();
       if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
-        name.Settle(kind == kKindExample || name.Before().empty() ? PuzzleFileName : name.Before());
-        if (kind == kKindExample) return;
+        name.Settle(kind == SaveKind::Example || name.Before().empty() ? PuzzleFileName : name.Before());
+        if (kind == SaveKind::Example) return;
         PutColoured("File has been saved...", 3);
         EndLine();
         SetTextColours(0);
@@ -227,7 +223,7 @@ void SavePuzzleFile(int16_t kind) {
       MoveTextCursor(row, 1);
     }
   }
-  if (kind != kKindSolutions) RedrawAfterSave(kind);
+  if (kind != SaveKind::Solutions) RedrawAfterSave(kind);
 }
 
 void CheckFileAccess(int16_t mode) {
@@ -314,7 +310,7 @@ void CheckFileAccess(int16_t mode) {
 void SavePositionAsExample() {
   StepMessage = ComposePositionKey();
   KeyPressed = "S";
-  SavePuzzleFile(3);
+  SavePuzzleFile(SaveKind::Example);
   StepMessage.clear();
   KeyPressed.clear();
 }

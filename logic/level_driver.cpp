@@ -60,7 +60,7 @@ void StopAtLevelEnd() {
   if (KeyPressed == "P") {
     ChoosePauseInterval();
   } else if (KeyPressed == "S") {
-    SavePuzzleFile(2);
+    SavePuzzleFile(SaveKind::PartSolved);
     // The save dialog has used the message area; rebuild the whole screen.
     // The key that answers the second prompt is left for the methods' own
     // Q and P tests.

@@ -18,12 +18,10 @@ namespace {
 
 constexpr int16_t kSolved = 81;
 
-// GridDrawMode, StoreMode, SaveKind and GridSource values used here.
+// GridDrawMode, StoreMode and GridSource values used here.
 constexpr int16_t kWholeGridDigits = 8;
 constexpr int16_t kAllCells = 9;
 constexpr int16_t kStoreGivens = 0;
-constexpr int16_t kSavePuzzle = 0;
-constexpr int16_t kSaveSolutions = 1;
 constexpr int16_t kFromLastPuzzle = -1;
 
 // A number with a message of its own lets the failing routine go on with its
@@ -53,7 +51,7 @@ void KeyInNewPuzzle() {
   if (StatusCode != 0) return;
   KeepNewPuzzle();
   ShowInstruction(Instruction::ModifyHint);
-  SavePuzzleFile(kSavePuzzle);
+  SavePuzzleFile(SaveKind::Puzzle);
   ClearMessageArea();
 }
 
@@ -62,7 +60,7 @@ void TurnLastPuzzle() {
   if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
   if (StatusCode != 0) return;
   KeepNewPuzzle();
-  SavePuzzleFile(kSavePuzzle);
+  SavePuzzleFile(SaveKind::Puzzle);
   ClearMessageArea();
 }
 
@@ -142,7 +140,7 @@ bool StageFailed() {
 void ShowResult() {
   ShowSolveOutcome();
   ShowStatusMessage();
-  SavePuzzleFile(kSaveSolutions);
+  SavePuzzleFile(SaveKind::Solutions);
   SolveLevel = -1;
 }
 

@@ -34,7 +34,7 @@ void OfferTrials() {
       StatusCode = kStatusCarryOn;
       return;
     }
-    SavePuzzleFile(2);
+    SavePuzzleFile(SaveKind::PartSolved);
     ShowInstruction(Instruction::PressKeyToContinue);
   }
 }
