@@ -30,7 +30,7 @@ int main() {
   using namespace qorv;
   headless::Start();
   CreateSharedData();
-  PauseSetting = 10;
+  PauseSetting = pause::kQuiet;
   PrepareOpenGrid();
 
   constexpr int kRounds = 40000;

@@ -84,7 +84,7 @@ void ShowCaptionPanel(int16_t level) {
 void ShowLevelExample() {
   const int16_t level = SolveLevel;
   ExampleMode = "Y";
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   IterateLevel = level;
 
   StepMessage = TrialStore1(ExampleKeyEntry(level));
@@ -116,7 +116,7 @@ void ShowLevelExample() {
   KeyPressed = "";
   SolveLevel = kSolveLevelNoPuzzle;
   PassChanged = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
 }
 
 }  // namespace qorv

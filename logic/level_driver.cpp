@@ -14,9 +14,6 @@
 namespace qorv {
 namespace {
 
-// Quiet mode: the methods below the top one run without any display while the
-// user's setting waits in SavedPause.
-constexpr int16_t kQuietPause = 10;
 constexpr int16_t kTopMethod = 8;
 
 void RunGroupScan2() { ScanUnitsForGroups(2); }
@@ -97,7 +94,7 @@ void RunLogicLevels() {
     StepChanged = 0;
     RunMethod(IterateLevel);
 
-    if (PauseSetting == kQuietPause) {
+    if (PauseSetting == pause::kQuiet) {
       if (PassChanged == 1) quiet_change = true;
       PauseSetting = SavedPause;
     }
@@ -110,7 +107,7 @@ void RunLogicLevels() {
     if (PassChanged == 1) {
       IterateLevel = 0;
     } else {
-      if (IterateLevel == SolveLevel && PauseSetting <= 2) {
+      if (IterateLevel == SolveLevel && PauseSetting <= pause::kAtLevelEnd) {
         StopAtLevelEnd();
         if (StatusCode == kStatusQuit) return;
       }
@@ -123,7 +120,7 @@ void RunLogicLevels() {
         ++IterateLevel;
         if (IterateLevel == SolveLevel) {
           // Back at the top: show what the quiet methods changed.
-          if (quiet_change && PauseSetting <= 2) DrawGrid(1, 1, 9);
+          if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, 9);
           quiet_change = false;
         }
       } else {
@@ -138,7 +135,7 @@ void RunLogicLevels() {
 
     if (IterateLevel < SolveLevel) {
       SavedPause = PauseSetting;
-      if (PauseSetting > 0) PauseSetting = kQuietPause;
+      if (PauseSetting > pause::kInIteration) PauseSetting = pause::kQuiet;
     }
   }
 

@@ -170,7 +170,7 @@ void FixAllPlacedValues() {
   FilledCount = 0;
   CandidateTotal = 729;
   const int16_t kept_pause = PauseSetting;
-  if (PauseSetting == 1) PauseSetting = 2;
+  if (PauseSetting == pause::kWithinLevel) PauseSetting = pause::kAtLevelEnd;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid(c, r, kValueLayer);

@@ -89,8 +89,8 @@ void LoadLastPuzzle() {
   }
   FixAllPlacedValues();
   PlacementChanged = 0;
-  PauseSetting = 1;
-  SavedPause = 1;
+  PauseSetting = pause::kWithinLevel;
+  SavedPause = pause::kWithinLevel;
 }
 
 void LoadSnapshot() {

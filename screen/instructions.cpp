@@ -72,7 +72,7 @@ void InvalidCodeLine(std::string_view what, int16_t code) {
 constexpr std::string_view kAnyKey = "*";
 
 void PauseOption() {
-  if (PauseSetting < 3) {
+  if (PauseSetting < pause::kAtLevelNine) {
     PutColoured("P", kKeyColour);
     PutColoured(" to reset 'Pause', ", kTextColour);
   }

@@ -31,7 +31,7 @@ std::string TrialCountText() {
 }
 
 void ShowCandidateTotal() {
-  if (PauseSetting >= 4) return;
+  if (PauseSetting >= pause::kAtSolution) return;
   if (FilledCount == 81 || SolutionCount == 1) {
     ClearMessage(Clear::Row40Possibles);
   } else if (SolveLevel < 9) {
@@ -48,7 +48,7 @@ void ShowLevelLine() {
   PutText("Solve Level: ");
   SetTextColours(SolveLevel < 0 ? 3 : 4);
   PutText(LevelName(SolveLevel));
-  if (PauseSetting == 0) {
+  if (PauseSetting == pause::kInIteration) {
     At(39, 21);
     SetTextColours(1);
     PutText("Iterate Level: ");

@@ -147,7 +147,7 @@ void ShowResult() {
 // One pass of the main menu loop: one puzzle from the menu to its result.
 void RunMenuPass() {
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ShowMainMenu();
   if (KeyPressed == "X") {
     StatusCode = kStatusQuit;

@@ -19,8 +19,6 @@ constexpr int16_t kPrompt = 2;
 constexpr int16_t kWarning = 4;
 constexpr int16_t kGreyText = 8;
 constexpr int16_t kGreyBackground = 7;
-constexpr int16_t kQuietMode = 10;
-constexpr int16_t kHighestChoice = 5;
 
 // Which values the menu offers, by the current value (index 0..4).
 constexpr std::array<std::array<bool, 6>, 5> kOffered{{
@@ -32,7 +30,7 @@ constexpr std::array<std::array<bool, 6>, 5> kOffered{{
 }};
 
 bool IsOffered(int16_t current, int16_t value) {
-  if (current < 0 || current > 4) return false;
+  if (current < pause::kInIteration || current > pause::kAtSolution) return false;
   return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
 }
 
@@ -47,7 +45,7 @@ std::string_view OptionText(int16_t value) {
       " to jump to solution (incl. level 9) without showing intermediate details;",
       " to complete the level 10-14 trials without pause between levels.",
   };
-  if (value == 4 && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
+  if (value == pause::kAtSolution && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
   return kTexts[static_cast<std::size_t>(value)];
 }
 
@@ -65,8 +63,8 @@ PauseWord WordFor(int16_t value) {
       {"at Solution  ", 3},
       {"at Finish    ", 3},
   }};
-  if (value == 4 && TrialLevelRunning()) return {"at Level end ", 3};
-  if (value < 0 || value > kHighestChoice) return {"", 3};
+  if (value == pause::kAtSolution && TrialLevelRunning()) return {"at Level end ", 3};
+  if (value < pause::kInIteration || value > pause::kAtFinish) return {"", 3};
   return kWords[static_cast<std::size_t>(value)];
 }
 
@@ -80,7 +78,7 @@ void DrawMenu(int16_t current) {
   EndLine();
   SetTextColours(kTextColour);
 
-  for (int16_t value = 0; value <= kHighestChoice; ++value) {
+  for (int16_t value = pause::kInIteration; value <= pause::kAtFinish; ++value) {
     EndLine();
     PutColouredOn("   ", kTextColour, kStatusGround);
     const bool offered = IsOffered(current, value);
@@ -117,12 +115,12 @@ int16_t WaitForChoice(int16_t current) {
 }  // namespace
 
 void ChoosePauseInterval() {
-  const int16_t current = PauseSetting == kQuietMode ? SavedPause : PauseSetting;
+  const int16_t current = PauseSetting == pause::kQuiet ? SavedPause : PauseSetting;
   int16_t chosen = 0;
 
-  if (current > 4) {
+  if (current > pause::kAtSolution) {
     // Requests 8 and 9 apply 3 and 4 without the menu; 5 turns into 0.
-    chosen = static_cast<int16_t>(current - 5);
+    chosen = static_cast<int16_t>(current - pause::kRequestOffset);
   } else {
     const int32_t copy = CopyScreen();
     ShowTitle();
@@ -134,7 +132,7 @@ void ChoosePauseInterval() {
   }
 
   FinishPauseChosen = 0;
-  if (chosen > 0) {
+  if (chosen > pause::kInIteration) {
     // The "Iterate Level" field is shown only at value 0.
     MoveTextCursor(39, 21);
     PutText(std::string(20, ' '));
@@ -146,15 +144,15 @@ void ChoosePauseInterval() {
   MoveTextCursor(40, 9);
   const PauseWord word = WordFor(chosen);
   PutColoured(word.word, word.colour);
-  if (chosen == 0) {
-    PauseSetting = -1;
-    SavedPause = -1;
+  if (chosen == pause::kInIteration) {
+    PauseSetting = pause::kInIterationChosen;
+    SavedPause = pause::kInIterationChosen;
   }
   SetTextColours(kTextColour);
 
-  if (PauseSetting == kQuietMode) {
+  if (PauseSetting == pause::kQuiet) {
     SavedPause = chosen;
-    if (chosen == kHighestChoice) FinishPauseChosen = 1;
+    if (chosen == pause::kAtFinish) FinishPauseChosen = 1;
   } else {
     PauseSetting = chosen;
   }

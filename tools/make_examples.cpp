@@ -39,14 +39,12 @@ namespace {
 
 using namespace qorv;
 
-constexpr int16_t kQuiet = 10;
-
 void RunMethodQuietly(int16_t method) {
   PassChanged = 0;
   StepChanged = 0;
   IterateLevel = method;
-  PauseSetting = kQuiet;
-  SavedPause = kQuiet;
+  PauseSetting = pause::kQuiet;
+  SavedPause = pause::kQuiet;
   KeyPressed = "";
   RunMethod(method);
 }
@@ -64,7 +62,7 @@ void RunMethodOnKey(const std::string& key, int16_t method) {
 
 bool EnterPuzzle(const std::string& puzzle) {
   ResetPuzzleState();
-  PauseSetting = kQuiet;
+  PauseSetting = pause::kQuiet;
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
     if (ch >= '1' && ch <= '9') EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1), static_cast<int16_t>(ch - '0'));

@@ -41,7 +41,7 @@
 namespace qorv {
 namespace {
 
-int16_t chosen_pause = 4;
+int16_t chosen_pause = pause::kAtSolution;
 std::ofstream screen_hashes;
 std::ofstream puzzle_times;
 constexpr int16_t kWholeGridDigits = 8;
@@ -162,7 +162,7 @@ void GradePuzzle(const std::string& line) {
   const std::clock_t start = std::clock();
   // As one pass of the main menu loop: status and pause first, then the reset.
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ResetPuzzleState();
   ClearScreen(15);
   responder.Reset();

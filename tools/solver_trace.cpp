@@ -221,7 +221,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
 void TracePuzzle(const std::string& puzzle) {
   std::cout << "# " << puzzle << '\n';
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ResetPuzzleState();
   ClearScreen(15);
   for (int i = 0; i < 81; ++i) {

@@ -47,8 +47,8 @@ void RunForcedValuesLevel() {
   DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, 9);
   TrialCount = 0;
-  if (PauseSetting <= 3) {
-    PauseSetting = 8;
+  if (PauseSetting <= pause::kAtLevelNine) {
+    PauseSetting = pause::kRequestLevelNine;
     ChoosePauseInterval();
   }
   int16_t level_pause = PauseSetting;

@@ -42,7 +42,7 @@ void ChooseTestCell() {
   }
   TestCandidates(0, 0) = listed;
 
-  if (PauseSetting < 3) {
+  if (PauseSetting < pause::kAtLevelNine) {
     DrawFrame(chosen_col, chosen_row, Frame::Blue);
     ShowInstruction(Instruction::PressKeyToContinue);
     Frame erase = Frame::EraseInVariable;

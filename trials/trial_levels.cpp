@@ -22,7 +22,7 @@ void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
 
 void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? Instruction::MayBeMore : Instruction::NoSolutionYet); }
 
-void ShowOptionLine() { ShowInstruction(PauseSetting == 5 ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
+void ShowOptionLine() { ShowInstruction(PauseSetting == pause::kAtFinish ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
 
 // The question between levels. False when the user quit.
 bool AskToGoOn(Instruction question, int16_t& level_pause) {
@@ -58,7 +58,7 @@ bool SearchEnded(int16_t level_pause) {
 }  // namespace
 
 void RunTrialLevels() {
-  PauseSetting = 9;
+  PauseSetting = pause::kRequestAtSolution;
   ChoosePauseInterval();
   int16_t level_pause = PauseSetting;
 
@@ -72,7 +72,7 @@ void RunTrialLevels() {
   SetTextColours(3);
   PutText("at Level end");
   SetTextColours(0);
-  ShowInstruction(PauseSetting == 4 ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
+  ShowInstruction(PauseSetting == pause::kAtSolution ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
   ShowStatusLines(1);
@@ -84,10 +84,10 @@ void RunTrialLevels() {
   }
   ShowSolutionsSoFar();
   if (StatusCode == kStatusStoreFull) {
-    if (PauseSetting == 4) ShowInstruction(Instruction::StoreLimitReached);
+    if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
     StatusCode = kStatusCarryOn;
   }
-  if (!AskToGoOn(PauseSetting != 4 ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
+  if (!AskToGoOn(PauseSetting != pause::kAtSolution ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
 
   for (SolveLevel = 11;; ++SolveLevel) {
     const auto replayed = static_cast<int16_t>(SolveLevel - 10);
@@ -101,7 +101,7 @@ void RunTrialLevels() {
       if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
-        if (PauseSetting == 4) ShowInstruction(Instruction::StoreLimitReached);
+        if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
         StatusCode = kStatusCarryOn;
         break;
       }
@@ -127,7 +127,7 @@ void RunTrialLevels() {
       PauseSetting = level_pause;
       return;
     }
-    if (PauseSetting == 4) {
+    if (PauseSetting == pause::kAtSolution) {
       ShowSolutionsSoFar();
       if (!AskToGoOn(Instruction::NextTrialPauseOrQuit, level_pause)) return;
     }
@@ -156,7 +156,7 @@ void RunTrialsOnPosition() {
       // From a pause of 4 on, the quiet run below begins by showing these
       // same status lines (nothing in them depends on the pause there), so
       // showing them here as well would leave the screen as it is.
-      if (PauseSetting < 4 || SolveLevel <= 9) ShowStatusLines(2);
+      if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(2);
       RunLogicLevelsQuietly();
       Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
       if (FilledCount == 81) {
