@@ -26,7 +26,7 @@ double MedianMicroseconds(int runs, bool anew = false) {
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
     if (anew) qorv::DrawFrame(1, 1, qorv::Frame::EmptyGrid);
-    qorv::DrawGrid(1, 1, 9);
+    qorv::DrawGrid(1, 1, qorv::GridDraw::Everything);
     times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
@@ -52,7 +52,7 @@ int main() {
   qorv::CreateSharedData();
   qorv::ResetPuzzleState();
   qorv::LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-  qorv::ClearScreen(15);
+  qorv::ClearScreen(qorv::kStatusGround);
   qorv::DrawFrame(1, 1, qorv::Frame::EmptyGridWithBar);
   constexpr int kRuns = 2000;
 

@@ -21,12 +21,6 @@ constexpr int16_t kLevelNotADigit = -1;
 constexpr int kPositionKeyCommas = 81;
 constexpr std::size_t kPageWidthBlanks = 75;
 
-// Text colours of the inline commands.
-constexpr int16_t kBlue = 1;
-constexpr int16_t kGreen = 2;
-constexpr int16_t kBlack = 0;
-constexpr int16_t kRed = 4;
-
 // The viewer's own position memory: \T, \Y set it, \V, \Z go back to it.
 // Both start at 0, so a file that uses \V or \Z first meets the platform's
 // refusal of row 0 or column 0.
@@ -115,10 +109,10 @@ bool RunInlineCommand(char command, RememberedPosition& remembered) {
     case 'Y': remembered.row = CursorRow(); break;
     case 'Z': MoveTextCursor(remembered.row, 1); break;
     case 'S': PutText(std::string(kPageWidthBlanks, ' ')); break;
-    case 'B': SetTextColours(kBlue); break;
-    case 'G': SetTextColours(kGreen); break;
-    case 'K': SetTextColours(kBlack); break;
-    case 'R': SetTextColours(kRed); break;
+    case 'B': SetTextColours(palette::kBlue); break;
+    case 'G': SetTextColours(palette::kGreen); break;
+    case 'K': SetTextColours(palette::kBlack); break;
+    case 'R': SetTextColours(palette::kRed); break;
     case 'P':
       PagePrompt();
       return KeyPressed != "Q";
@@ -189,7 +183,7 @@ void ShowProgramDescription(int16_t font_choice) {
   SelectFont(MainFontOrBuiltIn());
   CloseTextFile();
   SolveLevel = level_at_call;
-  SetTextColours(kBlack);
+  SetTextColours(palette::kBlack);
 }
 
 }  // namespace qorv

@@ -16,10 +16,6 @@
 namespace qorv {
 namespace {
 
-// GridDrawMode and GridSource values.
-constexpr int16_t kAllCells = 9;
-constexpr int16_t kFromStepMessage = 8;
-
 constexpr int kCaptionLines = 3;
 
 constexpr int16_t kForcedValuesLevel = 9;
@@ -96,9 +92,9 @@ void ShowLevelExample() {
   }
 
   ClearScreen();
-  LoadGridState(kFromStepMessage, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
-  DrawGrid(1, 1, kAllCells);
+  DrawGrid(1, 1, GridDraw::Everything);
   StepMessage = "";
 
   RunLevelMethod(level);

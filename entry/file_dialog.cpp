@@ -3,13 +3,14 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/codes.h"
 
 namespace qorv::entry {
 
 std::string ReadTypedName() {
   std::string typed;
   ReadTypedLine(typed);
-  SetTextColours(0);
+  SetTextColours(kTextColour);
   return TrimLeadingSpaces(TrimTrailingSpaces(typed));
 }
 

@@ -106,7 +106,7 @@ void ModifyPuzzle() {
   ClearMessage(Clear::StatusRows);
   ClearMessage(Clear::InstructionRows);
   if (PuzzleModified == 1) {
-    StoreGridState(0);
+    StoreGridState(StoreMode::LastPuzzle);
     if (StatusCode == kStatusNoDigits) {
       PuzzleModified = 0;
       return;

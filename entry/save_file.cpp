@@ -31,9 +31,6 @@ constexpr std::array<SaveKindInfo, 4> kSaveKinds = {{
     {"txt", " as an example."},
 }};
 
-// The screen's background colour.
-constexpr int16_t kScreenBackground = 15;
-
 // One row of a puzzle as the files hold it: nine cells joined by ",", an
 // empty cell written as `empty`.
 template <typename CellValue>
@@ -103,7 +100,7 @@ void WriteSolutionBlocks(FileWriter& file) {
   for (int16_t n = 1; n <= blocks && !file.Failed(); ++n) {
     // With no stored solution the one block shows the grid as the result
     // left it, which is a solution only when it is full and keeps the rules.
-    if (SolutionCount > 0) LoadGridState(9, n);
+    if (SolutionCount > 0) LoadGridState(GridSource::SolutionStore, n);
     file.Write(SolutionCount > 0 || GridHoldsSolution() ? "Solution" + FormatInteger(n) + ":"
                                                         : std::string("Part-solved grid:"));
     for (int16_t row = 1; row <= 9; ++row) {
@@ -137,15 +134,15 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
     CheckFileAccess(2);
     if (StatusCode == kStatusDialogStopped) break;
 
-    PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", 0);
-    PutColoured(extension, 2);
-    PutColoured(" will be added automatically)", 0);
+    PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", kTextColour);
+    PutColoured(extension, palette::kGreen);
+    PutColoured(" will be added automatically)", kTextColour);
     EndLine();
-    PutColoured("   - ", 0);
-    PutColoured("Press [ENTER]", 4);
-    PutColoured(" to abandon the save.", 0);
+    PutColoured("   - ", kTextColour);
+    PutColoured("Press [ENTER]", palette::kRed);
+    PutColoured(" to abandon the save.", kTextColour);
     EndLine();
-    SetTextColours(2);
+    SetTextColours(palette::kGreen);
     EndLine();
     PutText("=> ");
     const std::string typed = entry::ReadTypedName();
@@ -164,10 +161,10 @@ void RedrawAfterSave(SaveKind kind) {
   ClearScreen();
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
   if (PuzzleModified == 0) {
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(kind == SaveKind::Puzzle ? 0 : 1);
   } else {
-    DrawGrid(1, 1, 8);
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
   }
 }
 
@@ -186,9 +183,9 @@ void SavePuzzleFile(SaveKind kind) {
 
   ShowTitle();
   MoveTextCursor(5, 1);
-  PutColoured("Save the ", 0);
-  PutColoured(PuzzleFileName.empty() ? std::string("unnamed") : PuzzleFileName, 1);
-  PutColoured(info.heading, 0);
+  PutColoured("Save the ", kTextColour);
+  PutColoured(PuzzleFileName.empty() ? std::string("unnamed") : PuzzleFileName, palette::kBlue);
+  PutColoured(info.heading, kTextColour);
   EndLine();
   EndLine();
 
@@ -207,9 +204,9 @@ void SavePuzzleFile(SaveKind kind) {
       if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
         name.Settle(kind == SaveKind::Example || name.Before().empty() ? PuzzleFileName : name.Before());
         if (kind == SaveKind::Example) return;
-        PutColoured("File has been saved...", 3);
+        PutColoured("File has been saved...", palette::kLightBlue);
         EndLine();
-        SetTextColours(0);
+        SetTextColours(kTextColour);
         ShowInstruction(Instruction::PressKeyOnStatusGround);
         break;
       }
@@ -219,7 +216,7 @@ void SavePuzzleFile(SaveKind kind) {
       StatusCode = 0;
       ClearMessage(Clear::StatusRows);
       ClearMessage(Clear::InstructionRows);
-      SetTextColours(0, kScreenBackground);
+      SetTextColours(kTextColour, kStatusGround);
       MoveTextCursor(row, 1);
     }
   }
@@ -230,12 +227,12 @@ void CheckFileAccess(int16_t mode) {
   StatusCode = 0;
   if (mode == 1 || mode == 2) {
     if (PathIsFolder(FilesFolder) == -1) return;
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText("Files folder ");
-    PutColoured(FilesFolder, 1);
-    PutColoured(" does not exist.", 4);
-    SetTextColours(0);
+    PutColoured(FilesFolder, palette::kBlue);
+    PutColoured(" does not exist.", palette::kRed);
+    SetTextColours(kTextColour);
     if (mode == 1) {
       PutText("  Key in and Save a new puzzle to create it.");
       StatusCode = kStatusDialogStopped;
@@ -266,10 +263,10 @@ void CheckFileAccess(int16_t mode) {
     // A name that could reach outside the files folder names no file of the
     // folder: loading treats it as not found, saving asks again, as for any
     // name that cannot be saved.
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText(refusal);
-    SetTextColours(0);
+    SetTextColours(kTextColour);
     if (mode == 4) {
       PutText("  Try another name.");
       EndLine();
@@ -294,14 +291,14 @@ void CheckFileAccess(int16_t mode) {
     EndLine();
     if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
   } else if (!exists && mode == 3) {
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText(" File ");
-    PutColoured(path, 1);
-    PutColoured(" not found", 4);
-    PutColoured(".  Try another name, or ", 0);
-    PutColoured("[ENTER]", 1);
-    PutColoured(" to return.", 0);
+    PutColoured(path, palette::kBlue);
+    PutColoured(" not found", palette::kRed);
+    PutColoured(".  Try another name, or ", kTextColour);
+    PutColoured("[ENTER]", palette::kBlue);
+    PutColoured(" to return.", kTextColour);
     EndLine();
     StatusCode = kStatusDialogStopped;
   }

@@ -34,7 +34,7 @@ int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
 
 void RedrawWholeGrid() {
   DrawFrame(1, 1, Frame::EmptyGrid);
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
 }
 
 void ShowLevelEndOptions() {
@@ -63,7 +63,7 @@ void StopAtLevelEnd() {
     // Q and P tests.
     ClearScreen();
     DrawFrame(1, 1, Frame::EmptyGridWithBar);
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(1);
     ClearMessage(Clear::Rows42And43Left);
     ShowLevelEndOptions();
@@ -120,7 +120,7 @@ void RunLogicLevels() {
         ++IterateLevel;
         if (IterateLevel == SolveLevel) {
           // Back at the top: show what the quiet methods changed.
-          if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, 9);
+          if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, GridDraw::Everything);
           quiet_change = false;
         }
       } else {

@@ -88,13 +88,13 @@ bool AnySingle(const CandidateMasks& masks) {
 void StartLevelZero() {
   // A solve always begins at the default pause setting.
   MoveTextCursor(40, 2);
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   PutText("Pause: ");
-  SetTextColours(3);
+  SetTextColours(palette::kLightBlue);
   PutText("Within Level");
-  SetTextColours(2);
+  SetTextColours(palette::kGreen);
 
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   ShowStatusLines(1);
   if (FilledCount == 81) return;
   if (StepsShown()) ShowInstruction(Instruction::PressKeyToContinue);
@@ -112,7 +112,7 @@ void StartLevelZero() {
     PutText(StepMessage);
     DrawFrame(0, 0, Frame::Blue);
     ShowInstruction(Instruction::PressKeyForNextLevel);
-    DrawGrid(1, 1, 5);
+    DrawGrid(1, 1, GridDraw::CandidatesUnframe);
     if (logic::QuitOrPauseMenu()) return;
   }
 
@@ -129,7 +129,7 @@ void StartLevelZero() {
     PlacementChanged = 0;
   }
   if (PassChanged == 1) {
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(1);
   }
   SolveLevel = 0;

@@ -96,7 +96,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
 
   if (EliminationMade == 1) {
     if (StepsShown()) {
-      DrawGrid(col, row, 2);
+      DrawGrid(col, row, GridDraw::CellChanged);
       ShowStatusLines(0);
     }
     PlacementChanged = 1;
@@ -205,7 +205,7 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
   }
   Grid(col, row, kValueLayer) = digit;
   Grid(col, row, kOriginLayer) = kOriginGiven;
-  DrawGrid(col, row, 1);
+  DrawGrid(col, row, GridDraw::Cell);
 }
 
 bool GridHoldsSolution() {

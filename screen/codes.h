@@ -1,6 +1,7 @@
 // The codes of the screen routines by name: the instruction lines, the parts
 // of the message area that can be blanked, the frames of cells and of the
-// message panel, and the colour each area and kind of text is drawn in.
+// message panel, what DrawGrid draws, and the colour each area and kind of
+// text is drawn in.
 //
 // The numbers stay as they are: callers outside the table of a routine (the
 // invalid-code lines) and the tests name codes by number.
@@ -22,7 +23,8 @@ inline constexpr int16_t kFileNameColour = palette::kLightBlue;  // file names i
 inline constexpr int16_t kWarningColour = palette::kRed;      // status messages, warnings
 inline constexpr int16_t kInvalidCodeColour = palette::kPurple;  // the invalid-code lines
 inline constexpr int16_t kThinLineColour = palette::kLightGrey;  // the grid's thin lines
-inline constexpr int16_t kLabelColour = palette::kGrey;       // grid labels, counts, the prompt bar's outline, notes
+inline constexpr int16_t kLabelColour = palette::kGrey;       // grid labels, counts, the prompt bar's outline
+inline constexpr int16_t kNoteColour = palette::kGrey;        // notes in the menus
 inline constexpr int16_t kGroundColour = palette::kCream;     // grid ground and instruction rows; erases frames
 inline constexpr int16_t kStatusGround = palette::kPaleGrey;  // status rows, message panel, screen background
 
@@ -110,8 +112,24 @@ enum class Frame : int16_t {
   EraseInVariable = 24,          // as Erase, and the caller's variable holds Erase afterwards
 };
 
+// ---- DrawGrid -----------------------------------------------------------
+
+// Which cells DrawGrid brings in line with Grid, and what of them it draws.
+enum class GridDraw : int16_t {
+  Cell = 1,                    // the cell's current content
+  CellChanged = 2,             // the same, after a candidate was taken away
+  Values = 3,                  // values, red frames on cells without candidates
+  CandidatesLabelDead = 4,     // candidates; cells without candidates labelled
+  CandidatesUnframe = 5,       // candidates; every frame and the step message removed
+  CandidatesUnmessage = 6,     // candidates; the step message removed
+  Candidates = 7,
+  ValuesOnly = 8,              // open cells blank; the status lines stay
+  Everything = 9,              // values, candidates and red frames on dead cells
+};
+
 constexpr int16_t CodeOf(Instruction code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Clear code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Frame code) { return static_cast<int16_t>(code); }
+constexpr int16_t CodeOf(GridDraw code) { return static_cast<int16_t>(code); }
 
 }  // namespace qorv

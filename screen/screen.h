@@ -17,7 +17,7 @@ inline void DrawFrame(int16_t col, int16_t row, const Frame& code_value) {
   Frame code = code_value;
   DrawFrame(col, row, code);
 }
-void DrawGrid(int16_t col, int16_t row, int16_t mode);   // a GridDrawMode
+void DrawGrid(int16_t col, int16_t row, GridDraw mode);
 void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style);
 void DrawBigDigit(int16_t col, int16_t row, int16_t digit, int16_t colour);
 void DrawAsterisk(int16_t x, int16_t y, int16_t colour);

@@ -44,22 +44,22 @@ void ShowCandidateTotal() {
 
 void ShowLevelLine() {
   At(39, 2);
-  SetTextColours(1, kStatusGround);
+  SetTextColours(palette::kBlue, kStatusGround);
   PutText("Solve Level: ");
-  SetTextColours(SolveLevel < 0 ? 3 : 4);
+  SetTextColours(SolveLevel < 0 ? palette::kLightBlue : palette::kRed);
   PutText(LevelName(SolveLevel));
   if (PauseSetting == pause::kInIteration) {
     At(39, 21);
-    SetTextColours(1);
+    SetTextColours(palette::kBlue);
     PutText("Iterate Level: ");
     if (IterateLevel < SolveLevel) {
-      SetTextColours(4);
+      SetTextColours(palette::kRed);
       PutText(LevelName(IterateLevel));
     } else if (SolveLevel < 9) {
       PutText("     ");
     }
   }
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 // The options, the cell tests, and at the trial levels the solutions and trials.
@@ -73,11 +73,11 @@ void ShowFullStatus() {
     At(40, 25);
     SetTextColours(kLabelColour);
     PutText("Cell test" + FormatInteger(TrialCount) + " ");
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
   if (SolveLevel > 9) {
     At(40, 42);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     std::string solutions = SolutionCount == 0 ? " No " : FormatInteger(SolutionCount) + " ";
     solutions += "solution";
     if (SolutionCount == 1) solutions += ".";
@@ -101,7 +101,7 @@ void ShowStatusLines(int16_t& mode) {
   ShowCandidateTotal();
   if (mode > 0) ShowLevelLine();
   if (mode == 1) ShowFullStatus();
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void ShowStep(int16_t mode) {
@@ -129,16 +129,16 @@ void ShowStep(int16_t mode) {
 
 void ShowTitle() {
   SelectFont(MainFont > 0 ? MainFont : kBuiltInFont);
-  if (FirstMenuPending == 0) ClearScreen(15);
+  if (FirstMenuPending == 0) ClearScreen(kStatusGround);
   At(2, 74);
-  SetTextColours(8, 15);
+  SetTextColours(palette::kGrey, kStatusGround);
   PutText(VersionText, true);
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   At(2, 35);
   PutText("SUDOKU QORV");
   At(3, 35);
   PutText("~~~~~~~~~~~");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 }  // namespace qorv

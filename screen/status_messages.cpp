@@ -98,7 +98,7 @@ std::string SolutionCountText() {
 }  // namespace
 
 void ShowStatusMessage() {
-  SetTextColours(std::nullopt, 15);
+  SetTextColours(std::nullopt, kStatusGround);
   const bool graded = StatusCode >= 101 && StatusCode <= 119;
   if (graded) ClearMessage(Clear::StatusRows);
   const std::string message = ComposeMessage();
@@ -106,12 +106,12 @@ void ShowStatusMessage() {
   ClearMessage(Clear::Rows42And43);
   ClearMessage(Clear::Row39);
   if (StatusCode == kStatusFiftySolutions) ClearMessage(Clear::Row40Right);
-  SetTextColours(std::nullopt, 15);
+  SetTextColours(std::nullopt, kStatusGround);
 
   if (StatusCode == kStatusQuit) {
     if (SolveLevel >= 0) ShowStatusLines(1);
     At(39, 45);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     PutText(message);
     ClearMessage(Clear::Rows42And43);
     ShowInstruction(Instruction::PressKeyToReturn);
@@ -119,11 +119,11 @@ void ShowStatusMessage() {
   }
 
   At(39, 2);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(message);
   if (StatusCode >= 114 && StatusCode <= 118 && SolutionCount > 0) PutText(SolutionCountText());
   ClearMessage(Clear::Row40Right);
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 
   if (StatusCode >= kStatusTrialsFailed && StatusCode <= kStatusNotASolution) PlayAlertTone();
   ShowInstruction(StatusCode >= 100 && StatusCode <= 200 ? Instruction::SaveResultsOrQuit

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int16_t kSolved = 81;
 
-// GridDrawMode, StoreMode and GridSource values used here.
-constexpr int16_t kWholeGridDigits = 8;
-constexpr int16_t kAllCells = 9;
-constexpr int16_t kStoreGivens = 0;
-constexpr int16_t kFromLastPuzzle = -1;
-
 // A number with a message of its own lets the failing routine go on with its
 // next step; any other number has been shown as a general error, and every
 // running routine is abandoned for the next pass of the menu loop.
@@ -41,7 +35,7 @@ void ClearMessageArea() {
 // The givens just entered become the last puzzle and are offered for saving.
 void KeepNewPuzzle() {
   PuzzleFileName = "";
-  StoreGridState(kStoreGivens);
+  StoreGridState(StoreMode::LastPuzzle);
 }
 
 void KeyInNewPuzzle() {
@@ -72,7 +66,7 @@ void ShowDescription() {
 
 void RetrieveLastPuzzle() {
   ClearScreen();
-  LoadGridState(kFromLastPuzzle, 1);
+  LoadGridState(GridSource::LastPuzzle, 1);
 }
 
 void RunMenuChoice() {
@@ -91,7 +85,7 @@ void RunMenuChoice() {
 // the key with which the editor finishes, shows the puzzle and asks again.
 void RunPuzzlePrompt() {
   do {
-    DrawGrid(1, 1, kWholeGridDigits);
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
     ShowInstruction(Instruction::ModifyQuitOrSolve);
     ShowInstruction(Instruction::PressKeyToContinue);
     if (KeyPressed == "Q") {
@@ -125,7 +119,7 @@ struct ShownPosition {
     Grid = grid;
     FilledCount = filled;
     CandidateTotal = candidates;
-    DrawGrid(1, 1, kAllCells);
+    DrawGrid(1, 1, GridDraw::Everything);
   }
 };
 
@@ -208,7 +202,7 @@ void RunMainProgram() {
   InstallErrorRoutine(ProgramErrorRoutine);
   VersionText = "v 5.0.0";
   SetWindowTitle("Sudoku Qorv");
-  CreateScreen(820, 700, 16);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;

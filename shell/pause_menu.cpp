@@ -15,11 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kPrompt = 2;
-constexpr int16_t kWarning = 4;
-constexpr int16_t kGreyText = 8;
-constexpr int16_t kGreyBackground = 7;
-
 // Which values the menu offers, by the current value (index 0..4).
 constexpr std::array<std::array<bool, 6>, 5> kOffered{{
     {false, true, true, true, true, false},
@@ -56,15 +51,15 @@ struct PauseWord {
 
 PauseWord WordFor(int16_t value) {
   static constexpr std::array<PauseWord, 6> kWords{{
-      {"In Iteration ", 4},
-      {"Within Level ", 3},
-      {"at Level end ", 3},
-      {"at Level Nine", 3},
-      {"at Solution  ", 3},
-      {"at Finish    ", 3},
+      {"In Iteration ", palette::kRed},
+      {"Within Level ", palette::kLightBlue},
+      {"at Level end ", palette::kLightBlue},
+      {"at Level Nine", palette::kLightBlue},
+      {"at Solution  ", palette::kLightBlue},
+      {"at Finish    ", palette::kLightBlue},
   }};
-  if (value == pause::kAtSolution && TrialLevelRunning()) return {"at Level end ", 3};
-  if (value < pause::kInIteration || value > pause::kAtFinish) return {"", 3};
+  if (value == pause::kAtSolution && TrialLevelRunning()) return {"at Level end ", palette::kLightBlue};
+  if (value < pause::kInIteration || value > pause::kAtFinish) return {"", palette::kLightBlue};
   return kWords[static_cast<std::size_t>(value)];
 }
 
@@ -72,9 +67,9 @@ void DrawMenu(int16_t current) {
   MoveTextCursor(5, 1);
   PutColouredOn(" Select the 'Pause' interval required ", kKeyColour, kStatusGround);
   PutColouredOn("(current value ", kKeyColour, kStatusGround);
-  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPrompt, kStatusGround);
+  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPromptColour, kStatusGround);
   PutColouredOn(")  ", kTextColour, kStatusGround);
-  PutColouredOn("Press:", kPrompt, kStatusGround);
+  PutColouredOn("Press:", kPromptColour, kStatusGround);
   EndLine();
   SetTextColours(kTextColour);
 
@@ -82,18 +77,18 @@ void DrawMenu(int16_t current) {
     EndLine();
     PutColouredOn("   ", kTextColour, kStatusGround);
     const bool offered = IsOffered(current, value);
-    const int16_t foreground = offered ? kKeyColour : kGreyText;
-    const int16_t background = offered ? kStatusGround : kGreyBackground;
+    const int16_t foreground = offered ? kKeyColour : palette::kGrey;
+    const int16_t background = offered ? kStatusGround : palette::kLightGrey;
     PutColouredOn(std::string(1, static_cast<char>('0' + value)), foreground, background);
-    PutColouredOn(OptionText(value), offered ? kTextColour : kGreyText, background);
+    PutColouredOn(OptionText(value), offered ? kTextColour : palette::kGrey, background);
     EndLine();
     SetTextColours(kTextColour, kStatusGround);
   }
 
   EndLine();
-  PutColouredOn(" Q", kWarning, kStatusGround);
+  PutColouredOn(" Q", kWarningColour, kStatusGround);
   PutColouredOn(" or ", kTextColour, kStatusGround);
-  PutColouredOn("Esc", kWarning, kStatusGround);
+  PutColouredOn("Esc", kWarningColour, kStatusGround);
   PutColouredOn(" to leave unchanged.", kTextColour, kStatusGround);
   EndLine();
 }

@@ -105,7 +105,7 @@ class SaveTest : public HeadlessTest {
     entry_test::StartProgramForEntry();
     fs::create_directory("Sud_Data");
     SetLastPuzzle(kPuzzle);
-    LoadGridState(-1, 1);
+    LoadGridState(GridSource::LastPuzzle, 1);
     StatusCode = 0;
   }
   // Queues `keys`; every wait after them is answered with Enter.

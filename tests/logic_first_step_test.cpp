@@ -526,7 +526,7 @@ class FirstStepTest : public HeadlessTest, public ::testing::WithParamInterface<
     StatusCode = 0;
     KeyPressed = "";
     DrawFrame(1, 1, Frame::EmptyGrid);
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
   }
 };
 

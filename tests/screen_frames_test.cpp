@@ -247,7 +247,7 @@ class ScreenCellsTest : public ScreenFramesTest {
 };
 
 TEST_F(ScreenCellsTest, ModeNineDrawsValuesCandidatesAndDeadCells) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);   // given
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);   // placed by the solver
   EXPECT_EQ(PixelAt(StemX(3), StemY(1)), 4);   // being tried
@@ -265,9 +265,9 @@ TEST_F(ScreenCellsTest, ModeNineDrawsValuesCandidatesAndDeadCells) {
 }
 
 TEST_F(ScreenCellsTest, ModeEightShowsValuesOnlyAndLeavesTheStatusLines) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   ClearMessage(Clear::Row40);
-  DrawGrid(1, 1, 8);
+  DrawGrid(1, 1, GridDraw::ValuesOnly);
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
   EXPECT_EQ(CountColour({36 + 3 * 64 + 5, 22 + 5, 36 + 4 * 64 - 5, 22 + 64 - 5}, 0), 0);  // D1 blank
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
@@ -277,11 +277,11 @@ TEST_F(ScreenCellsTest, ModeEightShowsValuesOnlyAndLeavesTheStatusLines) {
 TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
   TestDigit = 5;
   TestCellName = "E5";
-  DrawGrid(5, 1, 2);
+  DrawGrid(5, 1, GridDraw::CellChanged);
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
   EXPECT_EQ(headless::TextAt(3, 38, 7), "       ");
 
-  DrawGrid(1, 1, 4);
+  DrawGrid(1, 1, GridDraw::CandidatesLabelDead);
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 1);
   EXPECT_EQ(headless::TextAt(3, 38, 7), "No soln");
   EXPECT_EQ(headless::TextAt(4, 38, 7), "if 5 is");
@@ -296,19 +296,19 @@ TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
 }
 
 TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   DrawFrame(7, 7, Frame::Orange);
   StepMessage = "Hidden single";
   MoveTextCursor(39, 43);
   PutText(StepMessage);
   DrawFrame(0, 0, Frame::Blue);
 
-  DrawGrid(1, 1, 7);
+  DrawGrid(1, 1, GridDraw::Candidates);
   EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 12);
   EXPECT_EQ(StepMessage, "Hidden single");
   EXPECT_EQ(PixelAt(330, 610), 1);
 
-  DrawGrid(1, 1, 5);
+  DrawGrid(1, 1, GridDraw::CandidatesUnframe);
   EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 14);
   EXPECT_EQ(StepMessage, "");
   EXPECT_EQ(PixelAt(330, 610), 15);
@@ -317,18 +317,18 @@ TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem
 }
 
 TEST_F(ScreenCellsTest, ModesOutsideTheTableDrawValuesOnly) {
-  DrawGrid(1, 1, 0);     // one cell, values
+  DrawGrid(1, 1, static_cast<GridDraw>(0));     // one cell, values
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 14);
-  DrawGrid(1, 1, 12);    // all cells, values; open cells with candidates untouched
+  DrawGrid(1, 1, static_cast<GridDraw>(12));    // all cells, values; open cells with candidates untouched
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);
   EXPECT_EQ(headless::TextAt(4, 30, 7), "       ");
 }
 
 TEST_F(ScreenCellsTest, MarkCandidateBoxesSurroundTheDigit) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   SetCandidates(1, 1, {5});
-  DrawGrid(1, 1, 1);
+  DrawGrid(1, 1, GridDraw::Cell);
   const Rect digit{64, 48, 71, 61};   // the boxes' bottom lines cross rows 62 and 63
   const auto digit_pixels = Capture(digit);
   const auto before = Capture({40, 30, 95, 80});

@@ -68,7 +68,7 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
   SolveLevel = 3;
   IterateLevel = 1;
   PauseSetting = 0;
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
 
   DrawFrame(2, 3, Frame::Blue);
   DrawFrame(6, 3, Frame::Blue);

@@ -62,10 +62,10 @@ std::vector<Seen> RunSequence(unsigned seed, bool in_full) {
       case 0:
       case 1:
       case 2:
-        DrawGrid(1, 1, static_cast<int16_t>(std::array{3, 4, 5, 6, 7, 8, 8, 9}[static_cast<std::size_t>(pick(0, 7))]));
+        DrawGrid(1, 1, static_cast<GridDraw>(std::array{3, 4, 5, 6, 7, 8, 8, 9}[static_cast<std::size_t>(pick(0, 7))]));
         break;
       case 14:
-        DrawGrid(c, r, static_cast<int16_t>(pick(1, 2)));
+        DrawGrid(c, r, static_cast<GridDraw>(pick(1, 2)));
         break;
       case 15:
         DrawFrame(c, r, static_cast<Frame>(std::array{14, 22, 24}[static_cast<std::size_t>(pick(0, 2))]));
@@ -147,7 +147,7 @@ void ExpectSameAsInFull(const std::vector<std::function<void()>>& steps) {
 }
 
 TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
-  const auto grid = [](int mode) { return [mode] { DrawGrid(1, 1, static_cast<int16_t>(mode)); }; };
+  const auto grid = [](int mode) { return [mode] { DrawGrid(1, 1, static_cast<GridDraw>(mode)); }; };
   const auto place = [](int16_t c, int16_t r, int16_t value) {
     return [=] {
       Grid(c, r, kValueLayer) = value;

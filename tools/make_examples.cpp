@@ -55,7 +55,7 @@ void RunMethodOnKey(const std::string& key, int16_t method) {
   ResetPuzzleState();
   StepMessage = key;
   ExampleMode = "";
-  LoadGridState(8, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   StepMessage = "";
   RunMethodQuietly(method);
 }
@@ -83,7 +83,7 @@ bool KeyIsFaithful(const std::string& key) {
   ResetPuzzleState();
   StepMessage = key;
   ExampleMode = "";
-  LoadGridState(8, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   StepMessage = "";
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
@@ -135,7 +135,7 @@ struct Shown {
 // The example shown by the program's own routine.
 Shown ShowExample(int16_t level, const std::string& key) {
   ResetPuzzleState();
-  ClearScreen(15);
+  ClearScreen(kStatusGround);
   TrialStore1(ExampleKeyEntry(level)) = key;
   SolveLevel = level;
   Shown shown;
@@ -330,8 +330,8 @@ int main(int argc, char** argv) {
 
   headless::Start();
   CreateSharedData();
-  CreateScreen(820, 700, 16);
-  ClearScreen(15);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
+  ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 0;
   std::mt19937 random(12345);

@@ -55,7 +55,7 @@ void ActOnStepKey() {
 void RedrawAfterStep() {
   DrawFrame(0, 0, Frame::ClearInside);
   DrawFrame(1, 1, Frame::EmptyGrid);
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   ShowStatusLines(1);
 }
 
@@ -73,7 +73,7 @@ void TryEveryCandidate() {
       TestCandidates(TestCandidateIndex, 0) = 1;
       ++branches;
       CollectCommonChanges(branches);
-      LoadGridState(0, 0);
+      LoadGridState(GridSource::Snapshot, 0);
       continue;
     }
     StatusCode = kStatusCarryOn;
@@ -82,12 +82,12 @@ void TryEveryCandidate() {
     if (PauseSetting == pause::kAtLevelNine) {
       TestCellName = CellName(TestCol, TestRow);
       DrawFrame(1, 1, Frame::EmptyGrid);
-      DrawGrid(1, 1, 8);
-      DrawGrid(1, 1, 4);
+      DrawGrid(1, 1, GridDraw::ValuesOnly);
+      DrawGrid(1, 1, GridDraw::CandidatesLabelDead);
       StepMessage = std::to_string(TestDigit) + " in cell " + TestCellName + " is impossible";
       PrintStepMessage();
       ShowInstruction(Instruction::PressKeyToContinue);
-      DrawGrid(1, 1, 5);
+      DrawGrid(1, 1, GridDraw::CandidatesUnframe);
       if (KeyPressed == "Q") {
         StatusCode = kStatusQuit;
         KeyPressed.clear();
@@ -103,17 +103,17 @@ void TryEveryCandidate() {
 // Writes the three-line note "All E5 / force a / 7 here" into a cell.
 void NoteForcedValue(int16_t col, int16_t row, int16_t digit) {
   const auto column = static_cast<int16_t>(8 * col - 2);
-  SetTextColours(1, 14);
+  SetTextColours(palette::kBlue, kGroundColour);
   MoveTextCursor(static_cast<int16_t>(4 * row - 1), column);
   PutText("All " + TestCellName);
   MoveTextCursor(static_cast<int16_t>(4 * row), column);
   PutText("force a");
   MoveTextCursor(static_cast<int16_t>(4 * row + 1), column);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(FormatInteger(digit));
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   PutText(" here");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void PlaceCommonValues() {

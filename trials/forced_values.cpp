@@ -42,10 +42,10 @@ void OfferTrials() {
 }  // namespace
 
 void RunForcedValuesLevel() {
-  StoreGridState(1);
+  StoreGridState(StoreMode::Snapshot);
   ClearMessage(Clear::Row40Left);
   DrawFrame(1, 1, Frame::EmptyGrid);
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   TrialCount = 0;
   if (PauseSetting <= pause::kAtLevelNine) {
     PauseSetting = pause::kRequestLevelNine;
@@ -97,7 +97,7 @@ void RunForcedValuesLevel() {
           PauseSetting = level_pause;
           return;
         }
-        StoreGridState(2);
+        StoreGridState(StoreMode::FreshSnapshot);
         break;
       }
       if (phase == 'C') break;
@@ -113,9 +113,9 @@ void RunForcedValuesLevel() {
     ClearMessage(Clear::Row40Left);
     ShowStatusLines(1);
     OfferTrials();
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
   } else {
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
     DrawFrame(TestCol, TestRow, Frame::Red);
   }
   PauseSetting = level_pause;
@@ -123,7 +123,7 @@ void RunForcedValuesLevel() {
 
 void ApplyChangeList(char mode) {
   FollowUpChanged = 0;
-  LoadGridState(0, 0);
+  LoadGridState(GridSource::Snapshot, 0);
   const int16_t count = ChangeList(0, 0);
   if (mode == 'P') {
     for (int16_t k = 1; k <= count; ++k) {
@@ -149,7 +149,7 @@ void ApplyChangeList(char mode) {
   }
   ChangeList.Erase();
   DrawFrame(1, 1, Frame::EmptyGrid);
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   if (FollowUpChanged == 1) {
     StepChanged = 1;
     FollowUpChanged = 0;

@@ -15,7 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kSourceStoredSolution = 9;
 constexpr int16_t kFirstTrialLevel = 10;
 // A grade is the solve level plus this; levels 0 and 1 are split further by
 // StageCount.
@@ -74,10 +73,10 @@ std::string GroupedTrialCount(int64_t count) {
 // Solution `index` of the store, its test cell's digit drawn in the colour
 // of trial digits.
 void ShowStoredSolution(int16_t index) {
-  LoadGridState(kSourceStoredSolution, index);
+  LoadGridState(GridSource::SolutionStore, index);
   const bool has_test_cell = TestCol > 0 && TestRow > 0;
   if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginTried;
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
 }
 
@@ -92,14 +91,14 @@ void PageThroughSolutions() {
     ShowStoredSolution(index);
     ClearMessage(Clear::Row39Right);
     MoveTextCursor(39, 42);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     PutText("Solution" + FormatInteger(index) + " " + "of" + FormatInteger(SolutionCount) + " ");
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
   MoveTextCursor(39, 34);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(SolutionsFoundText());
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void ReportTrialSolutions() {
@@ -109,7 +108,7 @@ void ReportTrialSolutions() {
   if (StatusCode > 0) return;
 
   ClearMessage(Clear::Row39Right);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   MoveTextCursor(39, 42);
   if (SolutionCount == 0) {
     PutText("No solution found.");
@@ -117,9 +116,9 @@ void ReportTrialSolutions() {
     PutText(SolutionsFoundText());
     if (SolutionCount > 1) {
       MoveTextCursor(40, 42);
-      SetTextColours(8);
+      SetTextColours(palette::kGrey);
       PutText("(first one is shown)");
-      SetTextColours(0);
+      SetTextColours(kTextColour);
     }
     ShowStoredSolution(1);
   }
@@ -127,14 +126,14 @@ void ReportTrialSolutions() {
   if (TrialCount > 0) {
     ClearMessage(Clear::Row40Left);
     MoveTextCursor(40, 15);
-    SetTextColours(8);
+    SetTextColours(palette::kGrey);
     std::string text = "(";
     text += GroupedTrialCount(TrialCount);
     text += " trials)";
     PutText(text);
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 
   if (SolutionCount == 0) {
     StatusCode = kStatusNoProgress;

@@ -63,15 +63,15 @@ void RunTrialLevels() {
   int16_t level_pause = PauseSetting;
 
   TrialCount = 0;
-  for (int16_t store = 1; store <= 4; ++store) TrialStoreNumber(store).count = 0;
-  StoreGridState(2);
+  for (int16_t store = kFirstTrialStore; store <= kLastTrialStore; ++store) TrialStoreNumber(store).count = 0;
+  StoreGridState(StoreMode::FreshSnapshot);
 
   SolveLevel = 10;
   TrialSearchState = 1;
   MoveTextCursor(40, 9);
-  SetTextColours(3);
+  SetTextColours(palette::kLightBlue);
   PutText("at Level end");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
   ShowInstruction(PauseSetting == pause::kAtSolution ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
@@ -90,12 +90,12 @@ void RunTrialLevels() {
   if (!AskToGoOn(PauseSetting != pause::kAtSolution ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
 
   for (SolveLevel = 11;; ++SolveLevel) {
-    const auto replayed = static_cast<int16_t>(SolveLevel - 10);
+    const int16_t replayed = StoreReplayedAtLevel(SolveLevel);
     const int16_t positions = TrialStoreNumber(replayed).count;
     for (int16_t index = 1; index <= positions; ++index) {
       StatusCode = kStatusCarryOn;
       ++TrialCount;
-      LoadGridState(replayed, index);
+      LoadGridState(TrialStoreSource(replayed), index);
       RunTrialsOnPosition();
       ShowStatusLines(2);
       if (SearchEnded(level_pause)) return;
@@ -120,7 +120,7 @@ void RunTrialLevels() {
     ShowSolutionsSoFar();
     EraseTrialStore(replayed);
 
-    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(static_cast<int16_t>(SolveLevel - 9)).count : 0;
+    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(StoreFilledAtLevel(SolveLevel)).count : 0;
     if (next_count == 0) {
       if (TrialSearchState == 1 && SolveLevel <= 13) TrialSearchState = 0;
       StatusCode = kStatusCarryOn;
@@ -139,7 +139,7 @@ void RunTrialsOnPosition() {
   SetTable.Erase();
   BoxWork.Erase();
   TestCandidates.Erase();
-  StoreGridState(2);
+  StoreGridState(StoreMode::FreshSnapshot);
 
   for (;;) {
     ChooseTestCell();
@@ -174,7 +174,7 @@ void RunTrialsOnPosition() {
       }
       StoreTrialPosition();
       if (StatusCode == kStatusStoreFull) return;
-      LoadGridState(0, 0);
+      LoadGridState(GridSource::Snapshot, 0);
     }
 
     int16_t open = 0;
@@ -199,7 +199,7 @@ void RunTrialsOnPosition() {
     if (PassChanged == 1) {
       FixCellsWithOneDigitLeft(0);
       RunLogicLevelsQuietly();
-      StoreGridState(1);
+      StoreGridState(StoreMode::Snapshot);
       if (FilledCount == 81) {
         CheckSolution();
         if (StatusCode == kStatusCarryOn) StoreSolution();
@@ -233,9 +233,9 @@ void StoreTrialPosition() {
   ComposePositionKey(key);
 
   const HashedKey hashed = HashKey(key);
-  const auto target = static_cast<int16_t>(SolveLevel - 9);
+  const int16_t target = StoreFilledAtLevel(SolveLevel);
   // The store being replayed and the store being filled.
-  if (target > 1 && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
+  if (target > kFirstTrialStore && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
   if (TrialStoreHolds(target, hashed)) return;
 
   const TrialStore& store = TrialStoreNumber(target);
