@@ -20,7 +20,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 void PrepareOpenGrid() {
   qorv::ResetPuzzleState();
   qorv::FixAllPlacedValues();
-  qorv::StoreGridState(1);
+  qorv::StoreGridState(qorv::StoreMode::Snapshot);
 }
 
 int16_t SolvedValue(int c, int r) { return static_cast<int16_t>(((r - 1) * 3 + (r - 1) / 3 + (c - 1)) % 9 + 1); }
@@ -32,7 +32,7 @@ int main() {
   ConnectLayers();
   headless::Start();
   CreateSharedData();
-  PauseSetting = 10;
+  PauseSetting = pause::kQuiet;
   PrepareOpenGrid();
 
   constexpr int kRounds = 40000;
@@ -43,7 +43,7 @@ int main() {
   long long removals = 0;
   long long checks = 0;
   for (int round = 0; round < kRounds; ++round) {
-    LoadGridState(0, 0);
+    LoadGridState(qorv::GridSource::Snapshot, 0);
     const int16_t mode = static_cast<int16_t>(round % 2);
     auto start = Clock::now();
     for (int16_t r = 1; r <= 9; ++r) {
@@ -69,7 +69,7 @@ int main() {
   Clock::duration placing{};
   long long placements = 0;
   for (int round = 0; round < kRounds; ++round) {
-    LoadGridState(0, 0);
+    LoadGridState(qorv::GridSource::Snapshot, 0);
     FilledCount = 0;
     auto start = Clock::now();
     for (int16_t r = 1; r <= 9; ++r) {
@@ -84,7 +84,7 @@ int main() {
   Clock::duration restoring{};
   for (int round = 0; round < kRounds; ++round) {
     auto start = Clock::now();
-    LoadGridState(0, 0);
+    LoadGridState(qorv::GridSource::Snapshot, 0);
     restoring += Clock::now() - start;
   }
 

@@ -25,8 +25,8 @@ double MedianMicroseconds(int runs, bool anew = false) {
   times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    if (anew) qorv::DrawFrame(1, 1, 21);
-    qorv::DrawGrid(1, 1, 9);
+    if (anew) qorv::DrawFrame(1, 1, qorv::Frame::EmptyGrid);
+    qorv::DrawGrid(1, 1, qorv::GridDraw::Everything);
     times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
@@ -52,8 +52,8 @@ int main() {
   qorv::CreateSharedData();
   qorv::ResetPuzzleState();
   qorv::LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-  qorv::ClearScreen(15);
-  qorv::DrawFrame(1, 1, 20);
+  qorv::ClearScreen(qorv::kStatusGround);
+  qorv::DrawFrame(1, 1, qorv::Frame::EmptyGridWithBar);
   constexpr int kRuns = 2000;
 
   MedianMicroseconds(50);   // warm the glyph cache

@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::string_view kDescriptionFile = "Sudoku_Qorv.dsc";
 
-// InstructionCode and ClearCode values used here.
-constexpr int16_t kPressToContinue = 1;
-constexpr int16_t kInvalidExampleData = 45;
-constexpr int16_t kExampleOrQuitPrompt = 53;
-constexpr int16_t kClearPromptLeft = 48;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kClearStatusRows = 95;
-
 constexpr int16_t kLevelNotADigit = -1;
 
 // The file error of a description that is not there.
@@ -40,12 +32,6 @@ constexpr int16_t kMessageColumn = 2;
 
 constexpr int kPositionKeyCommas = 81;
 constexpr std::size_t kPageWidthBlanks = 75;
-
-// Text colours of the inline commands.
-constexpr int16_t kBlue = 1;
-constexpr int16_t kGreen = 2;
-constexpr int16_t kBlack = 0;
-constexpr int16_t kRed = 4;
 
 // The viewer's own position memory: \T, \Y set it, \V, \Z go back to it.
 // Both start at 0, so a file that uses \V or \Z first meets the platform's
@@ -93,9 +79,9 @@ void ReadDataRecord(std::string_view line) {
   SolveLevel = (line.size() > 3 && IsDigit(line[3])) ? static_cast<int16_t>(line[3] - '0') : kLevelNotADigit;
   const bool stored = kind == '#' ? StoreGridRecord(line) : StoreTextRecord(line);
   if (!stored) {
-    ClearMessage(kClearInstructionRows);
-    ShowInstruction(kInvalidExampleData);
-    ShowInstruction(kPressToContinue);
+    ClearMessage(Clear::InstructionRows);
+    ShowInstruction(Instruction::InvalidExampleData);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
 }
 
@@ -103,17 +89,17 @@ void ReadDataRecord(std::string_view line) {
 // copy of the page, which comes back afterwards; Q (or Esc) ends the
 // description; any other key goes on.
 void PagePrompt() {
-  ShowInstruction(kExampleOrQuitPrompt);
+  ShowInstruction(Instruction::ExampleOrQuit);
   while (KeyPressed.size() == 1 && IsDigit(KeyPressed[0])) {
     SolveLevel = static_cast<int16_t>(KeyPressed[0] - '0');
-    ClearMessage(kClearPromptLeft);
+    ClearMessage(Clear::Row43LeftOnStatusGround);
     const int32_t page = CopyScreen();
     ShowLevelExample();
     PasteScreenCopy(page);
     ReleaseScreenCopy(page);
     KeyPressed = "";
     FlushKeys();
-    ShowInstruction(kExampleOrQuitPrompt);
+    ShowInstruction(Instruction::ExampleOrQuit);
   }
 }
 
@@ -135,10 +121,10 @@ bool RunInlineCommand(char command, RememberedPosition& remembered) {
     case 'Y': remembered.row = CursorRow(); break;
     case 'Z': MoveTextCursor(remembered.row, 1); break;
     case 'S': PutText(std::string(kPageWidthBlanks, ' ')); break;
-    case 'B': SetTextColours(kBlue); break;
-    case 'G': SetTextColours(kGreen); break;
-    case 'K': SetTextColours(kBlack); break;
-    case 'R': SetTextColours(kRed); break;
+    case 'B': SetTextColours(palette::kBlue); break;
+    case 'G': SetTextColours(palette::kGreen); break;
+    case 'K': SetTextColours(palette::kBlack); break;
+    case 'R': SetTextColours(palette::kRed); break;
     case 'P':
       PagePrompt();
       return KeyPressed != "Q";
@@ -171,7 +157,7 @@ void ShowTextLine(std::string_view line, RememberedPosition& remembered) {
 
 // Rows 38 to 40 blank, note frame and all, before any message goes there.
 void ClearNoteRows() {
-  SetTextColours(kBlack, kStatusGround);
+  SetTextColours(kTextColour, kStatusGround);
   const std::string blanks(static_cast<std::size_t>(kScreenWidth / FontCellWidth()), ' ');
   for (int16_t row = kNoteFirstRow; row <= kNoteLastRow; ++row) {
     MoveTextCursor(row, 1);
@@ -199,13 +185,13 @@ void ReportMissingDescription() {
   const std::string first = " The description file " + std::string(kDescriptionFile) +
                             " is not in the program's folder:";
   MoveTextCursor(kMessageRow, kMessageColumn);
-  SetTextColours(kRed, kStatusGround);
+  SetTextColours(kWarningColour, kStatusGround);
   PutText(first);
   MoveTextCursor(kMessageRow + 1, kMessageColumn);
-  SetTextColours(kBlack, kStatusGround);
+  SetTextColours(kTextColour, kStatusGround);
   PutText(" " + ProgramFolderText(kMessageColumn + 1));
-  ShowInstruction(kPressToContinue);
-  ClearMessage(kClearStatusRows);
+  ShowInstruction(Instruction::PressKeyToContinue);
+  ClearMessage(Clear::StatusRows);
   StatusCode = kFileNotFound;
 }
 
@@ -255,7 +241,7 @@ void ShowProgramDescription(int16_t font_choice) {
   SelectFont(MainFontOrBuiltIn());
   CloseTextFile();
   SolveLevel = level_at_call;
-  SetTextColours(kBlack);
+  SetTextColours(palette::kBlack);
 }
 
 }  // namespace qorv

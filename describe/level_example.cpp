@@ -16,18 +16,6 @@
 namespace qorv {
 namespace {
 
-// InstructionCode, ClearCode, FrameCode, GridDrawMode and GridSource values.
-constexpr int16_t kExampleHeading = 44;
-constexpr int16_t kMissingExampleData = 46;
-constexpr int16_t kPressKeyOnGround = 54;
-constexpr int16_t kPressKeyOnBackground = 55;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kClearStatusLeft = 11;
-constexpr int16_t kClearSecondStatusLeft = 21;
-constexpr int16_t kEmptyGridWithBar = 20;
-constexpr int16_t kAllCells = 9;
-constexpr int16_t kFromStepMessage = 8;
-
 constexpr int kCaptionLines = 3;
 
 constexpr int16_t kForcedValuesLevel = 9;
@@ -78,7 +66,7 @@ void RunLevelMethod(int16_t level) {
 void ShowCaptionPanel(int16_t level) {
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGroundColour);
   DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLabelColour);
-  ShowInstruction(kExampleHeading);
+  ShowInstruction(Instruction::ExampleHeading);
   for (int n = 1; n <= kCaptionLines; ++n) {
     StepMessage = TrialStore1(ExampleCaptionEntry(level, n));
     MoveTextCursor(static_cast<int16_t>(40 + n), 2);
@@ -92,31 +80,31 @@ void ShowCaptionPanel(int16_t level) {
 void ShowLevelExample() {
   const int16_t level = SolveLevel;
   ExampleMode = "Y";
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   IterateLevel = level;
 
   StepMessage = TrialStore1(ExampleKeyEntry(level));
   if (StepMessage.empty()) {
-    ClearMessage(kClearInstructionRows);
-    ShowInstruction(kMissingExampleData);
-    ShowInstruction(kPressKeyOnBackground);
+    ClearMessage(Clear::InstructionRows);
+    ShowInstruction(Instruction::MissingExampleData);
+    ShowInstruction(Instruction::PressKeyOnStatusGround);
     return;
   }
 
   ClearScreen();
-  LoadGridState(kFromStepMessage, 1);
-  DrawFrame(1, 1, kEmptyGridWithBar);
-  DrawGrid(1, 1, kAllCells);
+  LoadGridState(GridSource::StepMessage, 1);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
+  DrawGrid(1, 1, GridDraw::Everything);
   StepMessage = "";
 
   RunLevelMethod(level);
 
-  ClearMessage(kClearStatusLeft);
-  ClearMessage(kClearSecondStatusLeft);
+  ClearMessage(Clear::Row39Left);
+  ClearMessage(Clear::Row40Left);
   ShowCaptionPanel(level);
 
   StepMessage = "";
-  ShowInstruction(kPressKeyOnGround);
+  ShowInstruction(Instruction::PressKeyOnGround);
 
   SetTextColours(kTextColour, kStatusGround);
   ExampleMode = "";
@@ -124,7 +112,7 @@ void ShowLevelExample() {
   KeyPressed = "";
   SolveLevel = kSolveLevelNoPuzzle;
   PassChanged = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
 }
 
 }  // namespace qorv

@@ -10,7 +10,7 @@ namespace qorv::entry {
 std::string ReadTypedName() {
   std::string typed;
   ReadTypedLine(typed);
-  SetTextColours(0);
+  SetTextColours(kTextColour);
   return TrimLeadingSpaces(TrimTrailingSpaces(typed));
 }
 
@@ -55,24 +55,21 @@ std::string PathInFilesFolder(std::string_view name) {
 }
 
 void ResumeDialogAt(int16_t row) {
-  constexpr int16_t kClearStatusRows = 95;
-  constexpr int16_t kClearInstructionRows = 96;
-  constexpr int16_t kScreenBackground = 15;
   // The dialog's rows below its heading; a round of questions takes up to
   // seven rows and must end above the message band (row 39 on).
   constexpr int16_t kFirstDialogRow = 7;
   constexpr int16_t kLastRoundStart = 31;
   constexpr int16_t kLastDialogRow = 38;
-  ClearMessage(kClearStatusRows);
-  ClearMessage(kClearInstructionRows);
+  ClearMessage(Clear::StatusRows);
+  ClearMessage(Clear::InstructionRows);
   if (row > kLastRoundStart) {
     // Another round would reach the band, where the next message goes: the
     // dialog starts again below its heading.
     FillBox(0, static_cast<int16_t>((kFirstDialogRow - 1) * FontHeight), kScreenWidth - 1,
-            static_cast<int16_t>(kLastDialogRow * FontHeight - 1), kScreenBackground);
+            static_cast<int16_t>(kLastDialogRow * FontHeight - 1), kStatusGround);
     row = kFirstDialogRow;
   }
-  SetTextColours(0, kScreenBackground);
+  SetTextColours(kTextColour, kStatusGround);
   MoveTextCursor(row, 1);
 }
 

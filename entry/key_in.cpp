@@ -12,11 +12,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int16_t kFrameCursor = 12;
-constexpr int16_t kFrameErase = 24;
-constexpr int16_t kFrameClearCell = 23;
-constexpr int16_t kFrameEmptyGrid = 20;
-
 // Waits for one of the keys the key-in offers; Backspace counts as X.
 void ReadKeyInKey() {
   constexpr std::string_view kOffered = " 0123456789FQX";
@@ -45,18 +40,18 @@ class KeyRepeatIgnored {
 void KeyInPuzzle() {
   const KeyRepeatIgnored no_repeats;
   ClearScreen();
-  DrawFrame(1, 1, kFrameEmptyGrid);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
 
   // The instructions are shown once, and again only after a refused digit's
   // message took their place: every showing drops the keys typed before it,
   // and the digits typed ahead of the cursor must all reach their cells.
   // Keys pressed before the key-in started are dropped here.
-  ShowInstruction(42);
+  ShowInstruction(Instruction::KeyInHelp);
   int16_t col = 1;
   int16_t row = 1;
   while (row <= 9) {
     StatusCode = 0;
-    DrawFrame(col, row, kFrameCursor);
+    DrawFrame(col, row, Frame::Orange);
     ReadKeyInKey();
     const char key = KeyPressed[0];
 
@@ -65,11 +60,11 @@ void KeyInPuzzle() {
       return;
     }
     if (key == 'F') {
-      DrawFrame(col, row, kFrameErase);
+      DrawFrame(col, row, Frame::EraseInVariable);
       break;
     }
     if (key == 'X') {
-      DrawFrame(col, row, kFrameErase);
+      DrawFrame(col, row, Frame::EraseInVariable);
       StatusCode = kStatusGeneralError;  // the step repeats at the cell stepped back to
       if (col == 1 && row == 1) continue;
       if (col > 1) {
@@ -78,7 +73,7 @@ void KeyInPuzzle() {
         col = 9;
         --row;
       }
-      DrawFrame(col, row, kFrameClearCell);
+      DrawFrame(col, row, Frame::ClearInside);
       if (Grid(col, row, kValueLayer) > 0) Grid(col, row, kValueLayer) = 0;
       continue;
     }
@@ -86,14 +81,14 @@ void KeyInPuzzle() {
       EnterGivenDigit(col, row, static_cast<int16_t>(key - '0'));
       const bool refused = StatusCode >= kStatusRowClash && StatusCode <= kStatusBoxClash;
       if (refused) ShowStatusMessage();
-      DrawFrame(col, row, kFrameErase);
+      DrawFrame(col, row, Frame::EraseInVariable);
       if (refused) {
-        ShowInstruction(42);
+        ShowInstruction(Instruction::KeyInHelp);
         continue;
       }
     } else {
       // "0" or blank: the cell stays empty.
-      DrawFrame(col, row, kFrameErase);
+      DrawFrame(col, row, Frame::EraseInVariable);
     }
     if (++col > 9) {
       col = 1;
@@ -103,12 +98,12 @@ void KeyInPuzzle() {
 
   FixAllPlacedValues();
   FollowUpChanged = 0;
-  ClearMessage(23);
+  ClearMessage(Clear::Row40);
 }
 
 void EnterTurnedPuzzle() {
   ClearScreen();
-  DrawFrame(1, 1, kFrameEmptyGrid);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
       // Clockwise: the old column A, read upwards, becomes the new row 1.

@@ -23,39 +23,39 @@ constexpr const char* kListingFile = "templist.txt";
 void DrawStarAt(int16_t row, int16_t column) {
   const auto x = static_cast<int16_t>(RoundToInteger(column * FontWidth - FloorValue(FontWidth / 2.0)));
   const auto y = static_cast<int16_t>(RoundToInteger(row * FontHeight - FloorValue(FontHeight / 1.3)));
-  DrawAsterisk(x, y, 1);
+  DrawAsterisk(x, y, palette::kBlue);
 }
 
 void ShowLoadDialog() {
-  PutColoured(" Name of the .SUD file to load?   ( ", 0);
-  PutColoured(".sud", 1);
-  PutColoured(" will be added automatically if omitted)", 0);
+  PutColoured(" Name of the .SUD file to load?   ( ", kTextColour);
+  PutColoured(".sud", palette::kBlue);
+  PutColoured(" will be added automatically if omitted)", kTextColour);
   EndLine();
   EndLine();
 
-  PutColoured("   - Key in           ", 0);
+  PutColoured("   - Key in           ", kTextColour);
   int16_t row = CursorRow();
   int16_t column = CursorColumn();
-  PutColoured("  [ENTER]", 1);
+  PutColoured("  [ENTER]", palette::kBlue);
   DrawStarAt(row, column);
-  PutColoured("  to see a list of all .SUD files,", 0);
+  PutColoured("  to see a list of all .SUD files,", kTextColour);
   EndLine();
 
-  PutColoured("         or ", 0);
-  PutColoured("(partname)", 1);
+  PutColoured("         or ", kTextColour);
+  PutColoured("(partname)", palette::kBlue);
   row = CursorRow();
   column = CursorColumn();
-  PutColoured("  [ENTER]", 1);
+  PutColoured("  [ENTER]", palette::kBlue);
   DrawStarAt(row, column);
-  PutColoured("  to see a list of .SUD files with names", 0);
+  PutColoured("  to see a list of .SUD files with names", kTextColour);
   EndLine();
-  PutColoured("                                 beginning with (partname).", 0);
+  PutColoured("                                 beginning with (partname).", kTextColour);
   EndLine();
   EndLine();
 
-  PutColoured("         or  just press ", 0);
-  PutColoured("[ENTER]", 1);
-  PutColoured("  to abandon loading and return to the Menu.", 0);
+  PutColoured("         or  just press ", kTextColour);
+  PutColoured("[ENTER]", palette::kBlue);
+  PutColoured("  to abandon loading and return to the Menu.", kTextColour);
   EndLine();
 }
 
@@ -64,28 +64,28 @@ void ShowLoadDialog() {
 // matched against the names of files inside the files folder.
 void ShowFolderListing(const std::string& pattern) {
   const std::string rule = " " + std::string(79, '-');
-  PutColoured(rule, 0);
+  PutColoured(rule, kTextColour);
   EndLine();
   const std::string viewer = TextViewerName();
   if (viewer.empty()) {
-    PutColoured("    No viewer is installed to show the list of files.", 2);
+    PutColoured("    No viewer is installed to show the list of files.", palette::kGreen);
     EndLine();
   } else if (RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
              PathIsFile(kListingFile) != -1) {
     // The program's folder may be one the user cannot write to.
-    PutColoured("    The list of files could not be written in the program's folder.", 2);
+    PutColoured("    The list of files could not be written in the program's folder.", palette::kGreen);
     EndLine();
   } else {
-    PutColoured("    Sending file 'templist.txt' to " + viewer + " (file will then be deleted).", 2);
+    PutColoured("    Sending file 'templist.txt' to " + viewer + " (file will then be deleted).", palette::kGreen);
     EndLine();
     RunCommandLine(CommandLine{CommandLine::Action::ShowInViewer, "", "", kListingFile});
     RunCommandLine(CommandLine{CommandLine::Action::DeleteFile, "", "", kListingFile});
     // The viewer's window has taken the keyboard.
     MoveTextCursor(CursorRow(), 24);
-    PutColoured("      Mouse-click the Title bar of this program to 'refocus' here.", 4);
+    PutColoured("      Mouse-click the Title bar of this program to 'refocus' here.", palette::kRed);
     EndLine();
   }
-  PutColoured(rule, 0);
+  PutColoured(rule, kTextColour);
   EndLine();
 }
 
@@ -94,7 +94,7 @@ void ShowFolderListing(const std::string& pattern) {
 bool ChooseAndOpenFile() {
   for (;;) {
     EndLine();
-    PutColoured(" ===>", 2);
+    PutColoured(" ===>", palette::kGreen);
     const std::string typed = entry::ReadTypedName();
     if (typed.empty()) {
       StatusCode = kStatusQuit;
@@ -133,7 +133,7 @@ bool ReadCellField(std::string& field) {
 // early or a digit clashed (the file is closed either way).
 bool ReadPuzzleCells() {
   ClearScreen();
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   std::string field;
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
@@ -148,8 +148,8 @@ bool ReadPuzzleCells() {
       // Show the clash where it stands: the digit drawn in a red frame.
       CloseTextFile();
       Grid(col, row, kValueLayer) = digit;
-      DrawGrid(col, row, 1);
-      DrawFrame(col, row, 4);
+      DrawGrid(col, row, GridDraw::Cell);
+      DrawFrame(col, row, Frame::Red);
       KeyPressed = field;
       ShowStatusMessage();
       return false;
@@ -167,8 +167,8 @@ void LoadPuzzleFile() {
 
   ShowTitle();
   MoveTextCursor(5, 1);
-  PutColoured(" Load Data File:", 1);
-  SetTextColours(0);
+  PutColoured(" Load Data File:", palette::kBlue);
+  SetTextColours(kTextColour);
   EndLine();
 
   CheckFileAccess(1);
@@ -179,7 +179,7 @@ void LoadPuzzleFile() {
 
   if (!ChooseAndOpenFile()) return;
   if (ReadPuzzleCells()) {
-    StoreGridState(0);
+    StoreGridState(StoreMode::LastPuzzle);
     FixAllPlacedValues();
     FollowUpChanged = 0;
   }

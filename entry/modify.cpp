@@ -14,10 +14,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int16_t kFrameCursor = 12;
-constexpr int16_t kFrameErase = 24;
-constexpr int16_t kFrameClearCell = 23;
-
 // Reads keys until the editor knows one: a character of "FQ0123456789 "
 // (Delete counts as "0"), or "U", "D", "L", "R" for the arrow keys.
 void ReadEditorKey() {
@@ -49,8 +45,8 @@ void ReadEditorKey() {
 }
 
 void ShowEditorInstructions() {
-  ShowInstruction(12);
-  ShowInstruction(41);
+  ShowInstruction(Instruction::EditorKeys);
+  ShowInstruction(Instruction::PressFToFinish);
 }
 
 }  // namespace
@@ -59,7 +55,7 @@ void ModifyPuzzle() {
   int16_t col = 5;
   int16_t row = 5;
   PuzzleModified = 0;
-  DrawFrame(col, row, kFrameCursor);
+  DrawFrame(col, row, Frame::Orange);
   ShowEditorInstructions();
 
   for (;;) {
@@ -72,7 +68,7 @@ void ModifyPuzzle() {
       return;
     }
     if (key == '0' || key == ' ') {
-      DrawFrame(col, row, kFrameClearCell);
+      DrawFrame(col, row, Frame::ClearInside);
       if (Grid(col, row, kValueLayer) > 0) {
         Grid(col, row, kValueLayer) = 0;
         PuzzleModified = 1;
@@ -86,7 +82,7 @@ void ModifyPuzzle() {
       } else {
         ShowStatusMessage();
         StatusCode = 0;
-        ClearMessage(35);
+        ClearMessage(Clear::Rows42And43Left);
         ShowEditorInstructions();
       }
       continue;
@@ -99,18 +95,18 @@ void ModifyPuzzle() {
     if (key == 'L' && col > 1) --new_col;
     if (key == 'R' && col < 9) ++new_col;
     if (new_col != col || new_row != row) {
-      DrawFrame(col, row, kFrameErase);
+      DrawFrame(col, row, Frame::EraseInVariable);
       col = new_col;
       row = new_row;
-      DrawFrame(col, row, kFrameCursor);
+      DrawFrame(col, row, Frame::Orange);
     }
   }
 
-  DrawFrame(col, row, kFrameErase);
-  ClearMessage(95);
-  ClearMessage(96);
+  DrawFrame(col, row, Frame::EraseInVariable);
+  ClearMessage(Clear::StatusRows);
+  ClearMessage(Clear::InstructionRows);
   if (PuzzleModified == 1) {
-    StoreGridState(0);
+    StoreGridState(StoreMode::LastPuzzle);
     if (StatusCode == kStatusNoDigits) {
       PuzzleModified = 0;
       return;
@@ -125,11 +121,11 @@ void ModifyPuzzle() {
     FixAllPlacedValues();
     FollowUpChanged = 0;
     if (!PuzzleFileName.empty() && PuzzleFileName.back() != ')') PuzzleFileName += " (modified)";
-    ShowInstruction(43);
-    SavePuzzleFile(0);
+    ShowInstruction(Instruction::ModifyHint);
+    SavePuzzleFile(SaveKind::Puzzle);
   }
   PuzzleModified = 0;
-  ClearMessage(35);
+  ClearMessage(Clear::Rows42And43Left);
   KeyPressed = "F";
 }
 

@@ -31,11 +31,6 @@ constexpr std::array<SaveKindInfo, 4> kSaveKinds = {{
     {"txt", " as an example."},
 }};
 
-constexpr int16_t kKindPuzzle = 0;
-constexpr int16_t kKindSolutions = 1;
-constexpr int16_t kKindPartSolved = 2;
-constexpr int16_t kKindExample = 3;
-
 // One row of a puzzle as the files hold it: nine cells joined by ",", an
 // empty cell written as `empty`.
 template <typename CellValue>
@@ -90,9 +85,9 @@ class FileWriter {
   bool failed_ = false;
 };
 
-void WritePuzzleLines(FileWriter& file, int16_t kind) {
+void WritePuzzleLines(FileWriter& file, SaveKind kind) {
   for (int16_t row = 1; row <= 9; ++row) {
-    if (kind == kKindPartSolved) {
+    if (kind == SaveKind::PartSolved) {
       file.Write(RowLine(row, [](int16_t c, int16_t r) { return Grid(c, r, kValueLayer); }, ' '));
     } else {
       file.Write(RowLine(row, [](int16_t c, int16_t r) { return LastPuzzle(c, r); }, ' '));
@@ -105,7 +100,7 @@ void WriteSolutionBlocks(FileWriter& file) {
   for (int16_t n = 1; n <= blocks && !file.Failed(); ++n) {
     // With no stored solution the one block shows the grid as the result
     // left it, which is a solution only when it is full and keeps the rules.
-    if (SolutionCount > 0) LoadGridState(9, n);
+    if (SolutionCount > 0) LoadGridState(GridSource::SolutionStore, n);
     file.Write(SolutionCount > 0 || GridHoldsSolution() ? "Solution" + FormatInteger(n) + ":"
                                                         : std::string("Part-solved grid:"));
     for (int16_t row = 1; row <= 9; ++row) {
@@ -116,15 +111,15 @@ void WriteSolutionBlocks(FileWriter& file) {
 
 // Writes the file of `kind` as `path`. True when saved; else the error
 // routine has said why and StatusCode holds the number.
-bool WriteSaveFile(int16_t kind, const std::string& path) {
+bool WriteSaveFile(SaveKind kind, const std::string& path) {
   FileWriter file(path);
   if (file.Failed()) return false;
-  if (kind == kKindExample) {
+  if (kind == SaveKind::Example) {
     file.Write(StepMessage);
   } else {
-    if (kind == kKindSolutions) file.Write("Original Puzzle:");
+    if (kind == SaveKind::Solutions) file.Write("Original Puzzle:");
     WritePuzzleLines(file, kind);
-    if (kind == kKindSolutions) {
+    if (kind == SaveKind::Solutions) {
       WriteSolutionBlocks(file);
       // A list cut short says so, as the result screen did.
       if (const std::string incomplete = IncompleteSearchText(); !incomplete.empty()) file.Write(incomplete);
@@ -143,15 +138,15 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
     CheckFileAccess(2);
     if (StatusCode == kStatusDialogStopped) break;
 
-    PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", 0);
-    PutColoured(extension, 2);
-    PutColoured(" will be added automatically)", 0);
+    PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", kTextColour);
+    PutColoured(extension, palette::kGreen);
+    PutColoured(" will be added automatically)", kTextColour);
     EndLine();
-    PutColoured("   - ", 0);
-    PutColoured("Press [ENTER]", 4);
-    PutColoured(" to abandon the save.", 0);
+    PutColoured("   - ", kTextColour);
+    PutColoured("Press [ENTER]", palette::kRed);
+    PutColoured(" to abandon the save.", kTextColour);
     EndLine();
-    SetTextColours(2);
+    SetTextColours(palette::kGreen);
     EndLine();
     PutText("=> ");
     const std::string typed = entry::ReadTypedName();
@@ -166,34 +161,35 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
   } while (StatusCode != 0);
 }
 
-void RedrawAfterSave(int16_t kind) {
+void RedrawAfterSave(SaveKind kind) {
   ClearScreen();
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   if (PuzzleModified == 0) {
-    DrawGrid(1, 1, 9);
-    ShowStatusLines(kind == kKindPuzzle ? 0 : 1);
+    DrawGrid(1, 1, GridDraw::Everything);
+    ShowStatusLines(kind == SaveKind::Puzzle ? 0 : 1);
   } else {
-    DrawGrid(1, 1, 8);
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
   }
 }
 
 }  // namespace
 
-void SavePuzzleFile(int16_t kind) {
-  if (kind < 0 || kind >= static_cast<int16_t>(kSaveKinds.size())) return;
-  const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(kind)];
+void SavePuzzleFile(SaveKind kind) {
+  const auto number = static_cast<int16_t>(kind);
+  if (number < 0 || number >= static_cast<int16_t>(kSaveKinds.size())) return;
+  const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(number)];
   StatusCode = 0;
 
-  if (kind == kKindPuzzle) ShowInstruction(6);
+  if (kind == SaveKind::Puzzle) ShowInstruction(Instruction::SaveThisPuzzle);
   if (KeyPressed == "S") KeyPressed = "Y";
   if (KeyPressed != "Y") return;
   const std::string extension = info.extension;
 
   ShowTitle();
   MoveTextCursor(5, 1);
-  PutColoured("Save the ", 0);
-  PutColoured(PuzzleFileName.empty() ? std::string("unnamed") : PuzzleFileName, 1);
-  PutColoured(info.heading, 0);
+  PutColoured("Save the ", kTextColour);
+  PutColoured(PuzzleFileName.empty() ? std::string("unnamed") : PuzzleFileName, palette::kBlue);
+  PutColoured(info.heading, kTextColour);
   EndLine();
   EndLine();
 
@@ -213,12 +209,12 @@ void SavePuzzleFile(int16_t kind) {
       // anything is written into it.
       if (PathIsFolder(FilesFolder) != -1) continue;
       if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
-        name.Settle(kind == kKindExample || name.Before().empty() ? PuzzleFileName : name.Before());
-        if (kind == kKindExample) return;
-        PutColoured("File has been saved...", 3);
+        name.Settle(kind == SaveKind::Example || name.Before().empty() ? PuzzleFileName : name.Before());
+        if (kind == SaveKind::Example) return;
+        PutColoured("File has been saved...", palette::kLightBlue);
         EndLine();
-        SetTextColours(0);
-        ShowInstruction(55);
+        SetTextColours(kTextColour);
+        ShowInstruction(Instruction::PressKeyOnStatusGround);
         break;
       }
       // Nothing was saved and nothing is lost: the error routine has said
@@ -228,27 +224,27 @@ void SavePuzzleFile(int16_t kind) {
       entry::ResumeDialogAt(row);
     }
   }
-  if (kind != kKindSolutions) RedrawAfterSave(kind);
+  if (kind != SaveKind::Solutions) RedrawAfterSave(kind);
 }
 
 void CheckFileAccess(int16_t mode) {
   StatusCode = 0;
   if (mode == 1 || mode == 2) {
     if (PathIsFolder(FilesFolder) == -1) return;
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText("Files folder ");
-    PutColoured(FilesFolder, 1);
-    PutColoured(" does not exist.", 4);
-    SetTextColours(0);
+    PutColoured(FilesFolder, palette::kBlue);
+    PutColoured(" does not exist.", palette::kRed);
+    SetTextColours(kTextColour);
     if (mode == 1) {
       PutText("  Key in and Save a new puzzle to create it.");
       StatusCode = kStatusDialogStopped;
-      ShowInstruction(1);
+      ShowInstruction(Instruction::PressKeyToContinue);
       return;
     }
     PutText("  Create it? ");
-    ShowInstruction(51);
+    ShowInstruction(Instruction::YesOrNo);
     if (KeyPressed == "N") {
       StatusCode = kStatusDialogStopped;
       return;
@@ -282,10 +278,10 @@ void CheckFileAccess(int16_t mode) {
     // A name that could reach outside the files folder names no file of the
     // folder, and one that is no plain file cannot be written: the user is
     // told why, once, and asked again.
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText(refusal);
-    SetTextColours(0);
+    SetTextColours(kTextColour);
     PutText("  Try another name.");
     EndLine();
     StatusCode = kStatusDialogStopped;
@@ -304,18 +300,18 @@ void CheckFileAccess(int16_t mode) {
   if (exists && mode == 4) {
     EndLine();
     PutText("File already exists.  Overwrite it? ");
-    ShowInstruction(51);
+    ShowInstruction(Instruction::YesOrNo);
     EndLine();
     if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
   } else if (!exists && mode == 3) {
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     EndLine();
     PutText(" File ");
-    PutColoured(path, 1);
-    PutColoured(" not found", 4);
-    PutColoured(".  Try another name, or ", 0);
-    PutColoured("[ENTER]", 1);
-    PutColoured(" to return.", 0);
+    PutColoured(path, palette::kBlue);
+    PutColoured(" not found", palette::kRed);
+    PutColoured(".  Try another name, or ", kTextColour);
+    PutColoured("[ENTER]", palette::kBlue);
+    PutColoured(" to return.", kTextColour);
     EndLine();
     StatusCode = kStatusDialogStopped;
   }
@@ -324,7 +320,7 @@ void CheckFileAccess(int16_t mode) {
 void SavePositionAsExample() {
   StepMessage = ComposePositionKey();
   KeyPressed = "S";
-  SavePuzzleFile(3);
+  SavePuzzleFile(SaveKind::Example);
   StepMessage.clear();
   KeyPressed.clear();
 }

@@ -14,9 +14,6 @@
 namespace qorv {
 namespace {
 
-// Quiet mode: the methods below the top one run without any display while the
-// user's setting waits in SavedPause.
-constexpr int16_t kQuietPause = 10;
 constexpr int16_t kTopMethod = 8;
 
 void RunGroupScan2() { ScanUnitsForGroups(2); }
@@ -36,21 +33,21 @@ constexpr std::array<void (*)(), 9> kMethods = {
 int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
 
 void RedrawWholeGrid() {
-  DrawFrame(1, 1, 21);
-  DrawGrid(1, 1, 9);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawGrid(1, 1, GridDraw::Everything);
 }
 
 void ShowLevelEndOptions() {
-  ShowInstruction(13);
-  ShowInstruction(3);
+  ShowInstruction(Instruction::SavePartialPauseOrQuit);
+  ShowInstruction(Instruction::PressKeyForNextLevel);
 }
 
 // The stop at the end of a level: the user may look at the grid, save the
 // part-solved puzzle, change the pause setting or quit. Q leaves status 99.
 void StopAtLevelEnd() {
   RedrawWholeGrid();
-  ClearMessage(33);
-  ClearMessage(43);
+  ClearMessage(Clear::Row42);
+  ClearMessage(Clear::Row43);
   ShowLevelEndOptions();
   ShowStatusLines(1);
   if (KeyPressed == "Q") {
@@ -60,19 +57,19 @@ void StopAtLevelEnd() {
   if (KeyPressed == "P") {
     OpenPauseMenu();
   } else if (KeyPressed == "S") {
-    SavePuzzleFile(2);
+    SavePuzzleFile(SaveKind::PartSolved);
     // The save dialog has used the message area; rebuild the whole screen.
     // The key that answers the second prompt is left for the methods' own
     // Q and P tests.
     ClearScreen();
-    DrawFrame(1, 1, 20);
-    DrawGrid(1, 1, 9);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
+    DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(1);
-    ClearMessage(35);
+    ClearMessage(Clear::Rows42And43Left);
     ShowLevelEndOptions();
   }
-  ClearMessage(35);
-  ShowInstruction(16);
+  ClearMessage(Clear::Rows42And43Left);
+  ShowInstruction(Instruction::PauseOrQuit);
 }
 
 }  // namespace
@@ -97,7 +94,7 @@ void RunLogicLevels() {
     StepChanged = 0;
     RunMethod(IterateLevel);
 
-    if (PauseSetting == kQuietPause) {
+    if (PauseSetting == pause::kQuiet) {
       if (PassChanged == 1) quiet_change = true;
       PauseSetting = SavedPause;
     }
@@ -110,7 +107,7 @@ void RunLogicLevels() {
     if (PassChanged == 1) {
       IterateLevel = 0;
     } else {
-      if (IterateLevel == SolveLevel && PauseSetting <= 2) {
+      if (IterateLevel == SolveLevel && PauseSetting <= pause::kAtLevelEnd) {
         StopAtLevelEnd();
         if (StatusCode == kStatusQuit) return;
       }
@@ -123,7 +120,7 @@ void RunLogicLevels() {
         ++IterateLevel;
         if (IterateLevel == SolveLevel) {
           // Back at the top: show what the quiet methods changed.
-          if (quiet_change && PauseSetting <= 2) DrawGrid(1, 1, 9);
+          if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, GridDraw::Everything);
           quiet_change = false;
         }
       } else {
@@ -138,12 +135,12 @@ void RunLogicLevels() {
 
     if (IterateLevel < SolveLevel) {
       SavedPause = PauseSetting;
-      if (PauseSetting > 0) PauseSetting = kQuietPause;
+      if (PauseSetting > pause::kInIteration) PauseSetting = pause::kQuiet;
     }
   }
 
   ShowStatusLines(StatusLinesModeForLevel());
-  if (StatusCode == 0) DrawFrame(1, 1, 22);
+  if (StatusCode == 0) DrawFrame(1, 1, Frame::EraseAllFrames);
 }
 
 }  // namespace qorv

@@ -88,16 +88,16 @@ bool AnySingle(const CandidateMasks& masks) {
 void StartLevelZero() {
   // A solve always begins at the default pause setting.
   MoveTextCursor(40, 2);
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   PutText("Pause: ");
-  SetTextColours(3);
+  SetTextColours(palette::kLightBlue);
   PutText("Within Level");
-  SetTextColours(2);
+  SetTextColours(palette::kGreen);
 
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   ShowStatusLines(1);
   if (FilledCount == 81) return;
-  if (StepsShown()) ShowInstruction(1);
+  if (StepsShown()) ShowInstruction(Instruction::PressKeyToContinue);
 
   // One pass: exactly the cells that are singles now are filled; their
   // values leave the peers below.
@@ -110,9 +110,9 @@ void StartLevelZero() {
     StepMessage = "Fix cells with only one digit left.";
     MoveTextCursor(39, 43);
     PutText(StepMessage);
-    DrawFrame(0, 0, 1);
-    ShowInstruction(3);
-    DrawGrid(1, 1, 5);
+    DrawFrame(0, 0, Frame::Blue);
+    ShowInstruction(Instruction::PressKeyForNextLevel);
+    DrawGrid(1, 1, GridDraw::CandidatesUnframe);
     if (logic::QuitOrPauseMenu()) return;
   }
 
@@ -129,7 +129,7 @@ void StartLevelZero() {
     PlacementChanged = 0;
   }
   if (PassChanged == 1) {
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(1);
   }
   SolveLevel = 0;

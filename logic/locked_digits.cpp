@@ -85,7 +85,7 @@ void FollowUpLockedRemoval() {
 }
 
 void FrameIfCandidate(CellRef cell, int16_t digit) {
-  if (Grid.HasCandidate(cell.col, cell.row, digit)) DrawFrame(cell.col, cell.row, 1);
+  if (Grid.HasCandidate(cell.col, cell.row, digit)) DrawFrame(cell.col, cell.row, Frame::Blue);
 }
 
 // Every find starts with no change recorded.
@@ -463,7 +463,7 @@ void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int1
   }
   for (int16_t k = 7; k <= count; ++k) {
     const CellRef& cell = cells[static_cast<std::size_t>(k)];
-    DrawFrame(cell.col, cell.row, 1);
+    DrawFrame(cell.col, cell.row, Frame::Blue);
   }
   StepMessage = Number(digit) + " must be inside these boxes.";
   ShowStep(1);

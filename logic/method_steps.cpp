@@ -56,7 +56,7 @@ void FollowUpStep(Redraw redraw) {
   FixCellsWithOneDigitLeft(0);
   FollowUpChanged = 0;
   if (redraw == Redraw::UnlessStatus && StatusCode > 0) return;
-  if (StepsShown()) DrawGrid(1, 1, 9);
+  if (StepsShown()) DrawGrid(1, 1, GridDraw::Everything);
 }
 
 }  // namespace qorv::logic

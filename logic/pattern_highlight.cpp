@@ -29,7 +29,7 @@ std::string DirectionWord(char letter) {
 
 void HighlightPattern(int16_t mode, char pattern_kind) {
   // Mode 1 frames the pattern's cells in blue, mode 0 erases those frames.
-  const int code = mode == 1 ? 1 : 24;
+  const Frame code = mode == 1 ? Frame::Blue : Frame::EraseInVariable;
   auto frame_cell = [code](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
   for (int item = 4; item <= 6; ++item) frame_cell(item);
   if (pattern_kind != 'T') {

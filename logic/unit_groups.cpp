@@ -410,7 +410,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       for (int16_t place = 1; place <= 9; ++place) {
         if ((scan.marked & Bit(place)) == 0) continue;
         const CellRef cell = scan.Cell(place);
-        DrawFrame(cell.col, cell.row, 1);
+        DrawFrame(cell.col, cell.row, Frame::Blue);
         if (first) StepMessage += CandidateList(cell);
         first = false;
       }
@@ -419,7 +419,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       for (int16_t place = 1; place <= 9; ++place) {
         if ((scan.marked & Bit(place)) == 0) continue;
         const CellRef cell = scan.Cell(place);
-        DrawFrame(cell.col, cell.row, 24);  // the frame erased
+        DrawFrame(cell.col, cell.row, Frame::EraseInVariable);  // the frame erased
       }
     }
     StepCells.Erase();

@@ -5,17 +5,19 @@
 
 #include <cstdint>
 
+#include "model/display_codes.h"
+
 namespace qorv {
 
 // The codes are those of the screen routines of the same names.
 class CellDisplay {
  public:
-  virtual void DrawFrame(int16_t col, int16_t row, int16_t code) = 0;
-  virtual void DrawGrid(int16_t col, int16_t row, int16_t mode) = 0;
+  virtual void DrawFrame(int16_t col, int16_t row, Frame code) = 0;
+  virtual void DrawGrid(int16_t col, int16_t row, GridDraw mode) = 0;
   virtual void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) = 0;
   virtual void ShowStep(int16_t mode) = 0;
   virtual void ShowStatusLines(int16_t mode) = 0;
-  virtual void ShowInstruction(int16_t code) = 0;
+  virtual void ShowInstruction(Instruction code) = 0;
 
  protected:
   ~CellDisplay() = default;

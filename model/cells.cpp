@@ -83,7 +83,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   }
 
   if (mode == 7 && StepsShown()) {
-    Display().DrawFrame(col, row, 1);
+    Display().DrawFrame(col, row, Frame::Blue);
     Display().ShowStep(1);
   }
 
@@ -96,7 +96,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
 
   if (EliminationMade == 1) {
     if (StepsShown()) {
-      Display().DrawGrid(col, row, 2);
+      Display().DrawGrid(col, row, GridDraw::CellChanged);
       Display().ShowStatusLines(0);
     }
     PlacementChanged = 1;
@@ -138,7 +138,7 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
       }
       const int16_t count = Grid.Count(c, r);
       if (count == 0) {
-        if (StepsShown()) Display().DrawFrame(c, r, 4);
+        if (StepsShown()) Display().DrawFrame(c, r, Frame::Red);
         StatusCode = kStatusDeadCell;
         DeadCellCol = c;
         DeadCellRow = r;
@@ -170,7 +170,7 @@ void FixAllPlacedValues() {
   FilledCount = 0;
   CandidateTotal = 729;
   const int16_t kept_pause = PauseSetting;
-  if (PauseSetting == 1) PauseSetting = 2;
+  if (PauseSetting == pause::kWithinLevel) PauseSetting = pause::kAtLevelEnd;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid(c, r, kValueLayer);
@@ -205,7 +205,7 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
   }
   Grid(col, row, kValueLayer) = digit;
   Grid(col, row, kOriginLayer) = kOriginGiven;
-  Display().DrawGrid(col, row, 1);
+  Display().DrawGrid(col, row, GridDraw::Cell);
 }
 
 bool GridHoldsSolution() {
@@ -247,7 +247,7 @@ void CheckSolution() {
   StatusCode = 0;
   if (GridHoldsSolution()) return;
   StatusCode = kStatusNotASolution;
-  Display().ShowInstruction(1);
+  Display().ShowInstruction(Instruction::PressKeyToContinue);
 }
 
 void CheckCandidateConsistency() {

@@ -79,7 +79,7 @@ void LoadPositionKey(std::string_view key) {
 
 void LoadLastPuzzle() {
   StatusCode = 0;
-  Display().DrawFrame(1, 1, 20);
+  Display().DrawFrame(1, 1, Frame::EmptyGridWithBar);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = LastPuzzle(c, r);
@@ -90,8 +90,8 @@ void LoadLastPuzzle() {
   }
   FixAllPlacedValues();
   PlacementChanged = 0;
-  PauseSetting = 1;
-  SavedPause = 1;
+  PauseSetting = pause::kWithinLevel;
+  SavedPause = pause::kWithinLevel;
 }
 
 void LoadSnapshot() {
@@ -157,8 +157,8 @@ void ComposePositionKey(std::string& key) {
   }
 }
 
-void StoreGridState(int16_t mode) {
-  if (mode == 0) {
+void StoreGridState(StoreMode mode) {
+  if (mode == StoreMode::LastPuzzle) {
     int16_t count = 0;
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
@@ -185,7 +185,7 @@ void StoreGridState(int16_t mode) {
     for (int16_t c = 1; c <= 9; ++c) {
       if (grid(c, r, kValueLayer) > 0) {
         Grid(c, r, kTestedLayer) = 1;
-      } else if (mode == 2) {
+      } else if (mode == StoreMode::FreshSnapshot) {
         Grid(c, r, kTestedLayer) = 0;
       }
     }
@@ -194,19 +194,19 @@ void StoreGridState(int16_t mode) {
   SnapshotCandidateTotal = CandidateTotal;
 }
 
-void LoadGridState(int16_t source, int16_t index) {
+void LoadGridState(GridSource source, int16_t index) {
   switch (source) {
-    case -1: LoadLastPuzzle(); break;
-    case 0: LoadSnapshot(); break;
-    case 1: LoadPositionKey(TrialStore1(index)); break;
-    case 2: LoadPositionKey(TrialStore2(index)); break;
-    case 3: LoadPositionKey(TrialStore3(index)); break;
-    case 4: LoadPositionKey(TrialStore4(index)); break;
-    case 8:
+    case GridSource::LastPuzzle: LoadLastPuzzle(); break;
+    case GridSource::Snapshot: LoadSnapshot(); break;
+    case GridSource::TrialStore1: LoadPositionKey(TrialStore1(index)); break;
+    case GridSource::TrialStore2: LoadPositionKey(TrialStore2(index)); break;
+    case GridSource::TrialStore3: LoadPositionKey(TrialStore3(index)); break;
+    case GridSource::TrialStore4: LoadPositionKey(TrialStore4(index)); break;
+    case GridSource::StepMessage:
       Grid.Erase();
       LoadPositionKey(StepMessage);
       break;
-    case 9: LoadSolution(SolutionStore(index)); break;
+    case GridSource::SolutionStore: LoadSolution(SolutionStore(index)); break;
     default: break;
   }
 }
@@ -224,7 +224,7 @@ void StoreSolution() {
   }
   if (known) return;
 
-  Display().DrawGrid(1, 1, 9);
+  Display().DrawGrid(1, 1, GridDraw::Everything);
   if (SolutionCount <= 49) {
     ++SolutionCount;
     std::string& entry = SolutionStore(SolutionCount);

@@ -28,7 +28,7 @@ void CreateSharedData() {
   DeadCellCol = DeadCellRow = 0;
 
   SolveLevel = IterateLevel = StageCount = PauseSetting = 0;
-  SavedPause = 1;
+  SavedPause = pause::kWithinLevel;
   FinishPauseChosen = FirstMenuPending = 0;
 
   TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
@@ -81,7 +81,7 @@ void ResetPuzzleState() {
   SolutionCount = IterateLevel = StatusCode = 0;
   TestCol = TestRow = TestDigit = 0;
   PassChanged = TrialSearchState = FullStoreNumber = StageCount = 0;
-  SavedPause = 1;
+  SavedPause = pause::kWithinLevel;
 
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {

@@ -7,14 +7,14 @@ namespace {
 
 class ScreenDisplay final : public CellDisplay {
  public:
-  void DrawFrame(int16_t col, int16_t row, int16_t code) override { qorv::DrawFrame(col, row, code); }
-  void DrawGrid(int16_t col, int16_t row, int16_t mode) override { qorv::DrawGrid(col, row, mode); }
+  void DrawFrame(int16_t col, int16_t row, Frame code) override { qorv::DrawFrame(col, row, code); }
+  void DrawGrid(int16_t col, int16_t row, GridDraw mode) override { qorv::DrawGrid(col, row, mode); }
   void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) override {
     qorv::MarkCandidate(col, row, digit, style);
   }
   void ShowStep(int16_t mode) override { qorv::ShowStep(mode); }
   void ShowStatusLines(int16_t mode) override { qorv::ShowStatusLines(mode); }
-  void ShowInstruction(int16_t code) override { qorv::ShowInstruction(code); }
+  void ShowInstruction(Instruction code) override { qorv::ShowInstruction(code); }
 };
 
 }  // namespace

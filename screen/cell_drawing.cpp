@@ -18,7 +18,8 @@ namespace {
 enum class Style : int8_t { Values = 0, Everything = 1, ValuesOnly = 3, Candidates = 4,
                             CandidatesLabelDead = 5, CandidatesUnframe = 6, CandidatesUnmessage = 7 };
 
-Style StyleOfMode(int16_t mode) {
+Style StyleOfMode(GridDraw draw) {
+  const int16_t mode = CodeOf(draw);
   static constexpr std::array<Style, 10> kStyles{
       Style::Values,           Style::Everything, Style::Everything,
       Style::Values,           Style::CandidatesLabelDead, Style::CandidatesUnframe,
@@ -29,28 +30,28 @@ Style StyleOfMode(int16_t mode) {
 }
 
 int16_t DigitColour(int16_t origin) {
-  if (origin == kOriginGiven) return 2;
-  if (origin == kOriginTried) return 4;
-  return 3;
+  if (origin == kOriginGiven) return palette::kGreen;
+  if (origin == kOriginTried) return palette::kRed;
+  return palette::kLightBlue;
 }
 
-void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, 23); }
+void ClearCell(int16_t c, int16_t r) { DrawFrame(c, r, Frame::ClearInside); }
 
 // "No soln / if d is / in E5": the tried digit that left this cell empty.
 void LabelDeadCell(int16_t c, int16_t r) {
-  DrawFrame(c, r, 1);
-  SetTextColours(1);
+  DrawFrame(c, r, Frame::Blue);
+  SetTextColours(palette::kBlue);
   grid_memory::MoveTo(4 * r - 1, 8 * c - 2);
   grid_memory::Text("No soln");
   grid_memory::MoveTo(4 * r, 8 * c - 2);
   grid_memory::Text("if");
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   grid_memory::Text(FormatInteger(TestDigit) + " ");
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   grid_memory::Text("is");
   grid_memory::MoveTo(4 * r + 1, 8 * c - 2);
   grid_memory::Text(" in " + TestCellName + " ");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void DrawCandidates(int16_t c, int16_t r) {
@@ -116,10 +117,10 @@ void DrawCell(int16_t c, int16_t r, const grid_memory::Look& look) {
   if (look.steps & kDeadLabel) LabelDeadCell(c, r);
   if (look.steps & kDeadFrame) {
     ClearCell(c, r);
-    DrawFrame(c, r, 4);
+    DrawFrame(c, r, Frame::Red);
   }
   if (look.steps & kCandidates) DrawCandidates(c, r);
-  if (look.steps & kUnframe) DrawFrame(c, r, 24);
+  if (look.steps & kUnframe) DrawFrame(c, r, Frame::EraseInVariable);
 }
 
 // A cell that already shows what it would be drawn as is left alone.
@@ -139,11 +140,13 @@ void DrawCellOnce(int16_t c, int16_t r, Style style) {
 
 }  // namespace
 
-void DrawGrid(int16_t col, int16_t row, int16_t mode) {
-  const Style style = StyleOfMode(mode);
+void DrawGrid(int16_t col, int16_t row, GridDraw draw) {
+  const Style style = StyleOfMode(draw);
+  // Modes up to 2 draw the one cell.
+  const int16_t mode = CodeOf(draw);
   {
     const grid_memory::Session session;
-    SetTextColours(0, 14);
+    SetTextColours(kTextColour, kGroundColour);
     if (mode <= 2) {
       DrawCellOnce(col, row, style);
     } else {
@@ -151,19 +154,19 @@ void DrawGrid(int16_t col, int16_t row, int16_t mode) {
         for (int16_t c = 1; c <= 9; ++c) DrawCellOnce(c, r, style);
       }
     }
-    SetTextColours(0);
+    SetTextColours(kTextColour);
 
     if ((style == Style::CandidatesUnframe || style == Style::CandidatesUnmessage) && !StepMessage.empty()) {
       StepMessage.clear();
-      DrawFrame(0, 0, 23);
+      DrawFrame(0, 0, Frame::ClearInside);
     }
   }
-  SetTextColours(0, 15);
-  if (mode > 2 && mode != 8) ShowStatusLines(0);
+  SetTextColours(kTextColour, kStatusGround);
+  if (mode > 2 && draw != GridDraw::ValuesOnly) ShowStatusLines(0);
 }
 
 void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) {
-  const int16_t colour = style == 1 ? 6 : style == 2 ? 1 : 14;
+  const int16_t colour = style == 1 ? palette::kAmber : style == 2 ? palette::kBlue : kGroundColour;
   const int m = (digit - 1) % 3;
   const int q = (digit - 1) / 3;
   const int x0 = GridLeft + FontWidth + CellWidth * (col - 1) + 2;

@@ -82,26 +82,29 @@ void PaintEmptyGrid() {
     const int y = GridTop + 3 * CellHeight * m;
     Fill({GridLeft, y, GridLeft + width, y + 1}, kBoxLineColour);
   }
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 }  // namespace
 
-void DrawFrame(int16_t col, int16_t row, int16_t& code) {
+void DrawFrame(int16_t col, int16_t row, Frame& code) {
   const grid_memory::Session session;
-  if (code == 24) code = 14;
-  const bool on_panel = col == 0 && row == 0 && (code <= 15 || code == 23);
+  if (code == Frame::EraseInVariable) code = Frame::Erase;
+  // Codes 0 to 15 are the colour of the frame.
+  const int16_t colour = CodeOf(code);
+  const bool in_colour = colour >= 0 && colour < palette::kColours;
+  const bool on_panel = col == 0 && row == 0 && (colour < palette::kColours || code == Frame::ClearInside);
   const Area box = on_panel ? grid_memory::PanelBox() : grid_memory::CellBox(col, row);
 
-  if (code == 20) {
+  if (code == Frame::EmptyGridWithBar) {
     // The bar behind the instruction rows 42 and 43.
     const int right = 81 * FontWidth + 5;
     Fill({4, 648, right, 694}, kGroundColour);
     grid_memory::Outline({4, 648, right, 694}, kLabelColour);
   }
-  if (code == 20 || code == 21) PaintEmptyGrid();
+  if (code == Frame::EmptyGridWithBar || code == Frame::EmptyGrid) PaintEmptyGrid();
 
-  if (code == 22 && !(col == 1 && row == 1 && grid_memory::AllCellFramesShow(kGroundColour))) {
+  if (code == Frame::EraseAllFrames && !(col == 1 && row == 1 && grid_memory::AllCellFramesShow(kGroundColour))) {
     for (int o = 0; o <= 8; ++o) {
       for (int u = 0; u <= 8; ++u) {
         const Area moved{box.x1 + o * CellWidth, box.y1 + u * CellHeight, box.x2 + o * CellWidth,
@@ -110,7 +113,7 @@ void DrawFrame(int16_t col, int16_t row, int16_t& code) {
       }
     }
   }
-  if (code == 23) {
+  if (code == Frame::ClearInside) {
     if (col > 0) {
       // Leaves the top and bottom bars of a frame; the side bars lose their
       // two inner pixel columns.
@@ -119,11 +122,11 @@ void DrawFrame(int16_t col, int16_t row, int16_t& code) {
       ClearOnce(grid_memory::kPanelSlot, {box.x1, box.y1, box.x2 + 1, box.y2 + 1}, kStatusGround);
     }
   }
-  if (code >= 0 && code <= 15) {
-    PaintFrameOnce(on_panel ? std::optional(grid_memory::kPanelSlot) : grid_memory::SlotOf(col, row), box, code);
+  if (in_colour) {
+    PaintFrameOnce(on_panel ? std::optional(grid_memory::kPanelSlot) : grid_memory::SlotOf(col, row), box, colour);
   }
 
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 }  // namespace qorv

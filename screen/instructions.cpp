@@ -2,27 +2,23 @@
 // and blanking parts of the message area (rows 39, 40, 42, 43) by code.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/print.h"
 #include "screen/screen.h"
 
 namespace qorv {
 namespace {
 
-// One piece of an instruction, printed at the cursor in its own colour.
-void Put(int16_t colour, std::string_view text) {
-  SetTextColours(colour);
-  PutText(text);
-}
-
 // ---- The message area's blanking codes ----------------------------------
 
 struct ClearEntry {
-  int16_t code;
+  Clear code;
   int16_t first_row, last_row;
   int16_t first_column, last_column;
   int16_t cursor_row, cursor_column;  // 0: after the last blank
@@ -31,32 +27,32 @@ struct ClearEntry {
 };
 
 constexpr auto kClearTable = std::to_array<ClearEntry>({
-    {11, 39, 39, 2, 41, 39, 2, 0, 0},
-    {12, 39, 39, 42, 81, 39, 42, 0, 0},
-    {13, 39, 39, 2, 81, 39, 2, 0, 0},
-    {21, 40, 40, 2, 41, 40, 2, 0, 0},
-    {22, 40, 40, 42, 81, 40, 42, 0, 0},
-    {23, 40, 40, 2, 81, 40, 2, 0, 0},
-    {24, 40, 40, 56, 81, 40, 2, 0, 0},
-    {25, 40, 40, 25, 40, 40, 2, 0, 0},
-    {31, 42, 42, 2, 41, 42, 2, 0, 0},
-    {32, 42, 42, 42, 81, 42, 42, 0, 0},
-    {33, 42, 42, 2, 81, 42, 2, 0, 0},
-    {35, 42, 43, 2, 41, 42, 2, 0, 0},
-    {36, 42, 43, 42, 81, 42, 42, 0, 0},
-    {37, 42, 43, 2, 81, 42, 2, 0, 0},
-    {39, 42, 43, 2, 81, 42, 2, kStatusGround, 0},
-    {41, 43, 43, 2, 41, 43, 2, 0, 0},
-    {42, 43, 43, 42, 81, 43, 42, 0, 0},
-    {43, 43, 43, 2, 81, 43, 2, 0, 0},
-    {48, 43, 43, 2, 41, 43, 2, kStatusGround, 0},
-    {95, 39, 40, 2, 81, 39, 2, 0, 0},
+    {Clear::Row39Left, 39, 39, 2, 41, 39, 2, 0, 0},
+    {Clear::Row39Right, 39, 39, 42, 81, 39, 42, 0, 0},
+    {Clear::Row39, 39, 39, 2, 81, 39, 2, 0, 0},
+    {Clear::Row40Left, 40, 40, 2, 41, 40, 2, 0, 0},
+    {Clear::Row40Right, 40, 40, 42, 81, 40, 42, 0, 0},
+    {Clear::Row40, 40, 40, 2, 81, 40, 2, 0, 0},
+    {Clear::Row40Notice, 40, 40, 56, 81, 40, 2, 0, 0},
+    {Clear::Row40Possibles, 40, 40, 25, 40, 40, 2, 0, 0},
+    {Clear::Row42Left, 42, 42, 2, 41, 42, 2, 0, 0},
+    {Clear::Row42Right, 42, 42, 42, 81, 42, 42, 0, 0},
+    {Clear::Row42, 42, 42, 2, 81, 42, 2, 0, 0},
+    {Clear::Rows42And43Left, 42, 43, 2, 41, 42, 2, 0, 0},
+    {Clear::Rows42And43Right, 42, 43, 42, 81, 42, 42, 0, 0},
+    {Clear::Rows42And43, 42, 43, 2, 81, 42, 2, 0, 0},
+    {Clear::Rows42And43OnStatusGround, 42, 43, 2, 81, 42, 2, kStatusGround, 0},
+    {Clear::Row43Left, 43, 43, 2, 41, 43, 2, 0, 0},
+    {Clear::Row43Right, 43, 43, 42, 81, 43, 42, 0, 0},
+    {Clear::Row43, 43, 43, 2, 81, 43, 2, 0, 0},
+    {Clear::Row43LeftOnStatusGround, 43, 43, 2, 41, 43, 2, kStatusGround, 0},
+    {Clear::StatusRows, 39, 40, 2, 81, 39, 2, 0, 0},
 });
 // Code 96: rows 42 and 43 in full, the cursor after the last blank, then the
 // status rows' background.
-constexpr ClearEntry kClearAll{96, 42, 43, 2, 81, 0, 0, 0, kStatusGround};
+constexpr ClearEntry kClearAll{Clear::InstructionRows, 42, 43, 2, 81, 0, 0, 0, kStatusGround};
 
-const ClearEntry* FindClear(int16_t code) {
+const ClearEntry* FindClear(Clear code) {
   if (code == kClearAll.code) return &kClearAll;
   const auto* found = std::find_if(kClearTable.begin(), kClearTable.end(),
                                    [code](const ClearEntry& e) { return e.code == code; });
@@ -64,10 +60,10 @@ const ClearEntry* FindClear(int16_t code) {
 }
 
 void InvalidCodeLine(std::string_view what, int16_t code) {
-  SetTextColours(5, kStatusGround);
+  SetTextColours(kInvalidCodeColour, kStatusGround);
   At(39, 42);
   PutText(std::string(what) + FormatInteger(code) + " ");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 // ---- The instruction codes ----------------------------------------------
@@ -76,291 +72,291 @@ void InvalidCodeLine(std::string_view what, int16_t code) {
 constexpr std::string_view kAnyKey = "*";
 
 void PauseOption() {
-  if (PauseSetting < 3) {
-    Put(kKeyColour, "P");
-    Put(kTextColour, " to reset 'Pause', ");
+  if (PauseSetting < pause::kAtLevelNine) {
+    PutColoured("P", kKeyColour);
+    PutColoured(" to reset 'Pause', ", kTextColour);
   }
 }
 
 void RedNotice(int row, int column, const std::string& text) {
   At(row, column);
-  SetTextColours(4, kStatusGround);
+  SetTextColours(kWarningColour, kStatusGround);
   PutText(text);
   SetTextColours(kTextColour, kGroundColour);
 }
 
 void DataProblem(std::string_view what) {
-  ClearMessage(39);
+  ClearMessage(Clear::Rows42And43OnStatusGround);
   At(43, 4);
-  SetTextColours(4, kStatusGround);
+  SetTextColours(kWarningColour, kStatusGround);
   PutText(what);
-  SetTextColours(0, kStatusGround);
+  SetTextColours(kTextColour, kStatusGround);
   PutText(" for example");
   if (SolveLevel > 0) PutText(FormatInteger(SolveLevel) + " ");
 }
 
 void PressAKeyAt66(int16_t background) {
   At(43, 66);
-  SetTextColours(2, background);
+  SetTextColours(kPromptColour, background);
   PutText("Press a key...");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 struct InstructionEntry {
-  int16_t code;
+  Instruction code;
   void (*lines)();
   std::string_view keys;
-  int16_t clear_after;  // ClearMessage code after the wait, 0 none
+  std::optional<Clear> clear_after;  // blanked after the wait
 };
 
 const auto kInstructionTable = std::to_array<InstructionEntry>({
-    {0, [] { Put(12, " (testing)..."); }, "", 0},
-    {1, [] { Put(kTextColour, " to continue..."); }, "", 0},
-    {2, [] { Put(kTextColour, " to return..."); }, "", 0},
-    {3, [] { Put(kTextColour, " for next Level..."); }, "", 0},
-    {6,
+    {Instruction::PressKeyTesting, [] { PutColoured(" (testing)...", palette::kOrange); }, "", {}},
+    {Instruction::PressKeyToContinue, [] { PutColoured(" to continue...", kTextColour); }, "", {}},
+    {Instruction::PressKeyToReturn, [] { PutColoured(" to return...", kTextColour); }, "", {}},
+    {Instruction::PressKeyForNextLevel, [] { PutColoured(" for next Level...", kTextColour); }, "", {}},
+    {Instruction::SaveThisPuzzle,
      [] {
        At(43, 50);
-       Put(0, "Save this puzzle? (");
-       Put(1, "Y");
-       Put(0, " or ");
-       Put(1, "N");
-       Put(0, ")");
+       PutColoured("Save this puzzle? (", kTextColour);
+       PutColoured("Y", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("N", kKeyColour);
+       PutColoured(")", kTextColour);
      },
-     "YN", 35},
-    {7,
+     "YN", Clear::Rows42And43Left},
+    {Instruction::ShowNextOrQuit,
      [] {
        At(43, 50);
-       Put(0, "Show Next or Quit (");
-       Put(1, "N");
-       Put(0, " or ");
-       Put(1, "Q");
-       Put(0, ")");
+       PutColoured("Show Next or Quit (", kTextColour);
+       PutColoured("N", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(")", kTextColour);
      },
-     "NQ", 0},
-    {11,
+     "NQ", {}},
+    {Instruction::ModifyQuitOrSolve,
      [] {
        At(42, 11);
-       Put(1, "M");
-       Put(0, " to Modify the puzzle, ");
+       PutColoured("M", kKeyColour);
+       PutColoured(" to Modify the puzzle, ", kTextColour);
        At(43, 4);
-       Put(1, "Q");
-       Put(0, " to Quit,");
-       Put(1, " any other key");
-       Put(0, " to solve.");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit,", kTextColour);
+       PutColoured(" any other key", kKeyColour);
+       PutColoured(" to solve.", kTextColour);
      },
-     "", 0},
-    {12,
+     "", {}},
+    {Instruction::EditorKeys,
      [] {
        At(42, 11);
-       Put(1, "Arrow");
-       Put(0, " keys to navigate,");
+       PutColoured("Arrow", kKeyColour);
+       PutColoured(" keys to navigate,", kTextColour);
        At(43, 9);
-       Put(1, "space");
-       Put(0, " or ");
-       Put(1, "0");
-       Put(0, " to erase, ");
-       Put(1, "Q");
-       Put(0, " to Quit");
+       PutColoured("space", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("0", kKeyColour);
+       PutColoured(" to erase, ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit", kTextColour);
      },
-     "", 0},
-    {13,
+     "", {}},
+    {Instruction::SavePartialPauseOrQuit,
      [] {
        At(42, 11);
-       Put(1, "S");
-       Put(0, " to Save partial solution");
+       PutColoured("S", kKeyColour);
+       PutColoured(" to Save partial solution", kTextColour);
        At(43, 11);
        PauseOption();
-       Put(1, "Q");
-       Put(0, " to Quit");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit", kTextColour);
      },
-     "", 0},
-    {14,
+     "", {}},
+    {Instruction::Quit,
      [] {
        At(42, 11);
-       Put(1, "Q");
-       Put(0, " to Quit.");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit.", kTextColour);
      },
-     "", 0},
-    {16,
+     "", {}},
+    {Instruction::PauseOrQuit,
      [] {
        At(42, 11);
        PauseOption();
-       Put(1, "Q");
-       Put(0, " to Quit");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit", kTextColour);
      },
-     "", 0},
-    {21,
+     "", {}},
+    {Instruction::SaveResultsOrQuit,
      [] {
        At(42, 11);
-       Put(1, "S");
-       Put(0, " to Save results, or");
+       PutColoured("S", kKeyColour);
+       PutColoured(" to Save results, or", kTextColour);
        At(43, 11);
-       Put(1, "Q");
-       Put(0, " to Quit this puzzle");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit this puzzle", kTextColour);
      },
-     "SQ", 0},
-    {22,
+     "SQ", {}},
+    {Instruction::TrialsQuitOrSave,
      [] {
        RedNotice(39, 42, "No solution found in Level 9 tests");
        At(42, 11);
-       Put(1, "T");
-       Put(0, " for Trials, ");
-       Put(1, "Q");
-       Put(0, " to Quit,");
+       PutColoured("T", kKeyColour);
+       PutColoured(" for Trials, ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit,", kTextColour);
        At(43, 8);
-       Put(0, "or ");
-       Put(1, "S");
-       Put(0, " to save partial solution,");
+       PutColoured("or ", kTextColour);
+       PutColoured("S", kKeyColour);
+       PutColoured(" to save partial solution,", kTextColour);
      },
-     "TQS", 12},
-    {23,
+     "TQS", Clear::Row39Right},
+    {Instruction::NextTrialPauseOrQuit,
      [] {
        At(42, 11);
-       Put(1, "T");
-       Put(0, " for the next trial level,");
+       PutColoured("T", kKeyColour);
+       PutColoured(" for the next trial level,", kTextColour);
        At(43, 8);
-       Put(1, "P");
-       Put(0, " to reset 'Pause', or ");
-       Put(1, "Q");
-       Put(0, " to Quit.");
+       PutColoured("P", kKeyColour);
+       PutColoured(" to reset 'Pause', or ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit.", kTextColour);
      },
-     "TQP", 0},
-    {24,
+     "TQP", {}},
+    {Instruction::NextTrialOrQuit,
      [] {
        At(42, 11);
-       Put(1, "T");
-       Put(0, " for the next trial level or");
+       PutColoured("T", kKeyColour);
+       PutColoured(" for the next trial level or", kTextColour);
        At(43, 8);
-       Put(1, "Q");
-       Put(0, " to Quit.");
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit.", kTextColour);
      },
-     "TQ", 0},
-    {31,
+     "TQ", {}},
+    {Instruction::MayBeMore,
      [] {
-       ClearMessage(24);
+       ClearMessage(Clear::Row40Notice);
        RedNotice(40, 57, "There may be more ");
      },
-     "", 0},
-    {33,
+     "", {}},
+    {Instruction::StoreLimitReached,
      [] {
-       ClearMessage(12);
+       ClearMessage(Clear::Row39Right);
        RedNotice(39, 42, "Store" + FormatInteger(FullStoreNumber) + " limit reached.");
      },
-     "", 0},
-    {34,
+     "", {}},
+    {Instruction::NoSolutionYet,
      [] {
-       ClearMessage(22);
+       ClearMessage(Clear::Row40Right);
        RedNotice(40, 57, "No solution found yet ");
      },
-     "", 0},
-    {41,
+     "", {}},
+    {Instruction::PressFToFinish,
      [] {
-       ClearMessage(42);
+       ClearMessage(Clear::Row43Right);
        At(43, 50);
-       Put(1, "Press ");
-       Put(1, "F");
-       Put(0, " to Finish.");
+       PutColoured("Press ", kKeyColour);
+       PutColoured("F", kKeyColour);
+       PutColoured(" to Finish.", kTextColour);
      },
-     "", 0},
-    {42,
+     "", {}},
+    {Instruction::KeyInHelp,
      [] {
        At(42, 3);
-       Put(0, "Enter a number into each cell, or ");
-       Put(1, "0");
-       Put(0, " or ");
-       Put(1, "blank");
-       Put(0, " to skip it;");
+       PutColoured("Enter a number into each cell, or ", kTextColour);
+       PutColoured("0", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("blank", kKeyColour);
+       PutColoured(" to skip it;", kTextColour);
        At(43, 3);
-       Put(1, "Options: ");
-       Put(1, "X");
-       Put(0, " or ");
-       Put(1, "Backspace");
-       Put(0, " to undo; ");
-       Put(1, "F");
-       Put(0, " to Finish; ");
-       Put(1, "Q");
-       Put(0, " to Quit and return to menu");
+       PutColoured("Options: ", kKeyColour);
+       PutColoured("X", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("Backspace", kKeyColour);
+       PutColoured(" to undo; ", kTextColour);
+       PutColoured("F", kKeyColour);
+       PutColoured(" to Finish; ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit and return to menu", kTextColour);
      },
-     "", 0},
-    {43,
+     "", {}},
+    {Instruction::ModifyHint,
      [] {
-       SetTextColours(2);
+       SetTextColours(kPromptColour);
        At(42, 4);
        PutText("[if the above entry is incorrect");
        At(43, 5);
        PutText("press 'N' then 'M' to Modify it]");
-       SetTextColours(0);
+       SetTextColours(kTextColour);
      },
-     "", 0},
-    {44,
+     "", {}},
+    {Instruction::ExampleHeading,
      [] {
        At(39, 6);
-       SetTextColours(4, kStatusGround);
+       SetTextColours(kWarningColour, kStatusGround);
        PutText("=== EXAMPLE for Level" + FormatInteger(SolveLevel) + " ===");
-       SetTextColours(0);
+       SetTextColours(kTextColour);
      },
-     "", 0},
-    {45, [] { DataProblem("Invalid data"); }, "", 0},
-    {46, [] { DataProblem("Missing data"); }, "", 0},
-    {47, [] { DataProblem("Invalid text"); }, "", 0},
-    {48,
+     "", {}},
+    {Instruction::InvalidExampleData, [] { DataProblem("Invalid data"); }, "", {}},
+    {Instruction::MissingExampleData, [] { DataProblem("Missing data"); }, "", {}},
+    {Instruction::InvalidExampleText, [] { DataProblem("Invalid text"); }, "", {}},
+    {Instruction::OptionsQuit,
      [] {
        At(42, 3);
-       Put(1, "Options: ");
-       Put(1, "Q");
-       Put(0, " to Quit.");
+       PutColoured("Options: ", kKeyColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit.", kTextColour);
      },
-     "", 0},
-    {49,
+     "", {}},
+    {Instruction::OptionsPauseOrQuit,
      [] {
        At(42, 3);
-       Put(1, "Options: ");
-       Put(1, "P");
-       Put(0, " to reset 'Pause', ");
-       Put(1, "Q");
-       Put(0, " to Quit");
+       PutColoured("Options: ", kKeyColour);
+       PutColoured("P", kKeyColour);
+       PutColoured(" to reset 'Pause', ", kTextColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit", kTextColour);
      },
-     "", 0},
-    {51,
+     "", {}},
+    {Instruction::YesOrNo,
      [] {
        SetTextColours(std::nullopt, kStatusGround);
-       Put(0, "(");
-       Put(1, "Y");
-       Put(0, " or ");
-       Put(1, "N");
-       Put(0, ")");
+       PutColoured("(", kTextColour);
+       PutColoured("Y", kKeyColour);
+       PutColoured(" or ", kTextColour);
+       PutColoured("N", kKeyColour);
+       PutColoured(")", kTextColour);
        SetTextColours(kTextColour, kGroundColour);
      },
-     "YN", 0},
-    {52,
+     "YN", {}},
+    {Instruction::PressKeyToReturnOnStatusGround,
      [] {
        At(43, 46);
-       SetTextColours(2, kStatusGround);
+       SetTextColours(kPromptColour, kStatusGround);
        PutText("Press a key to return...");
-       SetTextColours(0);
+       SetTextColours(kTextColour);
      },
-     kAnyKey, 42},
-    {53,
+     kAnyKey, Clear::Row43Right},
+    {Instruction::ExampleOrQuit,
      [] {
        SetTextColours(std::nullopt, kStatusGround);
        At(43, 2);
-       Put(1, "Options: ");
-       Put(2, "Example (");
-       Put(1, "0-9");
-       Put(2, ");  ");
-       Put(1, "Q");
-       Put(2, " to Quit");
+       PutColoured("Options: ", kKeyColour);
+       PutColoured("Example (", kPromptColour);
+       PutColoured("0-9", kKeyColour);
+       PutColoured(");  ", kPromptColour);
+       PutColoured("Q", kKeyColour);
+       PutColoured(" to Quit", kPromptColour);
        At(43, 66);
-       Put(2, "Press a key...");
-       SetTextColours(0);
+       PutColoured("Press a key...", kPromptColour);
+       SetTextColours(kTextColour);
      },
-     kAnyKey, 39},
-    {54, [] { PressAKeyAt66(kGroundColour); }, kAnyKey, 42},
-    {55, [] { PressAKeyAt66(kStatusGround); }, kAnyKey, 42},
+     kAnyKey, Clear::Rows42And43OnStatusGround},
+    {Instruction::PressKeyOnGround, [] { PressAKeyAt66(kGroundColour); }, kAnyKey, Clear::Row43Right},
+    {Instruction::PressKeyOnStatusGround, [] { PressAKeyAt66(kStatusGround); }, kAnyKey, Clear::Row43Right},
 });
 
-const InstructionEntry* FindInstruction(int16_t code) {
+const InstructionEntry* FindInstruction(Instruction code) {
   const auto* found = std::find_if(kInstructionTable.begin(), kInstructionTable.end(),
                                    [code](const InstructionEntry& e) { return e.code == code; });
   return found == kInstructionTable.end() ? nullptr : found;
@@ -381,50 +377,53 @@ void WaitForKey(std::string_view keys) {
 
 }  // namespace
 
-void ShowInstruction(int16_t code) {
+void ShowInstruction(Instruction code) {
+  // The frame round a code's own lines goes by ranges of the numbers.
+  const int16_t number = CodeOf(code);
+  const bool offers_options = number >= 21 && number <= 29;
   SetTextColours(kTextColour, kGroundColour);
   FlushKeys();
-  if (code < 50) ClearMessage(42);
-  if (code < 5) {
+  if (number < 50) ClearMessage(Clear::Row43Right);
+  if (number < 5) {
     At(43, 46);
-    Put(code == 0 ? 3 : kKeyColour, "Press a key");
-    SetTextColours(0);
+    PutColoured("Press a key", code == Instruction::PressKeyTesting ? palette::kLightBlue : kKeyColour);
+    SetTextColours(kTextColour);
   }
-  if (code >= 21 && code <= 29) {
+  if (offers_options) {
     At(43, 46);
-    Put(kKeyColour, "Select ");
-    Put(kTextColour, "an Option to continue...");
+    PutColoured("Select ", kKeyColour);
+    PutColoured("an Option to continue...", kTextColour);
   }
-  if (code >= 11 && code <= 29) {
-    ClearMessage(35);
+  if (number >= 11 && number <= 29) {
+    ClearMessage(Clear::Rows42And43Left);
     At(42, 2);
-    Put(kKeyColour, "Options: ");
+    PutColoured("Options: ", kKeyColour);
   }
 
   const InstructionEntry* entry = FindInstruction(code);
   if (entry == nullptr) {
-    InvalidCodeLine("INVALID instruct CODE, ", code);
+    InvalidCodeLine("INVALID instruct CODE, ", number);
   } else {
     entry->lines();
     if (!entry->keys.empty()) {
       WaitForKey(entry->keys);
-      if (code == 53 && KeyPressed == std::string(1, kKeyEscape)) KeyPressed = "Q";
-      if (entry->clear_after != 0) ClearMessage(entry->clear_after);
+      if (code == Instruction::ExampleOrQuit && KeyPressed == std::string(1, kKeyEscape)) KeyPressed = "Q";
+      if (entry->clear_after) ClearMessage(*entry->clear_after);
     }
   }
 
-  if (code < 5) WaitForKey(kAnyKey);
-  if (code >= 21 && code <= 29) ClearMessage(35);
-  if (code < 40) ClearMessage(42);
-  SetTextColours(0, kStatusGround);
+  if (number < 5) WaitForKey(kAnyKey);
+  if (offers_options) ClearMessage(Clear::Rows42And43Left);
+  if (number < 40) ClearMessage(Clear::Row43Right);
+  SetTextColours(kTextColour, kStatusGround);
 }
 
-void ClearMessage(int16_t code) {
-  const bool status_rows = code <= 29 || code == 95;
+void ClearMessage(Clear code) {
+  const bool status_rows = CodeOf(code) <= 29 || code == Clear::StatusRows;
   SetTextColours(std::nullopt, status_rows ? kStatusGround : kGroundColour);
   const ClearEntry* entry = FindClear(code);
   if (entry == nullptr) {
-    InvalidCodeLine("INVALID clearmsg CODE, ", code);
+    InvalidCodeLine("INVALID clearmsg CODE, ", CodeOf(code));
     return;
   }
   if (entry->blank_ground != 0) SetTextColours(std::nullopt, entry->blank_ground);

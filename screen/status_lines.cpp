@@ -31,11 +31,11 @@ std::string TrialCountText() {
 }
 
 void ShowCandidateTotal() {
-  if (PauseSetting >= 4) return;
+  if (PauseSetting >= pause::kAtSolution) return;
   if (FilledCount == 81 || SolutionCount == 1) {
-    ClearMessage(25);
+    ClearMessage(Clear::Row40Possibles);
   } else if (SolveLevel < 9) {
-    ClearMessage(25);
+    ClearMessage(Clear::Row40Possibles);
     At(40, 25);
     SetTextColours(kLabelColour, kStatusGround);
     PutText("Possibles:" + FormatInteger(CandidateTotal) + " ");
@@ -44,52 +44,52 @@ void ShowCandidateTotal() {
 
 void ShowLevelLine() {
   At(39, 2);
-  SetTextColours(1, kStatusGround);
+  SetTextColours(palette::kBlue, kStatusGround);
   PutText("Solve Level: ");
-  SetTextColours(SolveLevel < 0 ? 3 : 4);
+  SetTextColours(SolveLevel < 0 ? palette::kLightBlue : palette::kRed);
   PutText(LevelName(SolveLevel));
-  if (PauseSetting == 0) {
+  if (PauseSetting == pause::kInIteration) {
     At(39, 21);
-    SetTextColours(1);
+    SetTextColours(palette::kBlue);
     PutText("Iterate Level: ");
     if (IterateLevel < SolveLevel) {
-      SetTextColours(4);
+      SetTextColours(palette::kRed);
       PutText(LevelName(IterateLevel));
     } else if (SolveLevel < 9) {
       PutText("     ");
     }
   }
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 // The options, the cell tests, and at the trial levels the solutions and trials.
 void ShowFullStatus() {
   if (StepsShown()) {
-    ClearMessage(35);
-    ShowInstruction(16);
+    ClearMessage(Clear::Rows42And43Left);
+    ShowInstruction(Instruction::PauseOrQuit);
   }
   if (SolveLevel == -1) return;
   if (SolveLevel == 9 && TrialCount > 0) {
     At(40, 25);
     SetTextColours(kLabelColour);
     PutText("Cell test" + FormatInteger(TrialCount) + " ");
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
   if (SolveLevel > 9) {
     At(40, 42);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     std::string solutions = SolutionCount == 0 ? " No " : FormatInteger(SolutionCount) + " ";
     solutions += "solution";
     if (SolutionCount == 1) solutions += ".";
     if (SolutionCount > 1) solutions += "s.";
     PutText(solutions);
-    ClearMessage(24);
+    ClearMessage(Clear::Row40Notice);
     if (TrialCount > 0) {
       At(40, 25);
       SetTextColours(kLabelColour);
       PutText("Trial: " + TrialCountText());
     } else {
-      ClearMessage(13);
+      ClearMessage(Clear::Row39);
     }
   }
 }
@@ -101,27 +101,27 @@ void ShowStatusLines(int16_t& mode) {
   ShowCandidateTotal();
   if (mode > 0) ShowLevelLine();
   if (mode == 1) ShowFullStatus();
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void ShowStep(int16_t mode) {
   if (mode == 1 || mode == 2 || mode == 5) {
-    const int16_t colour = mode == 2 ? 1 : 12;
-    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, 1), StepCells(k, 2), colour);
+    const Frame colour = mode == 2 ? Frame::Blue : Frame::Orange;
+    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, Frame::Blue), StepCells(k, 2), colour);
     if (!StepMessage.empty()) {
       At(39, 43);
       PutText(StepMessage);
-      DrawFrame(0, 0, 1);
+      DrawFrame(0, 0, Frame::Blue);
     }
     if (ExampleMode == "Y") return;
     if (SolveLevel < 10) ShowStatusLines(1);
-    ShowInstruction(1);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
   if (mode == 1 || mode == 2 || mode == 9) {
-    DrawFrame(1, 1, 22);
+    DrawFrame(1, 1, Frame::EraseAllFrames);
     if (!StepMessage.empty()) {
       StepMessage.clear();
-      DrawFrame(0, 0, 23);
+      DrawFrame(0, 0, Frame::ClearInside);
     }
     StepCells.Erase();
   }
@@ -129,16 +129,16 @@ void ShowStep(int16_t mode) {
 
 void ShowTitle() {
   SelectFont(MainFont > 0 ? MainFont : kBuiltInFont);
-  if (FirstMenuPending == 0) ClearScreen(15);
+  if (FirstMenuPending == 0) ClearScreen(kStatusGround);
   At(2, 74);
-  SetTextColours(8, 15);
+  SetTextColours(palette::kGrey, kStatusGround);
   PutText(VersionText, true);
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   At(2, 35);
   PutText("SUDOKU QORV");
   At(3, 35);
   PutText("~~~~~~~~~~~");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 }  // namespace qorv

@@ -102,44 +102,45 @@ std::string SolutionCountText() {
 }  // namespace
 
 void ShowStatusMessage() {
-  SetTextColours(std::nullopt, 15);
+  SetTextColours(std::nullopt, kStatusGround);
   const bool graded = StatusCode >= 101 && StatusCode <= 119;
-  if (graded) ClearMessage(95);
+  if (graded) ClearMessage(Clear::StatusRows);
   const std::string message = ComposeMessage();
 
-  ClearMessage(37);
-  ClearMessage(13);
-  if (StatusCode == kStatusFiftySolutions) ClearMessage(22);
-  SetTextColours(std::nullopt, 15);
+  ClearMessage(Clear::Rows42And43);
+  ClearMessage(Clear::Row39);
+  if (StatusCode == kStatusFiftySolutions) ClearMessage(Clear::Row40Right);
+  SetTextColours(std::nullopt, kStatusGround);
 
   if (StatusCode == kStatusQuit) {
     if (SolveLevel >= 0) ShowStatusLines(1);
     At(39, 45);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     PutText(message);
-    ClearMessage(37);
-    ShowInstruction(2);
+    ClearMessage(Clear::Rows42And43);
+    ShowInstruction(Instruction::PressKeyToReturn);
     return;
   }
 
   At(39, 2);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(message);
   if (StatusCode >= 114 && StatusCode <= 118 && SolutionCount > 0) PutText(SolutionCountText());
-  ClearMessage(22);
-  SetTextColours(0);
+  ClearMessage(Clear::Row40Right);
+  SetTextColours(kTextColour);
 
   if (StatusCode >= kStatusTrialsFailed && StatusCode <= kStatusNotASolution) PlayAlertTone();
-  ShowInstruction(StatusCode >= 100 && StatusCode <= 200 ? 21 : 1);
+  ShowInstruction(StatusCode >= 100 && StatusCode <= 200 ? Instruction::SaveResultsOrQuit
+                                                      : Instruction::PressKeyToContinue);
 
   if (SolveLevel < 0) {
-    ClearMessage(11);
+    ClearMessage(Clear::Row39Left);
   } else {
-    ClearMessage(23);
+    ClearMessage(Clear::Row40);
     ShowStatusLines(1);
     if (StatusCode == kStatusFiftySolutions) {
-      ClearMessage(95);
-      ClearMessage(96);
+      ClearMessage(Clear::StatusRows);
+      ClearMessage(Clear::InstructionRows);
     }
   }
 }

@@ -15,11 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kPrompt = 2;
-constexpr int16_t kFileName = 3;
-constexpr int16_t kWarning = 4;
-constexpr int16_t kNote = 8;
-
 constexpr std::array<std::string_view, 5> kIntroduction{
     " This program examines in detail the standard methods used to solve Sudoku puzzles, from the basics",
     " to complex configurations.  Descriptions and examples of each method are available in the main menu.",
@@ -45,8 +40,8 @@ void ShowIntroduction() {
   SelectMainFont();
 
   MoveTextCursor(39, 6);
-  PutColoured("Please note: ", kWarning);
-  PutColoured("This program uses keyboard input, not mouse or pointer.", kNote);
+  PutColoured("Please note: ", kWarningColour);
+  PutColoured("This program uses keyboard input, not mouse or pointer.", kNoteColour);
 
   FillBox(40, 600, 43, 630, kKeyColour);
   FillBox(730, 600, 733, 630, kKeyColour);
@@ -64,7 +59,7 @@ void ShowOption(std::string_view key, std::string_view text) {
 
 void ShowFooter() {
   SelectFont(kBuiltInFont);
-  SetTextColours(kNote);
+  SetTextColours(kNoteColour);
   MoveTextCursor(43, 4);
   PutText(kMadeWithLine);
   MoveTextCursor(43, 71);
@@ -102,7 +97,7 @@ void ShowMainMenu() {
   std::string accepted = "XKD";
 
   PutColoured(" Main Menu.  ", kKeyColour);
-  PutColoured("Press:", kPrompt, true);
+  PutColoured("Press:", kPromptColour, true);
 
   ShowOption("     K", " to Key in a new puzzle");
   EndLine();
@@ -113,12 +108,12 @@ void ShowMainMenu() {
     accepted += 'L';
   } else {
     EndLine();
-    PutColoured("      (No saved puzzles available to load)", kNote, true);
+    PutColoured("      (No saved puzzles available to load)", kNoteColour, true);
   }
 
   if (SolveLevel != kSolveLevelNoPuzzle) {
     ShowOption("     R", " to Retrieve the last puzzle  ");
-    PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileName, true);
+    PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileNameColour, true);
     accepted += 'R';
     ShowOption("     T", " to retrieve the last puzzle and Turn it through +90 degrees");
     EndLine();
@@ -132,7 +127,7 @@ void ShowMainMenu() {
 
   EndLine();
   PutColoured(" or  ", kTextColour);
-  PutColoured("X", kWarning);
+  PutColoured("X", kWarningColour);
   PutColoured(" to eXit the program", kTextColour, true);
 
   if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();

@@ -18,21 +18,6 @@ namespace {
 
 constexpr int16_t kSolved = 81;
 
-// InstructionCode, ClearCode, GridDrawMode, StoreMode, SaveKind and GridSource
-// values used here.
-constexpr int16_t kAskToSolve = 11;
-constexpr int16_t kPressToContinue = 1;
-constexpr int16_t kModifyHint = 43;
-constexpr int16_t kClearStatusRows = 95;
-constexpr int16_t kClearInstructionRows = 96;
-constexpr int16_t kClearStatusLine = 13;
-constexpr int16_t kWholeGridDigits = 8;
-constexpr int16_t kAllCells = 9;
-constexpr int16_t kStoreGivens = 0;
-constexpr int16_t kSavePuzzle = 0;
-constexpr int16_t kSaveSolutions = 1;
-constexpr int16_t kFromLastPuzzle = -1;
-
 // A number with a message of its own lets the failing routine go on with its
 // next step; any other number has been shown as a general error, and every
 // running routine is abandoned for the next pass of the menu loop.
@@ -43,14 +28,14 @@ void ProgramErrorRoutine() {
 }
 
 void ClearMessageArea() {
-  ClearMessage(kClearStatusRows);
-  ClearMessage(kClearInstructionRows);
+  ClearMessage(Clear::StatusRows);
+  ClearMessage(Clear::InstructionRows);
 }
 
 // The givens just entered become the last puzzle and are offered for saving.
 void KeepNewPuzzle() {
   PuzzleFileName = "";
-  StoreGridState(kStoreGivens);
+  StoreGridState(StoreMode::LastPuzzle);
 }
 
 void KeyInNewPuzzle() {
@@ -59,8 +44,8 @@ void KeyInNewPuzzle() {
   if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
   if (StatusCode != 0) return;
   KeepNewPuzzle();
-  ShowInstruction(kModifyHint);
-  SavePuzzleFile(kSavePuzzle);
+  ShowInstruction(Instruction::ModifyHint);
+  SavePuzzleFile(SaveKind::Puzzle);
   ClearMessageArea();
 }
 
@@ -69,7 +54,7 @@ void TurnLastPuzzle() {
   if (StatusCode == 0 && FilledCount == 0) StatusCode = kStatusNoDigits;
   if (StatusCode != 0) return;
   KeepNewPuzzle();
-  SavePuzzleFile(kSavePuzzle);
+  SavePuzzleFile(SaveKind::Puzzle);
   ClearMessageArea();
 }
 
@@ -81,7 +66,7 @@ void ShowDescription() {
 
 void RetrieveLastPuzzle() {
   ClearScreen();
-  LoadGridState(kFromLastPuzzle, 1);
+  LoadGridState(GridSource::LastPuzzle, 1);
 }
 
 void RunMenuChoice() {
@@ -100,9 +85,9 @@ void RunMenuChoice() {
 // the key with which the editor finishes, shows the puzzle and asks again.
 void RunPuzzlePrompt() {
   do {
-    DrawGrid(1, 1, kWholeGridDigits);
-    ShowInstruction(kAskToSolve);
-    ShowInstruction(kPressToContinue);
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
+    ShowInstruction(Instruction::ModifyQuitOrSolve);
+    ShowInstruction(Instruction::PressKeyToContinue);
     if (KeyPressed == "Q") {
       StatusCode = kStatusQuit;
       break;
@@ -119,7 +104,7 @@ void RunPuzzlePrompt() {
       }
     }
   } while (KeyPressed == "F");
-  ClearMessage(kClearStatusLine);
+  ClearMessage(Clear::Row39);
 }
 
 // The position on the screen when the trials start. A search that stores no
@@ -134,7 +119,7 @@ struct ShownPosition {
     Grid = grid;
     FilledCount = filled;
     CandidateTotal = candidates;
-    DrawGrid(1, 1, kAllCells);
+    DrawGrid(1, 1, GridDraw::Everything);
   }
 };
 
@@ -149,14 +134,14 @@ bool StageFailed() {
 void ShowResult() {
   ShowSolveOutcome();
   ShowStatusMessage();
-  SavePuzzleFile(kSaveSolutions);
+  SavePuzzleFile(SaveKind::Solutions);
   SolveLevel = -1;
 }
 
 // One pass of the main menu loop: one puzzle from the menu to its result.
 void RunMenuPass() {
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ShowMainMenu();
   if (KeyPressed == "X") {
     StatusCode = kStatusQuit;
@@ -218,7 +203,7 @@ void RunMainProgram() {
   InstallErrorRoutine(ProgramErrorRoutine);
   VersionText = "v 5.0.0";
   SetWindowTitle("Sudoku Qorv");
-  CreateScreen(820, 700, 16);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;

@@ -48,10 +48,6 @@ constexpr std::string_view kMainSecondAlternative = "consolab.ttf";
 constexpr std::string_view kDescriptionFontFile = "timesbd.ttf";
 constexpr std::string_view kDescriptionAlternative = "arialbd.ttf";
 
-constexpr int16_t kOutcome = 2;
-constexpr int16_t kFileName = 3;
-constexpr int16_t kPressKeyToReturn = 52;
-
 // The messages name the folder where the font files are really looked for.
 std::string FontPath(std::string_view file) { return FontFolder() + std::string(file); }
 
@@ -59,12 +55,12 @@ int32_t LoadMainFont(std::string_view file) { return LoadFontFile(FontPath(file)
 int32_t LoadDescriptionFont(std::string_view file) { return LoadFontFile(FontPath(file), kFontSize, ""); }
 
 void SayFileName(std::string_view name, bool line_end = false) {
-  PutColoured(name, kFileName, line_end);
+  PutColoured(name, kFileNameColour, line_end);
   SetTextColours(kTextColour);
 }
 
 void SayOutcome(std::string_view text) {
-  SetTextColours(kOutcome);
+  SetTextColours(kPromptColour);
   EndLine();
   PutText(text, true);
 }
@@ -101,7 +97,7 @@ void ReportMainFontFallbacks() {
   }
 
   SetTextColours(kTextColour);
-  if (DescriptionFont > 0) ShowInstruction(kPressKeyToReturn);
+  if (DescriptionFont > 0) ShowInstruction(Instruction::PressKeyToReturnOnStatusGround);
 }
 
 void ReportDescriptionFontFallbacks() {
@@ -124,14 +120,14 @@ void ReportDescriptionFontFallbacks() {
     PutColoured(" The alternative font file  ", kTextColour);
     SayFileName(kDescriptionAlternative);
     PutColoured("  was not found.", kTextColour, true);
-    SetTextColours(kOutcome);
+    SetTextColours(kPromptColour);
     EndLine();
     PutText(" The 'Program Description' option will not be available in the menu.");
     DescriptionFontState = 0;
   }
 
   SetTextColours(kTextColour);
-  ShowInstruction(kPressKeyToReturn);
+  ShowInstruction(Instruction::PressKeyToReturnOnStatusGround);
 }
 
 }  // namespace

@@ -15,13 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kPrompt = 2;
-constexpr int16_t kWarning = 4;
-constexpr int16_t kGreyText = 8;
-constexpr int16_t kGreyBackground = 7;
-constexpr int16_t kQuietMode = 10;
-constexpr int16_t kHighestChoice = 5;
-
 // Which values the menu offers, by the current value (index 0..4).
 constexpr std::array<std::array<bool, 6>, 5> kOffered{{
     {false, true, true, true, true, false},
@@ -32,7 +25,7 @@ constexpr std::array<std::array<bool, 6>, 5> kOffered{{
 }};
 
 bool IsOffered(int16_t current, int16_t value) {
-  if (current < 0 || current > 4) return false;
+  if (current < pause::kInIteration || current > pause::kAtSolution) return false;
   return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
 }
 
@@ -47,7 +40,7 @@ std::string_view OptionText(int16_t value) {
       " to jump to solution (incl. level 9) without showing intermediate details;",
       " to complete the level 10-14 trials without pause between levels.",
   };
-  if (value == 4 && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
+  if (value == pause::kAtSolution && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
   return kTexts[static_cast<std::size_t>(value)];
 }
 
@@ -58,15 +51,15 @@ struct PauseWord {
 
 PauseWord WordFor(int16_t value) {
   static constexpr std::array<PauseWord, 6> kWords{{
-      {"In Iteration ", 4},
-      {"Within Level ", 3},
-      {"at Level end ", 3},
-      {"at Level Nine", 3},
-      {"at Solution  ", 3},
-      {"at Finish    ", 3},
+      {"In Iteration ", palette::kRed},
+      {"Within Level ", palette::kLightBlue},
+      {"at Level end ", palette::kLightBlue},
+      {"at Level Nine", palette::kLightBlue},
+      {"at Solution  ", palette::kLightBlue},
+      {"at Finish    ", palette::kLightBlue},
   }};
-  if (value == 4 && TrialLevelRunning()) return {"at Level end ", 3};
-  if (value < 0 || value > kHighestChoice) return {"", 3};
+  if (value == pause::kAtSolution && TrialLevelRunning()) return {"at Level end ", palette::kLightBlue};
+  if (value < pause::kInIteration || value > pause::kAtFinish) return {"", palette::kLightBlue};
   return kWords[static_cast<std::size_t>(value)];
 }
 
@@ -74,28 +67,28 @@ void DrawMenu(int16_t current) {
   MoveTextCursor(5, 1);
   PutColouredOn(" Select the 'Pause' interval required ", kKeyColour, kStatusGround);
   PutColouredOn("(current value ", kKeyColour, kStatusGround);
-  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPrompt, kStatusGround);
+  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPromptColour, kStatusGround);
   PutColouredOn(")  ", kTextColour, kStatusGround);
-  PutColouredOn("Press:", kPrompt, kStatusGround);
+  PutColouredOn("Press:", kPromptColour, kStatusGround);
   EndLine();
   SetTextColours(kTextColour);
 
-  for (int16_t value = 0; value <= kHighestChoice; ++value) {
+  for (int16_t value = pause::kInIteration; value <= pause::kAtFinish; ++value) {
     EndLine();
     PutColouredOn("   ", kTextColour, kStatusGround);
     const bool offered = IsOffered(current, value);
-    const int16_t foreground = offered ? kKeyColour : kGreyText;
-    const int16_t background = offered ? kStatusGround : kGreyBackground;
+    const int16_t foreground = offered ? kKeyColour : palette::kGrey;
+    const int16_t background = offered ? kStatusGround : palette::kLightGrey;
     PutColouredOn(std::string(1, static_cast<char>('0' + value)), foreground, background);
-    PutColouredOn(OptionText(value), offered ? kTextColour : kGreyText, background);
+    PutColouredOn(OptionText(value), offered ? kTextColour : palette::kGrey, background);
     EndLine();
     SetTextColours(kTextColour, kStatusGround);
   }
 
   EndLine();
-  PutColouredOn(" Q", kWarning, kStatusGround);
+  PutColouredOn(" Q", kWarningColour, kStatusGround);
   PutColouredOn(" or ", kTextColour, kStatusGround);
-  PutColouredOn("Esc", kWarning, kStatusGround);
+  PutColouredOn("Esc", kWarningColour, kStatusGround);
   PutColouredOn(" to leave unchanged.", kTextColour, kStatusGround);
   EndLine();
 }
@@ -117,12 +110,12 @@ int16_t WaitForChoice(int16_t current) {
 }  // namespace
 
 void ChoosePauseInterval() {
-  const int16_t current = PauseSetting == kQuietMode ? SavedPause : PauseSetting;
+  const int16_t current = PauseSetting == pause::kQuiet ? SavedPause : PauseSetting;
   int16_t chosen = 0;
 
-  if (current > 4) {
+  if (current > pause::kAtSolution) {
     // Requests 8 and 9 apply 3 and 4 without the menu; 5 turns into 0.
-    chosen = static_cast<int16_t>(current - 5);
+    chosen = static_cast<int16_t>(current - pause::kRequestOffset);
   } else {
     const int32_t copy = CopyScreen();
     ShowTitle();
@@ -134,27 +127,27 @@ void ChoosePauseInterval() {
   }
 
   FinishPauseChosen = 0;
-  if (chosen > 0) {
+  if (chosen > pause::kInIteration) {
     // The "Iterate Level" field is shown only at value 0.
     MoveTextCursor(39, 21);
     PutText(std::string(20, ' '));
   }
 
-  ClearMessage(21);
+  ClearMessage(Clear::Row40Left);
   MoveTextCursor(40, 2);
   PutColoured("Pause: ", kKeyColour);
   MoveTextCursor(40, 9);
   const PauseWord word = WordFor(chosen);
   PutColoured(word.word, word.colour);
-  if (chosen == 0) {
-    PauseSetting = -1;
-    SavedPause = -1;
+  if (chosen == pause::kInIteration) {
+    PauseSetting = pause::kInIterationChosen;
+    SavedPause = pause::kInIterationChosen;
   }
   SetTextColours(kTextColour);
 
-  if (PauseSetting == kQuietMode) {
+  if (PauseSetting == pause::kQuiet) {
     SavedPause = chosen;
-    if (chosen == kHighestChoice) FinishPauseChosen = 1;
+    if (chosen == pause::kAtFinish) FinishPauseChosen = 1;
   } else {
     PauseSetting = chosen;
   }

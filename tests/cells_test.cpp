@@ -196,14 +196,14 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
     return ways[0];
   };
 
-  StoreGridState(1);
+  StoreGridState(StoreMode::Snapshot);
   Grid(col, row, digit) = 0;
   EXPECT_FALSE(holds(Grid.Masks()));
   Grid(col, row, digit) = 1;
   EXPECT_TRUE(holds(Grid.Masks()));
 
   GridSnapshot(col, row, digit) = 0;
-  LoadGridState(0, 0);
+  LoadGridState(GridSource::Snapshot, 0);
   EXPECT_FALSE(holds(Grid.Masks()));
 
   Grid.Erase();
@@ -264,15 +264,15 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
           }
           break;
         case 4:
-          StoreGridState(pick(1, 2));
+          StoreGridState(static_cast<StoreMode>(pick(1, 2)));
           break;
         case 5:
-          LoadGridState(0, 0);
+          LoadGridState(GridSource::Snapshot, 0);
           break;
         case 6:
           TrialStore1(1) = ComposePositionKey();
           EliminateCandidate(col, row, digit, 0);
-          LoadGridState(1, 1);
+          LoadGridState(GridSource::TrialStore1, 1);
           break;
         default:
           static_cast<void>(Grid(col, row, kOriginLayer));
@@ -708,7 +708,7 @@ class CellDrawing : public HeadlessTest {
     ResetPuzzleState();
     FixAllPlacedValues();
     SolveLevel = 2;
-    DrawFrame(1, 1, 20);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
     waits_ = 0;
     headless::SetResponder([this] {
       ++waits_;

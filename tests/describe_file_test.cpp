@@ -428,7 +428,7 @@ TEST_F(RealDescriptionTest, EveryExampleShowsTheStepItsCaptionsDescribe) {
     // The position as the example loaded it, before the method's first change.
     ExampleMode = "Y";
     StepMessage = keys[l];
-    LoadGridState(8, 1);
+    LoadGridState(GridSource::StepMessage, 1);
     StepMessage = "";
     ExampleMode = "";
     EXPECT_EQ(PositionFaults(), "") << "the record as loaded";

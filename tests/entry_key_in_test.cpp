@@ -256,7 +256,7 @@ TEST_F(TurnTest, TurnsClockwiseAndFourTurnsGiveThePuzzleBack) {
   EXPECT_EQ(LastPuzzle(1, 1), 1) << "the turn leaves the last puzzle alone";
 
   for (int turn = 2; turn <= 4; ++turn) {
-    StoreGridState(0);
+    StoreGridState(StoreMode::LastPuzzle);
     ResetPuzzleState();
     EnterTurnedPuzzle();
     ASSERT_EQ(StatusCode, 0);

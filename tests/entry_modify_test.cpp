@@ -29,7 +29,7 @@ class ModifyTest : public HeadlessTest {
     LastPuzzle(1, 1) = 1;
     LastPuzzle(5, 5) = 5;
     LastPuzzle(9, 9) = 9;
-    LoadGridState(-1, 1);
+    LoadGridState(GridSource::LastPuzzle, 1);
     PuzzleFileName = "abc.sud";
   }
   entry_test::TempWorkingFolder folder_;

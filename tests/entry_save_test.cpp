@@ -105,7 +105,7 @@ class SaveTest : public HeadlessTest {
     entry_test::StartProgramForEntry();
     fs::create_directory("Sud_Data");
     SetLastPuzzle(kPuzzle);
-    LoadGridState(-1, 1);
+    LoadGridState(GridSource::LastPuzzle, 1);
     StatusCode = 0;
   }
   // Queues `keys`; every wait after them is answered with Enter.
@@ -118,7 +118,7 @@ class SaveTest : public HeadlessTest {
 
 TEST_F(SaveTest, APuzzleIsNineLinesOfSeventeenCharacters) {
   Answer("Ymine\r");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(StatusCode, 0);
   const std::string bytes = ReadBytes("Sud_Data/mine.sud");
   EXPECT_EQ(bytes, FileRows(kPuzzle, ' '));
@@ -139,7 +139,7 @@ TEST_F(SaveTest, TheDialogShowsItsLinesAndAnUnnamedPuzzleTakesTheSavedName) {
     }
     return std::string("\r");
   });
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(dialog.substr(dialog.find("Save the"), 38), "Save the unnamed puzzle as a new file.");
   EXPECT_EQ(name_colour, 1);
   for (const char* line : {"Name of the SUD file to save?  (.sud will be added automatically)",
@@ -178,7 +178,7 @@ TEST_F(SaveTest, EachKindSaysWhatItSavesAndItsFileType) {
       }
       return std::string("\r");  // an empty name: nothing is saved
     });
-    SavePuzzleFile(c.kind);
+    SavePuzzleFile(static_cast<SaveKind>(c.kind));
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kTextRows));
     EXPECT_EQ(rows[4], c.heading);  // row 5
     EXPECT_EQ(rows[6], c.question);
@@ -209,7 +209,7 @@ TEST_F(SaveTest, TheScreenAfterASaveShowsTheGridAndItsStatusLines) {
     KeyPressed = c.kind == 0 ? "" : "S";
     headless::Type(std::string(c.kind == 0 ? "Y" : "") + "kind" + std::to_string(c.kind) + "\r");
     headless::SetResponder([] { return std::string("\r"); });
-    SavePuzzleFile(c.kind);
+    SavePuzzleFile(static_cast<SaveKind>(c.kind));
     EXPECT_EQ(TrimTrailingSpaces(headless::RowText(39).substr(1)), c.row39);
     EXPECT_EQ(TrimTrailingSpaces(TrimLeadingSpaces(headless::RowText(40))), c.row40);
     EXPECT_EQ(headless::RowText(5).find("Save the"), std::string::npos) << "the dialog is gone";
@@ -229,7 +229,7 @@ TEST_F(SaveTest, ANamedPuzzleSavedUnderAnotherNameKeepsItsOwnName) {
     }
     return std::string("\r");
   });
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_NE(saved_line.find("Save the abc.sud puzzle as a new file."), std::string::npos);
   EXPECT_NE(saved_line.find("File has been saved..."), std::string::npos);
   EXPECT_EQ(saved_colour, 3);
@@ -239,7 +239,7 @@ TEST_F(SaveTest, ANamedPuzzleSavedUnderAnotherNameKeepsItsOwnName) {
 
 TEST_F(SaveTest, NoAtTheQuestionReturnsWithoutTheDialog) {
   Answer("N");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(ScreenText().find("Save the"), std::string::npos);
   EXPECT_TRUE(fs::is_empty("Sud_Data"));
@@ -259,7 +259,7 @@ TEST_F(SaveTest, NamesGetTheKindsExtensionWhenTheyHaveNoDot) {
     SCOPED_TRACE(c.typed);
     KeyPressed = c.kind == 0 ? "" : "S";
     Answer(std::string(c.kind == 0 ? "Y" : "") + c.typed + "\r");
-    SavePuzzleFile(c.kind);
+    SavePuzzleFile(static_cast<SaveKind>(c.kind));
     EXPECT_EQ(StatusCode, 0);
     EXPECT_TRUE(fs::exists(fs::path("Sud_Data") / c.file));
   }
@@ -277,28 +277,28 @@ TEST_F(SaveTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     }
     return std::string("\r");
   });
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_NE(question.find("File already exists.  Overwrite it? (Y or N)"), std::string::npos);
   EXPECT_EQ(ReadBytes("Sud_Data/old.sud"), "old content");
   EXPECT_EQ(PuzzleFileName, "");
   EXPECT_EQ(StatusCode, 0);
 
   Answer("Yold\rY");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(ReadBytes("Sud_Data/old.sud"), FileRows(kPuzzle, ' '));
 }
 
 TEST_F(SaveTest, AMissingFilesFolderIsCreatedOnYesOnly) {
   fs::remove("Sud_Data");
   Answer("YN");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_FALSE(fs::exists("Sud_Data"));
 
   std::string created;
   headless::Type("YY");
   KeepScreenAtFirstWaitThenType(created, "fresh\r");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_NE(created.find("Files folder Sud_Data does not exist.  Create it? (Y or N)"), std::string::npos);
   EXPECT_NE(created.find("Files folder has been created."), std::string::npos);
   EXPECT_EQ(ReadBytes("Sud_Data/fresh.sud"), FileRows(kPuzzle, ' '));
@@ -306,7 +306,7 @@ TEST_F(SaveTest, AMissingFilesFolderIsCreatedOnYesOnly) {
 
 TEST_F(SaveTest, AnEmptyNameAbandonsTheSave) {
   Answer("Y\r");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_TRUE(fs::is_empty("Sud_Data"));
 }
@@ -321,7 +321,7 @@ TEST_F(SaveTest, ANameThatWouldLeaveTheFilesFolderIsAskedForAgain) {
     headless::Type("Y" + name + "\r");
     KeepScreenAtFirstWaitThenType(asked_again, "safe\r");
     PuzzleFileName = "";
-    SavePuzzleFile(0);
+    SavePuzzleFile(SaveKind::Puzzle);
     EXPECT_NE(asked_again.find(" A file name may not hold \"/\", \"\\\" or \":\", nor be \".\" or \"..\".  Try another name."),
               std::string::npos);
     EXPECT_TRUE(fs::exists("Sud_Data/safe.sud"));
@@ -352,14 +352,14 @@ TEST_F(SaveTest, NamesThatCouldNotBeLoadedAreNotSaved) {
     std::string asked_again;
     headless::Type(std::string("Y") + c.typed + "\r");
     KeepScreenAtFirstWaitThenType(asked_again, "safe\r");
-    SavePuzzleFile(0);
+    SavePuzzleFile(SaveKind::Puzzle);
     EXPECT_NE(asked_again.find(c.refusal), std::string::npos) << asked_again;
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"safe.sud"});
     fs::remove("Sud_Data/safe.sud");
   }
 
   Answer("Ymy..puzzle\r");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"my..puzzle"}) << "a name with a dot is used as typed";
   entry_test::StartProgramForEntry();
   Answer("my..puzzle\r");
@@ -373,7 +373,7 @@ TEST_F(SaveTest, NamesThatCouldNotBeLoadedAreNotSaved) {
 TEST_F(SaveTest, AnAccentedNameIsSavedAndLoadedAsTyped) {
   const std::string cafe = "caf\xE9";  // as typed: the program's own 8-bit letter
   Answer("Y" + cafe + "\r");
-  SavePuzzleFile(0);
+  SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"caf\xC3\xA9.sud"});
   EXPECT_EQ(PuzzleFileName, cafe + ".sud");
   entry_test::StartProgramForEntry();
@@ -392,7 +392,7 @@ TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
   SolutionCount = 2;
   KeyPressed = "S";
   Answer("solved\r");
-  SavePuzzleFile(1);
+  SavePuzzleFile(SaveKind::Solutions);
   EXPECT_EQ(ReadBytes("Sud_Data/solved.txt"), "Original Puzzle:\r\n" + FileRows(kPuzzle, ' ') + "Solution 1:\r\n" +
                                                    FileRows(kSolution, '0') + "Solution 2:\r\n" +
                                                    FileRows(second, '0'));
@@ -427,7 +427,7 @@ TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
     TrialSearchState = c.search_state;
     KeyPressed = "S";
     Answer(std::string(c.name) + "\r");
-    SavePuzzleFile(1);
+    SavePuzzleFile(SaveKind::Solutions);
     std::string blocks;
     for (int16_t n = 1; n <= c.solutions; ++n) blocks += "Solution" + FormatInteger(n) + ":\r\n" + FileRows(kSolution, '0');
     if (c.solutions == 0) blocks = "Part-solved grid:\r\n" + FileRows(kPuzzle, '0');
@@ -454,7 +454,7 @@ TEST_F(SaveTest, ASolveWithoutAStoredSolutionWritesTheGridAsOneBlock) {
     SetGridValues(c.grid);
     KeyPressed = "Y";
     Answer(c.name + "\r");
-    SavePuzzleFile(1);
+    SavePuzzleFile(SaveKind::Solutions);
     EXPECT_EQ(ReadBytes("Sud_Data/" + c.name + ".txt"),
               "Original Puzzle:\r\n" + FileRows(kPuzzle, ' ') + c.heading + "\r\n" + FileRows(c.grid, '0'));
   }
@@ -462,7 +462,7 @@ TEST_F(SaveTest, ASolveWithoutAStoredSolutionWritesTheGridAsOneBlock) {
 
 TEST_F(SaveTest, SolutionsAreSavedOnlyAfterSOrY) {
   KeyPressed = "Q";
-  SavePuzzleFile(1);
+  SavePuzzleFile(SaveKind::Solutions);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_TRUE(fs::is_empty("Sud_Data"));
 }
@@ -474,7 +474,7 @@ TEST_F(SaveTest, APartSolvedPuzzleHoldsTheGridsValues) {
   SetGridValues(part);
   KeyPressed = "S";
   Answer("part\r");
-  SavePuzzleFile(2);
+  SavePuzzleFile(SaveKind::PartSolved);
   EXPECT_EQ(ReadBytes("Sud_Data/part.sud"), FileRows(part, ' '));
 }
 
@@ -504,10 +504,10 @@ TEST_F(SaveTest, EverySavedPuzzleLoadsBackAndASolutionsFileLoadsItsPuzzle) {
     entry_test::StartProgramForEntry();
     SetLastPuzzle(puzzle);
     Answer("Yround\rY");
-    SavePuzzleFile(0);
+    SavePuzzleFile(SaveKind::Puzzle);
     KeyPressed = "S";
     Answer("round\rY");
-    SavePuzzleFile(1);
+    SavePuzzleFile(SaveKind::Solutions);
 
     for (const char* name : {"round", "round.txt"}) {
       SCOPED_TRACE(name);
@@ -576,7 +576,7 @@ class FailingSaveTest : public SaveTest {
       });
       report["how"] = "returned";
       try {
-        SavePuzzleFile(1);
+        SavePuzzleFile(SaveKind::Solutions);
       } catch (const ReturnToMainMenu&) {
         report["how"] = "abandoned";
         CloseTextFile();  // as the main menu loop does
@@ -690,7 +690,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
       });
       out["how"] = "returned";
       try {
-        SavePuzzleFile(1);
+        SavePuzzleFile(SaveKind::Solutions);
       } catch (const ReturnToMainMenu&) {
         out["how"] = "abandoned";
       }
@@ -720,7 +720,7 @@ TEST_F(FailingSaveTest, ANameAtTheFileSystemsLimitIsSaved) {
   const std::string longest = std::string(255 - 4, 'L') + ".txt";
   KeyPressed = "S";
   Answer(longest + "\r");
-  SavePuzzleFile(1);
+  SavePuzzleFile(SaveKind::Solutions);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(ReadBytes("Sud_Data/" + longest).substr(0, 18), "Original Puzzle:\r\n");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{longest, "keep.txt"}));
@@ -740,7 +740,7 @@ TEST_F(FailingSaveTest, ASaveAbandonedForTheMenuLeavesNoPartOfTheNewFile) {
     Answer("keep.txt\rY");
     out["how"] = "returned";
     try {
-      SavePuzzleFile(1);
+      SavePuzzleFile(SaveKind::Solutions);
     } catch (const ReturnToMainMenu&) {
       out["how"] = "abandoned";
     }

@@ -525,8 +525,8 @@ class FirstStepTest : public HeadlessTest, public ::testing::WithParamInterface<
     StageCount = 0;
     StatusCode = 0;
     KeyPressed = "";
-    DrawFrame(1, 1, 21);
-    DrawGrid(1, 1, 9);
+    DrawFrame(1, 1, Frame::EmptyGrid);
+    DrawGrid(1, 1, GridDraw::Everything);
   }
 };
 

@@ -88,7 +88,7 @@ std::vector<std::string> TrialPositions() {
   for (const std::string& puzzle : ReadPuzzles("top95.txt", 12)) {
     model_test::EnterPuzzle(puzzle);
     FixCellsWithOneDigitLeft(0);
-    StoreGridState(1);
+    StoreGridState(StoreMode::Snapshot);
     int tried = 0;
     for (int16_t cell = 0; cell < 81 && tried < 6; ++cell) {
       const auto col = static_cast<int16_t>(cell % 9 + 1);
@@ -100,7 +100,7 @@ std::vector<std::string> TrialPositions() {
         FixCellsWithOneDigitLeft(0);
         keys.push_back(ComposePositionKey());
         StatusCode = 0;
-        LoadGridState(0, 0);
+        LoadGridState(GridSource::Snapshot, 0);
       }
     }
   }
@@ -150,7 +150,7 @@ TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
       const std::size_t position = backwards ? positions.size() - 1 - n : n;
       for (int16_t method = 0; method <= 8; ++method) {
         StepMessage = positions[position];
-        LoadGridState(8, 0);
+        LoadGridState(GridSource::StepMessage, 0);
         UnitWork.Erase();
         SetTable.Erase();
         BoxWork.Erase();

@@ -108,7 +108,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
     TrialStore2(17) = ComposePositionKey();
     Grid.Erase();
     FilledCount = CandidateTotal = -1;
-    LoadGridState(2, 17);
+    LoadGridState(GridSource::TrialStore2, 17);
     ASSERT_TRUE(MasksInStep());
     ASSERT_EQ(Layers(0, 10), values_and_flags) << TrialStore2(17);
     ASSERT_EQ(FilledCount, filled);
@@ -142,7 +142,7 @@ TEST_F(Positions, KeyReaderTolerance) {
     SCOPED_TRACE(test.what);
     ResetPuzzleState();
     TrialStore1(3) = test.key;
-    LoadGridState(1, 3);
+    LoadGridState(GridSource::TrialStore1, 3);
     const auto c = static_cast<int16_t>(test.cell % 9 + 1);
     const auto r = static_cast<int16_t>(test.cell / 9 + 1);
     EXPECT_EQ(Grid(c, r, kValueLayer), test.value);
@@ -177,7 +177,7 @@ TEST_F(Positions, KeyOriginsBySourceAndExampleMode) {
     ExampleMode = test.example;
     TrialStore4(1000) = key;
     StepMessage = key;
-    LoadGridState(test.source, 1000);
+    LoadGridState(static_cast<GridSource>(test.source), 1000);
     EXPECT_EQ(Grid(1, 1, kOriginLayer), test.origin_a1);
     EXPECT_EQ(Grid(2, 1, kOriginLayer), test.origin_b1);
     EXPECT_EQ(Grid(3, 1, kOriginLayer), kOriginOpen);
@@ -206,7 +206,7 @@ TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
   ResetPuzzleState();
   Grid(5, 5, kOriginLayer) = kOriginTried;   // erased by source 8 first
   ExampleMode = "Y";
-  LoadGridState(8, 0);
+  LoadGridState(GridSource::StepMessage, 0);
   int givens = 0;
   for (int n = 0; n < 81; ++n) {
     const auto c = static_cast<int16_t>(n % 9 + 1);
@@ -224,25 +224,25 @@ TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
 TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   ResetPuzzleState();
   StatusCode = 0;
-  StoreGridState(0);
+  StoreGridState(StoreMode::LastPuzzle);
   EXPECT_EQ(StatusCode, kStatusNoDigits);
   EXPECT_EQ(SolveLevel, -9);
 
   Grid(4, 4, kValueLayer) = 9;
-  StoreGridState(0);
+  StoreGridState(StoreMode::LastPuzzle);
   EXPECT_EQ(SolveLevel, -1);
   EXPECT_EQ(LastPuzzle(4, 4), 9);
 
   const auto puzzle = ReadPuzzles("euler50.txt", 2).at(1);
   EnterPuzzle(puzzle);
   const auto expected = Layers(0, 11);
-  StoreGridState(0);
+  StoreGridState(StoreMode::LastPuzzle);
   ResetPuzzleState();
   CandidateTotal = 3;
   PauseSetting = 4;
   SavedPause = 7;
   StatusCode = 44;
-  LoadGridState(-1, 0);
+  LoadGridState(GridSource::LastPuzzle, 0);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(Layers(0, 11), expected);
   EXPECT_EQ(PauseSetting, 1);
@@ -256,7 +256,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   LastPuzzle(1, 1) = 3;
   LastPuzzle(8, 1) = 3;
   LastPuzzle(9, 9) = 1;
-  LoadGridState(-1, 0);
+  LoadGridState(GridSource::LastPuzzle, 0);
   EXPECT_EQ(StatusCode, kStatusRowClash);
   EXPECT_EQ(Grid(1, 1, kValueLayer), 3);
   EXPECT_EQ(Grid(9, 9, kValueLayer), 0);
@@ -266,7 +266,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   EnterPuzzle(ReadPuzzles("euler50.txt", 3).at(2));
   PauseSetting = 10;
   Grid(5, 5, kTestedLayer) = 1;   // an empty cell already tried
-  StoreGridState(1);
+  StoreGridState(StoreMode::Snapshot);
   EXPECT_EQ(Grid(5, 5, kTestedLayer), 1);
   const auto kept = Layers(0, 10);
   const int16_t filled = FilledCount;
@@ -275,7 +275,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   FixCellsWithOneDigitLeft(0);
   Grid(1, 1, kOriginLayer) = kOriginTried;
   Grid(2, 2, kTestedLayer) = 1;
-  LoadGridState(0, 0);
+  LoadGridState(GridSource::Snapshot, 0);
   EXPECT_TRUE(MasksInStep());
   EXPECT_EQ(Layers(0, 10), kept);
   EXPECT_EQ(FilledCount, filled);
@@ -284,7 +284,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   EXPECT_EQ(Grid(2, 2, kTestedLayer), 1);
 
   // Mode 2 makes every empty cell eligible again; filled cells stay marked.
-  StoreGridState(2);
+  StoreGridState(StoreMode::FreshSnapshot);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       EXPECT_EQ(Grid(c, r, kTestedLayer), Grid(c, r, kValueLayer) > 0 ? 1 : 0);
@@ -315,7 +315,7 @@ TEST_F(Positions, SolutionsAreStoredOnceAndReadBack) {
   Grid.Erase();
   FilledCount = 0;
   CandidateTotal = 12;
-  LoadGridState(9, 1);
+  LoadGridState(GridSource::SolutionStore, 1);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) EXPECT_EQ(Grid(c, r, kValueLayer), SolvedValue(c, r));
   }
@@ -325,7 +325,7 @@ TEST_F(Positions, SolutionsAreStoredOnceAndReadBack) {
   EXPECT_EQ(CandidateTotal, 0);
 
   SolutionStore(2) = first.substr(0, 81) + "00";
-  LoadGridState(9, 2);
+  LoadGridState(GridSource::SolutionStore, 2);
   EXPECT_EQ(TestCol, 0);
   EXPECT_EQ(TestRow, 0);
   EXPECT_EQ(StatusCode, 0);
@@ -383,7 +383,7 @@ TEST_F(Positions, TheFiftiethSolutionFillsTheStore) {
 TEST_F(Positions, OtherSourcesChangeNothing) {
   EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
   const auto before = Layers(0, 12);
-  for (int16_t source : {-2, 5, 6, 7, 10}) LoadGridState(source, 1);
+  for (int16_t source : {-2, 5, 6, 7, 10}) LoadGridState(static_cast<GridSource>(source), 1);
   EXPECT_EQ(Layers(0, 12), before);
   EXPECT_TRUE(GridIsConsistent());
 }

@@ -100,7 +100,7 @@ class ScreenDigitsTest : public HeadlessTest {
     HeadlessTest::SetUp();
     ResetPuzzleState();
     ClearScreen(15);
-    DrawFrame(1, 1, 21);
+    DrawFrame(1, 1, Frame::EmptyGrid);
   }
 };
 
@@ -110,7 +110,7 @@ TEST_F(ScreenDigitsTest, EachDigitFillsItsBodyKeepsItsHolesAndStaysInItsOutline)
   const int oy = 22 + (kRow - 1) * 64 + 11;
   for (const DigitOutline& outline : Outlines()) {
     SCOPED_TRACE("digit " + std::to_string(outline.digit));
-    DrawFrame(kCol, kRow, 23);
+    DrawFrame(kCol, kRow, Frame::ClearInside);
     std::vector<uint8_t> before(820 * 700);
     for (int y = 0; y < 700; ++y)
       for (int x = 0; x < 820; ++x) before[static_cast<std::size_t>(y * 820 + x)] = PixelAt(x, y);
@@ -145,7 +145,7 @@ TEST_F(ScreenDigitsTest, EachDigitFillsItsBodyKeepsItsHolesAndStaysInItsOutline)
 }
 
 TEST_F(ScreenDigitsTest, DigitOneOfA1CoversItsExactBox) {
-  DrawFrame(1, 1, 23);
+  DrawFrame(1, 1, Frame::ClearInside);
   DrawBigDigit(1, 1, 1, 2);
   int min_x = 999, max_x = -1, min_y = 999, max_y = -1;
   for (int y = 0; y < 120; ++y) {

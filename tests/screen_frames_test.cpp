@@ -56,7 +56,7 @@ TEST_F(ScreenFramesTest, GeometryFollowsTheBuiltInFont) {
 }
 
 TEST_F(ScreenFramesTest, EmptyGridHasItsGroundLinesLabelsAndPromptBar) {
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
   // Ground 36..612 x 22..598; the outer box lines reach 613 and 599.
   EXPECT_EQ(PixelAt(50, 50), 14);
   EXPECT_EQ(PixelAt(611, 597), 14);
@@ -96,8 +96,8 @@ TEST_F(ScreenFramesTest, EmptyGridHasItsGroundLinesLabelsAndPromptBar) {
 }
 
 TEST_F(ScreenFramesTest, CellFrameIsFourBarsInsideTheCell) {
-  DrawFrame(1, 1, 21);
-  DrawFrame(1, 1, 1);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawFrame(1, 1, Frame::Blue);
   // Cell A1's frame covers x 39..98 and y 25..84, bars four pixels thick.
   EXPECT_EQ(PixelAt(39, 25), 1);
   EXPECT_EQ(PixelAt(42, 60), 1);
@@ -120,7 +120,7 @@ TEST_F(ScreenFramesTest, CellFrameIsFourBarsInsideTheCell) {
 }
 
 TEST_F(ScreenFramesTest, PanelFrameAndPanelClearing) {
-  DrawFrame(0, 0, 4);
+  DrawFrame(0, 0, Frame::Red);
   EXPECT_EQ(PixelAt(329, 601), 4);
   EXPECT_EQ(PixelAt(629, 610), 4);
   EXPECT_EQ(PixelAt(500, 629), 4);
@@ -132,7 +132,7 @@ TEST_F(ScreenFramesTest, PanelFrameAndPanelClearing) {
   EXPECT_EQ(CountColour({320, 590, 640, 640}, 4), CountColour({329, 601, 629, 629}, 4));
 
   FillBox(340, 610, 400, 620, 3);   // stands for the message text
-  DrawFrame(0, 0, 23);
+  DrawFrame(0, 0, Frame::ClearInside);
   EXPECT_EQ(CountColour({320, 590, 640, 640}, 15), 321 * 51);
 }
 
@@ -142,8 +142,8 @@ TEST_F(ScreenFramesTest, ClearedPanelLeavesNoTextBehind) {
   SetTextColours(0, 15);
   MoveTextCursor(39, 43);
   PutText("2 only appears once in row 1, left.");
-  DrawFrame(0, 0, 1);
-  DrawFrame(0, 0, 23);
+  DrawFrame(0, 0, Frame::Blue);
+  DrawFrame(0, 0, Frame::ClearInside);
   EXPECT_EQ(headless::TextAt(39, 42, 37), std::string(37, ' '));
   MoveTextCursor(39, 43);
   PutText("2 only appears once in row 1");
@@ -151,32 +151,32 @@ TEST_F(ScreenFramesTest, ClearedPanelLeavesNoTextBehind) {
 }
 
 TEST_F(ScreenFramesTest, ErasingFramesRestoresTheEmptyGrid) {
-  DrawFrame(1, 1, 21);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   // The row labels' trailing blank reaches two pixels into column A's ground
   // under the frames' left bars; erasing the frames once makes that ground.
-  DrawFrame(1, 1, 22);
+  DrawFrame(1, 1, Frame::EraseAllFrames);
   const auto empty = Capture(kWholeGrid);
 
-  DrawFrame(1, 1, 12);
-  int16_t code = 24;
+  DrawFrame(1, 1, Frame::Orange);
+  Frame code = Frame::EraseInVariable;
   DrawFrame(1, 1, code);
-  EXPECT_EQ(code, 14);
+  EXPECT_EQ(CodeOf(code), 14);
   EXPECT_EQ(Capture(kWholeGrid), empty);
 
-  DrawFrame(2, 3, 1);
-  DrawFrame(9, 9, 4);
-  DrawFrame(5, 5, 12);
-  DrawFrame(5, 5, 1);   // the last colour wins
+  DrawFrame(2, 3, Frame::Blue);
+  DrawFrame(9, 9, Frame::Red);
+  DrawFrame(5, 5, Frame::Orange);
+  DrawFrame(5, 5, Frame::Blue);   // the last colour wins
   EXPECT_EQ(PixelAt(36 + 4 * 64 + 3, 22 + 4 * 64 + 10), 1);
-  DrawFrame(1, 1, 22);
+  DrawFrame(1, 1, Frame::EraseAllFrames);
   EXPECT_EQ(Capture(kWholeGrid), empty);
 }
 
 TEST_F(ScreenFramesTest, ClearingACellKeepsTheFramesTopAndBottomBars) {
-  DrawFrame(1, 1, 21);
-  DrawFrame(3, 5, 1);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawFrame(3, 5, Frame::Blue);
   FillBox(190, 300, 200, 320, 3);   // stands for a large digit
-  DrawFrame(3, 5, 23);
+  DrawFrame(3, 5, Frame::ClearInside);
   // C5's box is (166, 280) to (225, 339); cleared x 169..224, y 285..336.
   EXPECT_EQ(PixelAt(195, 310), 14);
   EXPECT_EQ(PixelAt(167, 310), 1);
@@ -191,12 +191,12 @@ TEST_F(ScreenFramesTest, ClearingACellKeepsTheFramesTopAndBottomBars) {
 }
 
 TEST_F(ScreenFramesTest, CodesOutsideTheTableDrawNothingAndLeaveForegroundBlack) {
-  DrawFrame(1, 1, 21);
+  DrawFrame(1, 1, Frame::EmptyGrid);
   const auto before = Capture(kScreen);
   for (int code : {16, 17, 18, 19, 25, 30, 99, -1}) {
     SetTextColours(5, 15);
-    DrawFrame(1, 1, code);
-    DrawFrame(0, 0, code);
+    DrawFrame(1, 1, static_cast<Frame>(code));
+    DrawFrame(0, 0, static_cast<Frame>(code));
     MoveTextCursor(30, 90);
     PutText("z");
     EXPECT_EQ(headless::CellAt(30, 90).foreground, 0) << code;
@@ -236,7 +236,7 @@ class ScreenCellsTest : public ScreenFramesTest {
   void SetUp() override {
     ScreenFramesTest::SetUp();
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-    DrawFrame(1, 1, 20);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
     SetCell(1, 1, 1, kOriginGiven);
     SetCell(2, 1, 1, kOriginPlaced);
     SetCell(3, 1, 1, kOriginTried);
@@ -247,7 +247,7 @@ class ScreenCellsTest : public ScreenFramesTest {
 };
 
 TEST_F(ScreenCellsTest, ModeNineDrawsValuesCandidatesAndDeadCells) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);   // given
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);   // placed by the solver
   EXPECT_EQ(PixelAt(StemX(3), StemY(1)), 4);   // being tried
@@ -265,9 +265,9 @@ TEST_F(ScreenCellsTest, ModeNineDrawsValuesCandidatesAndDeadCells) {
 }
 
 TEST_F(ScreenCellsTest, ModeEightShowsValuesOnlyAndLeavesTheStatusLines) {
-  DrawGrid(1, 1, 9);
-  ClearMessage(23);
-  DrawGrid(1, 1, 8);
+  DrawGrid(1, 1, GridDraw::Everything);
+  ClearMessage(Clear::Row40);
+  DrawGrid(1, 1, GridDraw::ValuesOnly);
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
   EXPECT_EQ(CountColour({36 + 3 * 64 + 5, 22 + 5, 36 + 4 * 64 - 5, 22 + 64 - 5}, 0), 0);  // D1 blank
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
@@ -277,11 +277,11 @@ TEST_F(ScreenCellsTest, ModeEightShowsValuesOnlyAndLeavesTheStatusLines) {
 TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
   TestDigit = 5;
   TestCellName = "E5";
-  DrawGrid(5, 1, 2);
+  DrawGrid(5, 1, GridDraw::CellChanged);
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
   EXPECT_EQ(headless::TextAt(3, 38, 7), "       ");
 
-  DrawGrid(1, 1, 4);
+  DrawGrid(1, 1, GridDraw::CandidatesLabelDead);
   EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), 1);
   EXPECT_EQ(headless::TextAt(3, 38, 7), "No soln");
   EXPECT_EQ(headless::TextAt(4, 38, 7), "if 5 is");
@@ -296,19 +296,19 @@ TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
 }
 
 TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem) {
-  DrawGrid(1, 1, 9);
-  DrawFrame(7, 7, 12);
+  DrawGrid(1, 1, GridDraw::Everything);
+  DrawFrame(7, 7, Frame::Orange);
   StepMessage = "Hidden single";
   MoveTextCursor(39, 43);
   PutText(StepMessage);
-  DrawFrame(0, 0, 1);
+  DrawFrame(0, 0, Frame::Blue);
 
-  DrawGrid(1, 1, 7);
+  DrawGrid(1, 1, GridDraw::Candidates);
   EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 12);
   EXPECT_EQ(StepMessage, "Hidden single");
   EXPECT_EQ(PixelAt(330, 610), 1);
 
-  DrawGrid(1, 1, 5);
+  DrawGrid(1, 1, GridDraw::CandidatesUnframe);
   EXPECT_EQ(PixelAt(FrameX(7), FrameY(7)), 14);
   EXPECT_EQ(StepMessage, "");
   EXPECT_EQ(PixelAt(330, 610), 15);
@@ -317,18 +317,18 @@ TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem
 }
 
 TEST_F(ScreenCellsTest, ModesOutsideTheTableDrawValuesOnly) {
-  DrawGrid(1, 1, 0);     // one cell, values
+  DrawGrid(1, 1, static_cast<GridDraw>(0));     // one cell, values
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 2);
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 14);
-  DrawGrid(1, 1, 12);    // all cells, values; open cells with candidates untouched
+  DrawGrid(1, 1, static_cast<GridDraw>(12));    // all cells, values; open cells with candidates untouched
   EXPECT_EQ(PixelAt(StemX(2), StemY(1)), 3);
   EXPECT_EQ(headless::TextAt(4, 30, 7), "       ");
 }
 
 TEST_F(ScreenCellsTest, MarkCandidateBoxesSurroundTheDigit) {
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   SetCandidates(1, 1, {5});
-  DrawGrid(1, 1, 1);
+  DrawGrid(1, 1, GridDraw::Cell);
   const Rect digit{64, 48, 71, 61};   // the boxes' bottom lines cross rows 62 and 63
   const auto digit_pixels = Capture(digit);
   const auto before = Capture({40, 30, 95, 80});

@@ -40,7 +40,7 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
   TrialLevelNames = "Eleven  Twelve  ThirteenFourteen";
   ClearScreen(15);
   SetTextColours(0, 15);   // as every routine leaves them
-  DrawFrame(1, 1, 20);
+  DrawFrame(1, 1, Frame::EmptyGridWithBar);
 
   for (int16_t c = 1; c <= 9; ++c) {
     Place(c, 1, c, kOriginGiven);
@@ -68,10 +68,10 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
   SolveLevel = 3;
   IterateLevel = 1;
   PauseSetting = 0;
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
 
-  DrawFrame(2, 3, 1);
-  DrawFrame(6, 3, 1);
+  DrawFrame(2, 3, Frame::Blue);
+  DrawFrame(6, 3, Frame::Blue);
   for (int16_t d = 1; d <= 9; ++d) {
     if (Grid(4, 2, d) == 1) {
       MarkCandidate(4, 2, d, 1);

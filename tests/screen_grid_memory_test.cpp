@@ -62,13 +62,13 @@ std::vector<Seen> RunSequence(unsigned seed, bool in_full) {
       case 0:
       case 1:
       case 2:
-        DrawGrid(1, 1, static_cast<int16_t>(std::array{3, 4, 5, 6, 7, 8, 8, 9}[static_cast<std::size_t>(pick(0, 7))]));
+        DrawGrid(1, 1, static_cast<GridDraw>(std::array{3, 4, 5, 6, 7, 8, 8, 9}[static_cast<std::size_t>(pick(0, 7))]));
         break;
       case 14:
-        DrawGrid(c, r, static_cast<int16_t>(pick(1, 2)));
+        DrawGrid(c, r, static_cast<GridDraw>(pick(1, 2)));
         break;
       case 15:
-        DrawFrame(c, r, static_cast<int>(std::array{14, 22, 24}[static_cast<std::size_t>(pick(0, 2))]));
+        DrawFrame(c, r, static_cast<Frame>(std::array{14, 22, 24}[static_cast<std::size_t>(pick(0, 2))]));
         break;
       case 3: {   // a value placed or taken away
         const int16_t value = static_cast<int16_t>(pick(0, 9));
@@ -84,14 +84,14 @@ std::vector<Seen> RunSequence(unsigned seed, bool in_full) {
       }
       case 5: {
         static constexpr int16_t kCodes[] = {1, 4, 12, 14, 22, 23, 24};
-        DrawFrame(c, r, static_cast<int>(kCodes[pick(0, 6)]));
+        DrawFrame(c, r, static_cast<Frame>(kCodes[pick(0, 6)]));
         break;
       }
       case 6:
-        DrawFrame(0, 0, static_cast<int>(std::array{1, 12, 23}[static_cast<std::size_t>(pick(0, 2))]));
+        DrawFrame(0, 0, static_cast<Frame>(std::array{1, 12, 23}[static_cast<std::size_t>(pick(0, 2))]));
         break;
       case 7:
-        DrawFrame(1, 1, pick(0, 5) == 0 ? 20 : 21);
+        DrawFrame(1, 1, pick(0, 5) == 0 ? Frame::EmptyGridWithBar : Frame::EmptyGrid);
         break;
       case 8:
         MarkCandidate(c, r, static_cast<int16_t>(pick(1, 9)), static_cast<int16_t>(pick(1, 3)));
@@ -147,7 +147,7 @@ void ExpectSameAsInFull(const std::vector<std::function<void()>>& steps) {
 }
 
 TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
-  const auto grid = [](int mode) { return [mode] { DrawGrid(1, 1, static_cast<int16_t>(mode)); }; };
+  const auto grid = [](int mode) { return [mode] { DrawGrid(1, 1, static_cast<GridDraw>(mode)); }; };
   const auto place = [](int16_t c, int16_t r, int16_t value) {
     return [=] {
       Grid(c, r, kValueLayer) = value;
@@ -160,20 +160,20 @@ TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
   };
   const Case cases[] = {
       {"a digit drawn where a clearing was left out",
-       {grid(8), [] { DrawFrame(5, 5, 14); }, grid(8), [] { DrawBigDigit(5, 5, 3, 2); }, grid(8)}},
+       {grid(8), [] { DrawFrame(5, 5, Frame::Erase); }, grid(8), [] { DrawBigDigit(5, 5, 3, 2); }, grid(8)}},
       {"a candidate marked in a cell drawn before", {grid(9), [] { MarkCandidate(5, 5, 3, 1); }, grid(9)}},
       {"text printed over a cell", {grid(9), [] {
          MoveTextCursor(19, 37);
          PutText("xyz");
        }, grid(9)}},
-      {"a box drawn over a frame", {grid(9), [] { DrawFrame(1, 1, 22); }, [] { FillBox(300, 300, 302, 350, 4); },
-                                    [] { DrawFrame(1, 1, 22); }}},
+      {"a box drawn over a frame", {grid(9), [] { DrawFrame(1, 1, Frame::EraseAllFrames); }, [] { FillBox(300, 300, 302, 350, 4); },
+                                    [] { DrawFrame(1, 1, Frame::EraseAllFrames); }}},
       {"frames erased after the empty grid and its labels",
-       {[] { DrawFrame(1, 1, 21); }, place(1, 4, 7), grid(9), [] { DrawFrame(1, 1, 22); }}},
-      {"the panel under the step message", {[] { DrawFrame(0, 0, 1); }, [] {
+       {[] { DrawFrame(1, 1, Frame::EmptyGrid); }, place(1, 4, 7), grid(9), [] { DrawFrame(1, 1, Frame::EraseAllFrames); }}},
+      {"the panel under the step message", {[] { DrawFrame(0, 0, Frame::Blue); }, [] {
          MoveTextCursor(39, 43);
          PutText("A message.");
-       }, [] { DrawFrame(0, 0, 1); }, [] { DrawFrame(0, 0, 23); }, [] { DrawFrame(0, 0, 23); }}},
+       }, [] { DrawFrame(0, 0, Frame::Blue); }, [] { DrawFrame(0, 0, Frame::ClearInside); }, [] { DrawFrame(0, 0, Frame::ClearInside); }}},
       {"a value placed, taken away and placed again",
        {place(5, 5, 6), grid(9), place(5, 5, 0), grid(9), place(5, 5, 6), grid(9), grid(9)}},
   };

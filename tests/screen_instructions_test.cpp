@@ -200,7 +200,7 @@ TEST_P(ScreenInstructionTest, ShowsItsLinesWaitsForItsKeysAndTidiesUp) {
       return next_answer < c.answers.size() ? c.answers[next_answer++] : std::string();
     });
   }
-  ShowInstruction(c.code);
+  ShowInstruction(static_cast<Instruction>(c.code));
   const MessageArea after = MessageArea::Take();
 
   if (!c.answers.empty()) {
@@ -241,7 +241,7 @@ TEST_F(HeadlessTest, CodeFiftyOneAsksOnTheCallersRow) {
   MoveTextCursor(42, 3);
   PutText("Sure? ");
   headless::SetResponder([n = 0]() mutable { return ++n == 1 ? std::string("x") : std::string("y"); });
-  ShowInstruction(51);
+  ShowInstruction(Instruction::YesOrNo);
   EXPECT_EQ(KeyPressed, "Y");
   const MessageArea area = MessageArea::Take();
   ExpectLine(area, {42, 9, 15, {{0, "("}, {1, "Y"}, {0, " or "}, {1, "N"}, {0, ")"}}});
@@ -271,7 +271,7 @@ TEST_F(HeadlessTest, EveryPromptThatWaitsDropsKeysTypedBeforeIt) {
     CreateSharedData();
     headless::TypeAhead(c.typed_ahead);
     headless::Type(c.typed_at_prompt);
-    ShowInstruction(c.code);
+    ShowInstruction(static_cast<Instruction>(c.code));
     EXPECT_EQ(KeyPressed, ToUpperCase(c.typed_at_prompt));
     EXPECT_EQ(headless::PendingKeys(), 0u);
   }
@@ -321,7 +321,7 @@ TEST_P(ScreenClearTest, BlanksExactlyItsCellsAndLeavesCursorAndBackground) {
   const ClearCase& c = GetParam();
   FillMessageArea();
   SetTextColours(0, 9);
-  ClearMessage(c.code);
+  ClearMessage(static_cast<Clear>(c.code));
   const MessageArea area = MessageArea::Take();
   for (int row : {39, 40, 42, 43}) {
     for (int column = 1; column <= kColumns; ++column) {
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ScreenClearTest, ::testing::ValuesIn(ClearCases(
 
 TEST_F(HeadlessTest, ClearMessageWithAnUnknownCodeSaysSoInPurple) {
   FillMessageArea();
-  ClearMessage(50);
+  ClearMessage(static_cast<Clear>(50));
   const MessageArea area = MessageArea::Take();
   ExpectLine(area, {39, 42, 15, {{5, "INVALID clearmsg CODE,  50 "}}});
   EXPECT_EQ(area.Text(40, 1, kColumns), std::string(kColumns, '#'));

@@ -163,7 +163,7 @@ class ScreenStepTest : public ScreenStatusTest {
  protected:
   void SetUp() override {
     ScreenStatusTest::SetUp();
-    DrawFrame(1, 1, 20);
+    DrawFrame(1, 1, Frame::EmptyGridWithBar);
     StepCells(0, 0) = 2;
     StepCells(1, 1) = 2;
     StepCells(1, 2) = 3;

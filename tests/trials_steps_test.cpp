@@ -71,7 +71,7 @@ void LoadPosition(const std::map<std::string, std::string>& open_cells) {
   }
   ResetPuzzleState();
   StepMessage = key;
-  LoadGridState(8, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   StepMessage = "";
 }
 
@@ -170,7 +170,7 @@ TEST_F(TestCellTest, IsFramedAndAwaitedBelowPauseThreeOnly) {
     SCOPED_TRACE(pause);
     OpenGrid();
     SetCandidates("B3", "15");
-    DrawFrame(1, 1, 21);
+    DrawFrame(1, 1, Frame::EmptyGrid);
     PauseSetting = pause;
     int waits = 0;
     int frame_at_wait = -1;
@@ -271,11 +271,11 @@ TEST_P(CommonChangesTest, KeepsWhatEverySurvivingTryAgreesOn) {
   PauseSetting = 4;
   TestCol = 5;
   TestRow = 5;
-  StoreGridState(1);
+  StoreGridState(StoreMode::Snapshot);
   ForcedChanges.Erase();
   int16_t branch = 0;
   for (const std::string& changes : c.tries) {
-    LoadGridState(0, 0);
+    LoadGridState(GridSource::Snapshot, 0);
     ApplyTry(changes);
     CollectCommonChanges(++branch);
   }
@@ -305,15 +305,15 @@ class PhaseTest : public HeadlessTest {
   void StartCycle(int16_t pause) {
     SolveLevel = 9;
     PauseSetting = 4;
-    StoreGridState(1);
+    StoreGridState(StoreMode::Snapshot);
     ChangeList.Erase();
     ForcedChanges.Erase();
     TestCandidates.Erase();
     ChooseTestCell();
     TestCandidateIndex = 0;
     PauseSetting = pause;
-    DrawFrame(1, 1, 21);
-    DrawGrid(1, 1, 9);
+    DrawFrame(1, 1, Frame::EmptyGrid);
+    DrawGrid(1, 1, GridDraw::Everything);
   }
 
   // Records the message of every wait and answers it.

@@ -39,14 +39,12 @@ namespace {
 
 using namespace qorv;
 
-constexpr int16_t kQuiet = 10;
-
 void RunMethodQuietly(int16_t method) {
   PassChanged = 0;
   StepChanged = 0;
   IterateLevel = method;
-  PauseSetting = kQuiet;
-  SavedPause = kQuiet;
+  PauseSetting = pause::kQuiet;
+  SavedPause = pause::kQuiet;
   KeyPressed = "";
   RunMethod(method);
 }
@@ -57,14 +55,14 @@ void RunMethodOnKey(const std::string& key, int16_t method) {
   ResetPuzzleState();
   StepMessage = key;
   ExampleMode = "";
-  LoadGridState(8, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   StepMessage = "";
   RunMethodQuietly(method);
 }
 
 bool EnterPuzzle(const std::string& puzzle) {
   ResetPuzzleState();
-  PauseSetting = kQuiet;
+  PauseSetting = pause::kQuiet;
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
     if (ch >= '1' && ch <= '9') EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1), static_cast<int16_t>(ch - '0'));
@@ -85,7 +83,7 @@ bool KeyIsFaithful(const std::string& key) {
   ResetPuzzleState();
   StepMessage = key;
   ExampleMode = "";
-  LoadGridState(8, 1);
+  LoadGridState(GridSource::StepMessage, 1);
   StepMessage = "";
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
@@ -169,7 +167,7 @@ bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
 // The example shown by the program's own routine.
 Shown ShowExample(int16_t level, const std::string& key) {
   ResetPuzzleState();
-  ClearScreen(15);
+  ClearScreen(kStatusGround);
   TrialStore1(ExampleKeyEntry(level)) = key;
   SolveLevel = level;
   Shown shown;
@@ -366,8 +364,8 @@ int main(int argc, char** argv) {
   ConnectLayers();
   headless::Start();
   CreateSharedData();
-  CreateScreen(820, 700, 16);
-  ClearScreen(15);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
+  ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 0;
   std::mt19937 random(12345);

@@ -41,10 +41,9 @@
 namespace qorv {
 namespace {
 
-int16_t chosen_pause = 4;
+int16_t chosen_pause = pause::kAtSolution;
 std::ofstream screen_hashes;
 std::ofstream puzzle_times;
-constexpr int16_t kWholeGridDigits = 8;
 
 // What the screen and the shared data say while the program waits at the
 // result line; the solve sequence resets some of it after the wait.
@@ -140,7 +139,7 @@ bool EnterPuzzle(std::string_view line) {
   }
   FixAllPlacedValues();
   PuzzleFileName = "";
-  StoreGridState(0);
+  StoreGridState(StoreMode::LastPuzzle);
   return StatusCode == 0;
 }
 
@@ -162,9 +161,9 @@ void GradePuzzle(const std::string& line) {
   const std::clock_t start = std::clock();
   // As one pass of the main menu loop: status and pause first, then the reset.
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ResetPuzzleState();
-  ClearScreen(15);
+  ClearScreen(kStatusGround);
   responder.Reset();
   if (screen_hashes.is_open()) screen_hashes << "# " << line << '\n';
 
@@ -173,10 +172,10 @@ void GradePuzzle(const std::string& line) {
     if (EnterPuzzle(line)) {
       // The puzzle prompt, answered with T (solve): its key is the one the
       // first key tests of the solve see.
-      DrawGrid(1, 1, kWholeGridDigits);
-      ShowInstruction(11);
-      ShowInstruction(1);
-      ClearMessage(13);
+      DrawGrid(1, 1, GridDraw::ValuesOnly);
+      ShowInstruction(Instruction::ModifyQuitOrSolve);
+      ShowInstruction(Instruction::PressKeyToContinue);
+      ClearMessage(Clear::Row39);
       PauseSetting = chosen_pause;
       RunSolveSequence();
     }
@@ -221,8 +220,8 @@ void StartProgram() {
   headless::SetResponder([] { return responder.Answer(); });
   InstallErrorRoutine(HarnessErrorRoutine);
   VersionText = "v 5.0.0";
-  CreateScreen(820, 700, 16);
-  ClearScreen(15);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
+  ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
   SolveLevel = -9;

@@ -170,7 +170,7 @@ RunEnd TraceMethodRun() {
 // run was abandoned.
 bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_positions) {
   SolveLevel = level;
-  StoreGridState(2);
+  StoreGridState(StoreMode::FreshSnapshot);
   for (int tested = 0; tested < test_cells; ++tested) {
     ChooseTestCell();
     if (StatusCode == kStatusNoProgress) {
@@ -195,7 +195,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
         if (open_positions.size() < kKeptPositions) open_positions.push_back(ComposePositionKey());
       }
       StatusCode = kStatusCarryOn;
-      LoadGridState(0, 0);
+      LoadGridState(GridSource::Snapshot, 0);
     }
     // The candidates that failed go from the test cell, and the methods run
     // on what that leaves.
@@ -212,7 +212,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
       const RunEnd end = TraceMethodRun();
       if (end == RunEnd::Abandoned) return false;
       if (end != RunEnd::Dry) return true;
-      StoreGridState(1);
+      StoreGridState(StoreMode::Snapshot);
     }
   }
   return true;
@@ -221,9 +221,9 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
 void TracePuzzle(const std::string& puzzle) {
   std::cout << "# " << puzzle << '\n';
   StatusCode = 0;
-  PauseSetting = 1;
+  PauseSetting = pause::kWithinLevel;
   ResetPuzzleState();
-  ClearScreen(15);
+  ClearScreen(kStatusGround);
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
     if (ch < '1' || ch > '9') continue;
@@ -243,7 +243,7 @@ void TracePuzzle(const std::string& puzzle) {
     std::vector<std::string> next;
     for (const std::string& key : positions) {
       TrialStore2(1) = key;
-      LoadGridState(2, 1);
+      LoadGridState(GridSource::TrialStore2, 1);
       if (!TraceTries(level, kTestCellsLater, next)) return;
     }
     positions = std::move(next);
@@ -268,8 +268,8 @@ int Run(int argc, char** argv) {
   headless::Start();
   CreateSharedData();
   headless::SetResponder([] { return std::string(" "); });
-  CreateScreen(820, 700, 16);
-  ClearScreen(15);
+  CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
+  ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   for (const std::string& name : files) {
     std::ifstream in(name);

@@ -15,12 +15,6 @@ namespace qorv {
 namespace {
 
 constexpr int16_t kPanelColumn = 79;
-constexpr int16_t kBlack = 0;
-constexpr int16_t kGreen = 2;
-constexpr int16_t kLightBlue = 3;
-constexpr int16_t kRed = 4;
-constexpr int16_t kPurple = 5;
-constexpr int16_t kGrey = 8;
 
 std::string Num(int64_t value) { return TrimLeadingSpaces(FormatInteger(value)); }
 
@@ -37,7 +31,7 @@ std::string Triple(int64_t a, int64_t b, int64_t c) { return Num(a) + " " + Num(
 // One layer of a 9 x 9 table, three text rows per grid row.
 template <typename Layer>
 void ShowLayer(int16_t item, Layer value) {
-  Colour(kGrey);
+  Colour(palette::kGrey);
   PutAt(1, kPanelColumn, "El." + Num(item));
   PutAt(2, kPanelColumn, "-----");
   int16_t text_row = 3;
@@ -47,22 +41,22 @@ void ShowLayer(int16_t item, Layer value) {
     }
     PutAt(text_row++, kPanelColumn, "-----");
   }
-  Colour(kBlack);
+  Colour(palette::kBlack);
 }
 
 // Layers 0..last of one cell, one a row from row 9.
 template <typename Layer>
 void ShowCellLayers(int16_t col, int16_t row, int last, Layer value) {
-  Colour(kLightBlue);
+  Colour(palette::kLightBlue);
   PutAt(7, kPanelColumn, "Cell");
   PutAt(8, kPanelColumn, Num(col) + ", " + Num(row), true);
-  Colour(kBlack);
+  Colour(palette::kBlack);
   for (int k = 0; k <= last; ++k) {
     PutAt(static_cast<int16_t>(k + 9), kPanelColumn, Num(k));
     if (k <= 9) {
       PutText(", ");
     } else {
-      Colour(kBlack);
+      Colour(palette::kBlack);
       PutText(",");
     }
     PutText(Num(value(k)), true);
@@ -86,7 +80,7 @@ class PanelFont {
 
 void WaitForKey() {
   PanelFont::SelectMainFont();
-  ShowInstruction(0);
+  ShowInstruction(Instruction::PressKeyTesting);
   SelectFont(kBuiltInFont);
 }
 
@@ -99,38 +93,38 @@ void EraseRows(int16_t first, int16_t last, int16_t column, std::string_view bla
 template <typename Entry>
 void ShowEntryTable(int16_t col, int16_t item, bool field_labels, Entry value) {
   const bool columns = col != 1;
-  Colour(kBlack);
+  Colour(palette::kBlack);
   if (columns) {
     PutAt(7, kPanelColumn, "Cols.", true);
   } else {
     PutAt(7, kPanelColumn, "Rows");
   }
-  Colour(kGreen);
+  Colour(palette::kGreen);
   PutAt(8, kPanelColumn, "Dig." + Num(item));
-  Colour(kBlack);
+  Colour(palette::kBlack);
   PutAt(9, kPanelColumn, "-----");
-  Colour(kGreen);
+  Colour(palette::kGreen);
   PutAt(10, kPanelColumn, columns ? "A-B-C" : "1-2-3");
-  Colour(kBlack);
+  Colour(palette::kBlack);
 
   static constexpr std::string_view kFieldLabels[] = {"0", "x", "y", "d"};
   int16_t text_row = 11;
   for (int group = 0; group < 3; ++group) {
     const int first = 3 * group + 1;
     if (field_labels) {
-      Colour(kPurple);
+      Colour(palette::kPurple);
       for (int16_t slot = 0; slot <= 3; ++slot) PutAt(static_cast<int16_t>(text_row + slot), 78, kFieldLabels[slot]);
-      Colour(kBlack);
+      Colour(palette::kBlack);
     }
     for (int slot = 0; slot <= 3; ++slot) {
-      Colour(slot == 0 ? kRed : kBlack);
+      Colour(slot == 0 ? palette::kRed : palette::kBlack);
       PutAt(static_cast<int16_t>(text_row + slot), kPanelColumn,
             Triple(value(first, slot), value(first + 1, slot), value(first + 2, slot)));
     }
-    Colour(kBlack);
+    Colour(palette::kBlack);
     PutAt(static_cast<int16_t>(text_row + 4), kPanelColumn, "-----");
     const auto label_row = static_cast<int16_t>(text_row + 5);
-    Colour(kGreen);
+    Colour(palette::kGreen);
     if (group == 0) {
       PutAt(label_row, kPanelColumn, columns ? "D-E-F" : "4-5-6");
     } else if (group == 1) {
@@ -140,7 +134,7 @@ void ShowEntryTable(int16_t col, int16_t item, bool field_labels, Entry value) {
         PutAt(label_row, kPanelColumn, "7-8-9");
       }
     }
-    Colour(kBlack);
+    Colour(palette::kBlack);
     text_row = static_cast<int16_t>(text_row + 6);
   }
 }
@@ -165,10 +159,10 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
       break;
     case 2:
       ShowCellLayers(col, row, 9, [col, row](int k) { return ForcedChanges(col, row, k); });
-      Colour(kLightBlue);
+      Colour(palette::kLightBlue);
       PutAt(19, kPanelColumn, "Trial");
       PutAt(20, kPanelColumn, Num(TestCol) + ", " + Num(TestRow), true);
-      Colour(kBlack);
+      Colour(palette::kBlack);
       WaitForKey();
       EraseRows(6, 30, kPanelColumn, "     ");
       break;
@@ -179,19 +173,19 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
       ShowEntryTable(col, item, true, [](int e, int s) { return UnitWork(e, s); });
       break;
     case 6:
-      Colour(kPurple);
+      Colour(palette::kPurple);
       PutAt(6, kPanelColumn, "tries");
       PutAt(7, kPanelColumn, "(0/1)");
-      Colour(kBlack);
+      Colour(palette::kBlack);
       for (int16_t k = 0; k <= 9; ++k) {
         PutAt(static_cast<int16_t>(k + 8), 80, Num(TestCandidates(k, 0)) + "," + Num(TestCandidates(k, 1)));
       }
       break;
     case 7: {
-      Colour(kPurple);
+      Colour(palette::kPurple);
       PutAt(6, kPanelColumn, "FxLst");
       PutAt(7, kPanelColumn, "0/1/2");
-      Colour(kBlack);
+      Colour(palette::kBlack);
       const int last = std::min(item + 25, 50);
       for (int k = item; k <= last; ++k) {
         PutAt(static_cast<int16_t>(k + 8), kPanelColumn,

@@ -39,7 +39,7 @@ void ListChange(int16_t col, int16_t row, int16_t code) {
 void PrintStepMessage() {
   MoveTextCursor(39, 43);
   PutText(StepMessage);
-  DrawFrame(0, 0, 1);
+  DrawFrame(0, 0, Frame::Blue);
 }
 
 // After a shown step: Q quits the level, P opens the pause menu.
@@ -53,9 +53,9 @@ void ActOnStepKey() {
 }
 
 void RedrawAfterStep() {
-  DrawFrame(0, 0, 23);
-  DrawFrame(1, 1, 21);
-  DrawGrid(1, 1, 9);
+  DrawFrame(0, 0, Frame::ClearInside);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawGrid(1, 1, GridDraw::Everything);
   ShowStatusLines(1);
 }
 
@@ -73,21 +73,21 @@ void TryEveryCandidate() {
       TestCandidates(TestCandidateIndex, 0) = 1;
       ++branches;
       CollectCommonChanges(branches);
-      LoadGridState(0, 0);
+      LoadGridState(GridSource::Snapshot, 0);
       continue;
     }
     StatusCode = kStatusCarryOn;
     StepChanged = 1;
     TestCandidates(TestCandidateIndex, 0) = 9;
-    if (PauseSetting == 3) {
+    if (PauseSetting == pause::kAtLevelNine) {
       TestCellName = CellName(TestCol, TestRow);
-      DrawFrame(1, 1, 21);
-      DrawGrid(1, 1, 8);
-      DrawGrid(1, 1, 4);
+      DrawFrame(1, 1, Frame::EmptyGrid);
+      DrawGrid(1, 1, GridDraw::ValuesOnly);
+      DrawGrid(1, 1, GridDraw::CandidatesLabelDead);
       StepMessage = std::to_string(TestDigit) + " in cell " + TestCellName + " is impossible";
       PrintStepMessage();
-      ShowInstruction(1);
-      DrawGrid(1, 1, 5);
+      ShowInstruction(Instruction::PressKeyToContinue);
+      DrawGrid(1, 1, GridDraw::CandidatesUnframe);
       if (KeyPressed == "Q") {
         StatusCode = kStatusQuit;
         KeyPressed.clear();
@@ -103,17 +103,17 @@ void TryEveryCandidate() {
 // Writes the three-line note "All E5 / force a / 7 here" into a cell.
 void NoteForcedValue(int16_t col, int16_t row, int16_t digit) {
   const auto column = static_cast<int16_t>(8 * col - 2);
-  SetTextColours(1, 14);
+  SetTextColours(palette::kBlue, kGroundColour);
   MoveTextCursor(static_cast<int16_t>(4 * row - 1), column);
   PutText("All " + TestCellName);
   MoveTextCursor(static_cast<int16_t>(4 * row), column);
   PutText("force a");
   MoveTextCursor(static_cast<int16_t>(4 * row + 1), column);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(FormatInteger(digit));
-  SetTextColours(1);
+  SetTextColours(palette::kBlue);
   PutText(" here");
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void PlaceCommonValues() {
@@ -124,8 +124,8 @@ void PlaceCommonValues() {
       const int16_t value = ForcedChanges(col, row, 0);
       if (value <= 0) continue;
       FixCell(col, row, value, 2);
-      if (PauseSetting == 3) {
-        DrawFrame(col, row, 12);
+      if (PauseSetting == pause::kAtLevelNine) {
+        DrawFrame(col, row, Frame::Orange);
         NoteForcedValue(col, row, value);
       }
       ListChange(col, row, static_cast<int16_t>(value + 10));
@@ -134,11 +134,11 @@ void PlaceCommonValues() {
   if (PlacementChanged != 1) return;
   StepChanged = 1;
   PlacementChanged = 0;
-  if (PauseSetting != 3) return;
-  DrawFrame(TestCol, TestRow, 1);
+  if (PauseSetting != pause::kAtLevelNine) return;
+  DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Fixes forced by all in cell " + TestCellName;
   PrintStepMessage();
-  ShowInstruction(1);
+  ShowInstruction(Instruction::PressKeyToContinue);
   RedrawAfterStep();
   ActOnStepKey();
 }
@@ -150,7 +150,7 @@ void RemoveCommonCandidates() {
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (!Grid.HasCandidate(col, row, digit) || ForcedChanges(col, row, digit) != -1) continue;
         EliminateCandidate(col, row, digit, 1);
-        DrawFrame(col, row, 12);
+        DrawFrame(col, row, Frame::Orange);
         ListChange(col, row, digit);
       }
     }
@@ -158,8 +158,8 @@ void RemoveCommonCandidates() {
   if (EliminationMade != 1) return;
   StepChanged = 1;
   EliminationMade = 0;
-  if (PauseSetting != 3) return;
-  DrawFrame(TestCol, TestRow, 1);
+  if (PauseSetting != pause::kAtLevelNine) return;
+  DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Eliminations forced by cell " + CellName(TestCol, TestRow);
   PrintStepMessage();
   ApplyChangeList('P');
@@ -168,7 +168,7 @@ void RemoveCommonCandidates() {
     StepChanged = 0;
     return;
   }
-  ShowInstruction(1);
+  ShowInstruction(Instruction::PressKeyToContinue);
   RedrawAfterStep();
   ActOnStepKey();
 }

@@ -23,7 +23,7 @@ char NextPhase(char phase) { return phase == 'A' ? 'B' : 'C'; }
 // quit, S to save the part-solved grid and be asked again.
 void OfferTrials() {
   for (;;) {
-    ShowInstruction(22);
+    ShowInstruction(Instruction::TrialsQuitOrSave);
     if (KeyPressed == "Q") {
       StatusCode = kStatusQuit;
       return;
@@ -34,21 +34,21 @@ void OfferTrials() {
       StatusCode = kStatusCarryOn;
       return;
     }
-    SavePuzzleFile(2);
-    ShowInstruction(1);
+    SavePuzzleFile(SaveKind::PartSolved);
+    ShowInstruction(Instruction::PressKeyToContinue);
   }
 }
 
 }  // namespace
 
 void RunForcedValuesLevel() {
-  StoreGridState(1);
-  ClearMessage(21);
-  DrawFrame(1, 1, 21);
-  DrawGrid(1, 1, 9);
+  StoreGridState(StoreMode::Snapshot);
+  ClearMessage(Clear::Row40Left);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawGrid(1, 1, GridDraw::Everything);
   TrialCount = 0;
-  if (PauseSetting <= 3) {
-    PauseSetting = 8;
+  if (PauseSetting <= pause::kAtLevelNine) {
+    PauseSetting = pause::kRequestLevelNine;
     OpenPauseMenu();
   }
   int16_t level_pause = PauseSetting;
@@ -97,7 +97,7 @@ void RunForcedValuesLevel() {
           PauseSetting = level_pause;
           return;
         }
-        StoreGridState(2);
+        StoreGridState(StoreMode::FreshSnapshot);
         break;
       }
       if (phase == 'C') break;
@@ -110,20 +110,20 @@ void RunForcedValuesLevel() {
   if (StatusCode == kStatusNoProgress) StatusCode = kStatusCarryOn;
   if (StatusCode == kStatusCarryOn) {
     TrialCount = 0;
-    ClearMessage(21);
+    ClearMessage(Clear::Row40Left);
     ShowStatusLines(1);
     OfferTrials();
-    DrawGrid(1, 1, 9);
+    DrawGrid(1, 1, GridDraw::Everything);
   } else {
-    DrawGrid(1, 1, 9);
-    DrawFrame(TestCol, TestRow, 4);
+    DrawGrid(1, 1, GridDraw::Everything);
+    DrawFrame(TestCol, TestRow, Frame::Red);
   }
   PauseSetting = level_pause;
 }
 
 void ApplyChangeList(char mode) {
   FollowUpChanged = 0;
-  LoadGridState(0, 0);
+  LoadGridState(GridSource::Snapshot, 0);
   const int16_t count = ChangeList(0, 0);
   if (mode == 'P') {
     for (int16_t k = 1; k <= count; ++k) {
@@ -148,8 +148,8 @@ void ApplyChangeList(char mode) {
     PlacementChanged = 0;
   }
   ChangeList.Erase();
-  DrawFrame(1, 1, 21);
-  DrawGrid(1, 1, 9);
+  DrawFrame(1, 1, Frame::EmptyGrid);
+  DrawGrid(1, 1, GridDraw::Everything);
   if (FollowUpChanged == 1) {
     StepChanged = 1;
     FollowUpChanged = 0;

@@ -8,7 +8,7 @@ namespace qorv {
 
 void RunLogicLevelsQuietly() {
   SavedPause = PauseSetting;
-  PauseSetting = 10;
+  PauseSetting = pause::kQuiet;
   RunLogicLevels();
   PauseSetting = SavedPause;
 }

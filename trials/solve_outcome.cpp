@@ -15,7 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kSourceStoredSolution = 9;
 constexpr int16_t kFirstTrialLevel = 10;
 // A grade is the solve level plus this; levels 0 and 1 are split further by
 // StageCount.
@@ -39,7 +38,7 @@ int16_t GradeByStage(const StageGrade (&grades)[N]) {
 }
 
 void GradeLogicalSolve() {
-  ClearMessage(12);
+  ClearMessage(Clear::Row39Right);
   // The main loop comes here only with a full grid; one that is not full
   // fails the check like any grid that breaks the rules.
   CheckSolution();
@@ -66,42 +65,42 @@ std::string GroupedTrialCount(int64_t count) {
 // Solution `index` of the store, its test cell's digit drawn in the colour
 // of trial digits.
 void ShowStoredSolution(int16_t index) {
-  LoadGridState(kSourceStoredSolution, index);
+  LoadGridState(GridSource::SolutionStore, index);
   const bool has_test_cell = TestCol > 0 && TestRow > 0;
   if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginTried;
-  DrawGrid(1, 1, 9);
+  DrawGrid(1, 1, GridDraw::Everything);
   if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
 }
 
 void PageThroughSolutions() {
   int16_t index = 1;
   for (;;) {
-    if (index == 2) ClearMessage(22);
-    ShowInstruction(7);
+    if (index == 2) ClearMessage(Clear::Row40Right);
+    ShowInstruction(Instruction::ShowNextOrQuit);
     if (KeyPressed == "Q") break;
     index = static_cast<int16_t>(index + 1);
     if (index > SolutionCount) index = 1;
     ShowStoredSolution(index);
-    ClearMessage(12);
+    ClearMessage(Clear::Row39Right);
     MoveTextCursor(39, 42);
-    SetTextColours(4);
+    SetTextColours(palette::kRed);
     PutText("Solution" + FormatInteger(index) + " " + "of" + FormatInteger(SolutionCount) + " ");
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
   MoveTextCursor(39, 34);
-  SetTextColours(4);
+  SetTextColours(palette::kRed);
   PutText(SolutionsFoundText());
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 }
 
 void ReportTrialSolutions() {
-  ClearMessage(22);
-  ClearMessage(35);
+  ClearMessage(Clear::Row40Right);
+  ClearMessage(Clear::Rows42And43Left);
   ShowStatusLines(3);
   if (StatusCode > 0) return;
 
-  ClearMessage(12);
-  SetTextColours(4);
+  ClearMessage(Clear::Row39Right);
+  SetTextColours(palette::kRed);
   MoveTextCursor(39, 42);
   if (SolutionCount == 0) {
     PutText("No solution found.");
@@ -109,24 +108,24 @@ void ReportTrialSolutions() {
     PutText(SolutionsFoundText());
     if (SolutionCount > 1) {
       MoveTextCursor(40, 42);
-      SetTextColours(8);
+      SetTextColours(palette::kGrey);
       PutText("(first one is shown)");
-      SetTextColours(0);
+      SetTextColours(kTextColour);
     }
     ShowStoredSolution(1);
   }
 
   if (TrialCount > 0) {
-    ClearMessage(21);
+    ClearMessage(Clear::Row40Left);
     MoveTextCursor(40, 15);
-    SetTextColours(8);
+    SetTextColours(palette::kGrey);
     std::string text = "(";
     text += GroupedTrialCount(TrialCount);
     text += " trials)";
     PutText(text);
-    SetTextColours(0);
+    SetTextColours(kTextColour);
   }
-  SetTextColours(0);
+  SetTextColours(kTextColour);
 
   if (SolutionCount == 0) {
     StatusCode = kStatusNoProgress;

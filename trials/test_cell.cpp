@@ -42,10 +42,10 @@ void ChooseTestCell() {
   }
   TestCandidates(0, 0) = listed;
 
-  if (PauseSetting < 3) {
-    DrawFrame(chosen_col, chosen_row, 1);
-    ShowInstruction(1);
-    int16_t erase = 24;
+  if (PauseSetting < pause::kAtLevelNine) {
+    DrawFrame(chosen_col, chosen_row, Frame::Blue);
+    ShowInstruction(Instruction::PressKeyToContinue);
+    Frame erase = Frame::EraseInVariable;
     DrawFrame(chosen_col, chosen_row, erase);
   }
 }

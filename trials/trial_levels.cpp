@@ -20,14 +20,14 @@ namespace {
 
 void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
 
-void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? 31 : 34); }
+void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? Instruction::MayBeMore : Instruction::NoSolutionYet); }
 
-void ShowOptionLine() { ShowInstruction(PauseSetting == 5 ? 48 : 49); }
+void ShowOptionLine() { ShowInstruction(PauseSetting == pause::kAtFinish ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
 
 // The question between levels. False when the user quit.
-bool AskToGoOn(int16_t question, int16_t& level_pause) {
+bool AskToGoOn(Instruction question, int16_t& level_pause) {
   ShowInstruction(question);
-  ClearMessage(12);
+  ClearMessage(Clear::Row39Right);
   if (KeyPressed == "Q") {
     StatusCode = kStatusQuit;
     PauseSetting = level_pause;
@@ -38,7 +38,7 @@ bool AskToGoOn(int16_t question, int16_t& level_pause) {
     level_pause = PauseSetting;
     FinishPauseChosen = 0;
   }
-  ClearMessage(35);
+  ClearMessage(Clear::Rows42And43Left);
   ShowOptionLine();
   return true;
 }
@@ -58,21 +58,21 @@ bool SearchEnded(int16_t level_pause) {
 }  // namespace
 
 void RunTrialLevels() {
-  PauseSetting = 9;
+  PauseSetting = pause::kRequestAtSolution;
   OpenPauseMenu();
   int16_t level_pause = PauseSetting;
 
   TrialCount = 0;
-  for (int16_t store = 1; store <= 4; ++store) TrialStoreNumber(store).count = 0;
-  StoreGridState(2);
+  for (int16_t store = kFirstTrialStore; store <= kLastTrialStore; ++store) TrialStoreNumber(store).count = 0;
+  StoreGridState(StoreMode::FreshSnapshot);
 
   SolveLevel = 10;
   TrialSearchState = 1;
   MoveTextCursor(40, 9);
-  SetTextColours(3);
+  SetTextColours(palette::kLightBlue);
   PutText("at Level end");
-  SetTextColours(0);
-  ShowInstruction(PauseSetting == 4 ? 49 : 48);
+  SetTextColours(kTextColour);
+  ShowInstruction(PauseSetting == pause::kAtSolution ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
   ShowStatusLines(1);
@@ -84,24 +84,24 @@ void RunTrialLevels() {
   }
   ShowSolutionsSoFar();
   if (StatusCode == kStatusStoreFull) {
-    if (PauseSetting == 4) ShowInstruction(33);
+    if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
     StatusCode = kStatusCarryOn;
   }
-  if (!AskToGoOn(PauseSetting != 4 ? 24 : 23, level_pause)) return;
+  if (!AskToGoOn(PauseSetting != pause::kAtSolution ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
 
   for (SolveLevel = 11;; ++SolveLevel) {
-    const auto replayed = static_cast<int16_t>(SolveLevel - 10);
+    const int16_t replayed = StoreReplayedAtLevel(SolveLevel);
     const int16_t positions = TrialStoreNumber(replayed).count;
     for (int16_t index = 1; index <= positions; ++index) {
       StatusCode = kStatusCarryOn;
       ++TrialCount;
-      LoadGridState(replayed, index);
+      LoadGridState(TrialStoreSource(replayed), index);
       RunTrialsOnPosition();
       ShowStatusLines(2);
       if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
-        if (PauseSetting == 4) ShowInstruction(33);
+        if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
         StatusCode = kStatusCarryOn;
         break;
       }
@@ -111,8 +111,8 @@ void RunTrialLevels() {
         level_pause = PauseSetting;
       }
       if (FinishPauseChosen == 1) {
-        ClearMessage(35);
-        ShowInstruction(48);
+        ClearMessage(Clear::Rows42And43Left);
+        ShowInstruction(Instruction::OptionsQuit);
         FinishPauseChosen = 0;
       }
     }
@@ -120,16 +120,16 @@ void RunTrialLevels() {
     ShowSolutionsSoFar();
     EraseTrialStore(replayed);
 
-    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(static_cast<int16_t>(SolveLevel - 9)).count : 0;
+    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(StoreFilledAtLevel(SolveLevel)).count : 0;
     if (next_count == 0) {
       if (TrialSearchState == 1 && SolveLevel <= 13) TrialSearchState = 0;
       StatusCode = kStatusCarryOn;
       PauseSetting = level_pause;
       return;
     }
-    if (PauseSetting == 4) {
+    if (PauseSetting == pause::kAtSolution) {
       ShowSolutionsSoFar();
-      if (!AskToGoOn(23, level_pause)) return;
+      if (!AskToGoOn(Instruction::NextTrialPauseOrQuit, level_pause)) return;
     }
   }
 }
@@ -139,7 +139,7 @@ void RunTrialsOnPosition() {
   SetTable.Erase();
   BoxWork.Erase();
   TestCandidates.Erase();
-  StoreGridState(2);
+  StoreGridState(StoreMode::FreshSnapshot);
 
   for (;;) {
     ChooseTestCell();
@@ -156,7 +156,7 @@ void RunTrialsOnPosition() {
       // From a pause of 4 on, the quiet run below begins by showing these
       // same status lines (nothing in them depends on the pause there), so
       // showing them here as well would leave the screen as it is.
-      if (PauseSetting < 4 || SolveLevel <= 9) ShowStatusLines(2);
+      if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(2);
       RunLogicLevelsQuietly();
       Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
       if (FilledCount == 81) {
@@ -174,7 +174,7 @@ void RunTrialsOnPosition() {
       }
       StoreTrialPosition();
       if (StatusCode == kStatusStoreFull) return;
-      LoadGridState(0, 0);
+      LoadGridState(GridSource::Snapshot, 0);
     }
 
     int16_t open = 0;
@@ -199,7 +199,7 @@ void RunTrialsOnPosition() {
     if (PassChanged == 1) {
       FixCellsWithOneDigitLeft(0);
       RunLogicLevelsQuietly();
-      StoreGridState(1);
+      StoreGridState(StoreMode::Snapshot);
       if (FilledCount == 81) {
         CheckSolution();
         if (StatusCode == kStatusCarryOn) StoreSolution();
@@ -233,9 +233,9 @@ void StoreTrialPosition() {
   ComposePositionKey(key);
 
   const HashedKey hashed = HashKey(key);
-  const auto target = static_cast<int16_t>(SolveLevel - 9);
+  const int16_t target = StoreFilledAtLevel(SolveLevel);
   // The store being replayed and the store being filled.
-  if (target > 1 && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
+  if (target > kFirstTrialStore && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
   if (TrialStoreHolds(target, hashed)) return;
 
   const TrialStore& store = TrialStoreNumber(target);

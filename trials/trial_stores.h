@@ -9,6 +9,13 @@
 
 namespace qorv {
 
+// The stores are numbered 1 to 4. Trial level L (10 to 13) fills store L - 9;
+// level L (11 to 14) replays store L - 10.
+inline constexpr int16_t kFirstTrialStore = 1;
+inline constexpr int16_t kLastTrialStore = 4;
+constexpr int16_t StoreFilledAtLevel(int16_t level) { return static_cast<int16_t>(level - 9); }
+constexpr int16_t StoreReplayedAtLevel(int16_t level) { return static_cast<int16_t>(level - 10); }
+
 // Store 1..4 (a number outside that range is store 4): its entries
 // 1..capacity and the count of those in use, kept in the shared data.
 struct TrialStore {

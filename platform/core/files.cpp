@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/error_numbers.h"
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
 #include "platform/core/replace_file.h"
@@ -28,17 +29,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxReadBytes = std::size_t{32} << 20;
 constexpr char kEndOfFileByte = 26;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-constexpr int16_t kBadFileNumber = 52;
-constexpr int16_t kFileNotFound = 53;
-constexpr int16_t kBadFileMode = 54;
-constexpr int16_t kFileAlreadyOpen = 55;
-constexpr int16_t kPastEndOfFile = 62;
-constexpr int16_t kBadFileName = 64;
-constexpr int16_t kDeviceUnavailable = 68;
-constexpr int16_t kPermissionDenied = 70;
-constexpr int16_t kAccessError = 75;
-constexpr int16_t kPathNotFound = 76;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

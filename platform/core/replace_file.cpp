@@ -15,17 +15,13 @@
 
 #include "platform/backend.h"
 
+#include "platform/core/error_numbers.h"
+
 namespace qorv::platform::internal {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int16_t kDiskFull = 61;
-constexpr int16_t kBadFileName = 64;
-constexpr int16_t kPermissionDenied = 70;
-constexpr int16_t kAccessError = 75;
-constexpr int16_t kPathNotFound = 76;
 
 // ".qorv-" and six letters or digits: 12 characters, far below any limit.
 std::string HiddenName() {

@@ -73,7 +73,7 @@ inline void StoreEarlierSolutions(int16_t count) {
 // The givens go in as the key-in enters them and become the last puzzle.
 inline void EnterPuzzle(std::string_view puzzle) {
   solving_test::EnterGivens(puzzle);
-  StoreGridState(0);
+  StoreGridState(StoreMode::LastPuzzle);
 }
 
 // A main-menu pass up to the solve: status 0, the pause, the reset, the puzzle.
