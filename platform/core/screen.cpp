@@ -24,9 +24,8 @@ namespace {
 
 using platform::screen::IsColour;
 using platform::screen::kErrorIllegalCall;
+using platform::screen::S;
 using platform::screen::Screen;
-
-Screen& S() { return platform::screen::S(); }
 
 // A colour outside the palette is error 5; the operation then does nothing.
 bool RefusedColour(int colour) {
