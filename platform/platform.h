@@ -208,9 +208,6 @@ bool CheckIndex(int index, int upper);
 struct ReturnToMainMenu {};
 [[noreturn]] void AbandonRunningRoutines();
 
-// The logic thread's entry point: makes the executable's folder the working
-// folder, then runs `main_routine` on the chosen back end.
-using MainRoutine = void (*)();
 // Makes the folder of the running executable the working folder (the files
 // folder and the description file live beside it). False when it could not.
 bool UseExecutableFolderAsWorkingFolder();

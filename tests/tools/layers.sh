@@ -11,9 +11,6 @@ shift
 layers=("$@")
 [ ${#layers[@]} -ge 2 ] || { echo "usage: layers.sh SOURCE_DIR LAYER..."; exit 2; }
 
-# main() links every layer, whatever folder it sits in.
-exempt=(platform/window/main.cpp)
-
 folder_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]*)/'
 
 # Prints one line per include in the tree at $1 that runs up or names no
@@ -27,7 +24,6 @@ check_tree() {
     while IFS= read -r hit; do
       path=${hit%%:*}
       rel=${path#"$root"/}
-      [[ " ${exempt[*]} " == *" $rel "* ]] && continue
       line=${hit#*:}
       line=${line%%:*}
       text=${hit#*:*:}

@@ -75,11 +75,11 @@ run_cmake_steps "${commands[0]}" "$work/first.log"
 first_folder=$FOLDER
 run_cmake_steps "${commands[1]}" "$work/second.log"
 
-grep -q 'platform/window/main.cpp' "$work/first.log" || fail "the first command does not build the program"
+grep -q 'shell/main.cpp' "$work/first.log" || fail "the first command does not build the program"
 if grep -qE '(tests|tools|bench)/[^/]*\.cpp$' "$work/first.log"; then
   fail "the first command builds more than the program: $(grep -cE '(tests|tools|bench)/' "$work/first.log") test, tool or benchmark sources"
 fi
-for source in tests/cells_test.cpp tools/qorv_grade.cpp platform/window/main.cpp; do
+for source in tests/cells_test.cpp tools/qorv_grade.cpp shell/main.cpp; do
   grep -q "$source" "$work/second.log" || fail "the test command does not build $source"
 done
 

@@ -1,5 +1,6 @@
 // The program in a real window: the GLUT thread shows the screen image and
 // takes the keys, while the program's own logic runs on a thread of its own.
+// This executable's back end: RunProgram is where main() enters.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -15,13 +16,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/entry.h"
 #include "platform/platform.h"
 #include "platform/window/alert_tone.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/text_viewer.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_watch.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ void Tick(int) {
   glutTimerFunc(kTickMilliseconds, Tick, 0);
 }
 
-void RunLogic() {
-  qorv::RunMainProgram();
+void RunLogic(qorv::platform::MainRoutine main_routine) {
+  main_routine();
   // The main routine ends the program itself; should it ever come back, the
   // program still ends normally.
   backend.RequestEnd();
@@ -193,14 +194,16 @@ bool StartWindow(int& argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace qorv::platform {
+
+void RunProgram(int argc, char** argv, MainRoutine main_routine) {
   // Sud_Data and the description file live beside the executable.
   qorv::UseExecutableFolderAsWorkingFolder();
   qorv::window::QuietAudioLibraries();
   // The program's start-up (fonts, first screen) runs while GL starts, which
   // under software GL is most of the time to the first frame.
   qorv::platform::SetBackend(&backend);
-  std::thread(RunLogic).detach();
+  std::thread(RunLogic, main_routine).detach();
   if (!StartWindow(argc, argv)) QuitAtOnce(1);
   Refresh();
   glutMainLoop();
@@ -208,3 +211,5 @@ int main(int argc, char** argv) {
   // and nothing is torn down; the program has no shutdown work of its own.
   QuitAtOnce(0);
 }
+
+}  // namespace qorv::platform
