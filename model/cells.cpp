@@ -55,12 +55,12 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   // Removals in modes 0 and 1 do nothing where the candidate is not, so
   // only the cells that hold it are visited, in the same order.
   if (mode != 9) {
-    Grid(col, row, kValueLayer) = digit;
+    Grid.SetValue(col, row, digit);
     ++FilledCount;
     for (Mask own = Grid.Masks().cell[col][row]; own != 0; own = WithoutLowest(own)) {
       EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), 1);
     }
-    Grid(col, row, kOriginLayer) = mode <= 4 ? mode : kOriginPlaced;
+    Grid.SetOrigin(col, row, mode <= 4 ? mode : kOriginPlaced);
   }
 
   if (mode != 8) {
@@ -203,8 +203,8 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
       if (y != row && x != col && Grid(x, y, kValueLayer) == digit) return clash(kStatusBoxClash);
     }
   }
-  Grid(col, row, kValueLayer) = digit;
-  Grid(col, row, kOriginLayer) = kOriginGiven;
+  Grid.SetValue(col, row, digit);
+  Grid.SetOrigin(col, row, kOriginGiven);
   DrawGrid(col, row, 1);
 }
 
@@ -221,9 +221,6 @@ bool GridHoldsSolution() {
         break;
     }
   };
-  // Read only: a read through the writable grid would count as a write to
-  // every cell and make the solving methods read the whole grid again.
-  const auto& grid = Grid;
   for (int kind = 0; kind < 3; ++kind) {
     for (int unit = 1; unit <= 9; ++unit) {
       std::array<char, 9> seen;
@@ -232,7 +229,7 @@ bool GridHoldsSolution() {
         int16_t c = 0;
         int16_t r = 0;
         cell_of(kind, unit, i, c, r);
-        const int16_t value = grid(c, r, kValueLayer);
+        const int16_t value = Grid(c, r, kValueLayer);
         if (value > 0 && value <= 9) seen[static_cast<std::size_t>(value - 1)] = 'X';
       }
       for (char mark : seen) {

@@ -23,15 +23,15 @@ class UnitWorkTables : public HeadlessTest {
 
   // An open cell whose candidates are exactly `digits`.
   static void SetCandidates(int16_t c, int16_t r, const std::string& digits) {
-    Grid(c, r, kValueLayer) = 0;
-    for (int16_t d = 1; d <= 9; ++d) Grid(c, r, d) = digits.find(static_cast<char>('0' + d)) != std::string::npos;
-    Grid(c, r, kCountLayer) = static_cast<int16_t>(digits.size());
+    Grid.SetValue(c, r, 0);
+    for (int16_t d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, digits.find(static_cast<char>('0' + d)) != std::string::npos);
+    Grid.SetCount(c, r, static_cast<int16_t>(digits.size()));
   }
 
   static void SetValue(int16_t c, int16_t r, int16_t value) {
-    for (int16_t d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
-    Grid(c, r, kValueLayer) = value;
-    Grid(c, r, kCountLayer) = 0;
+    for (int16_t d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, 0);
+    Grid.SetValue(c, r, value);
+    Grid.SetCount(c, r, 0);
   }
 
   static void CopyRow(int16_t r) {
@@ -101,8 +101,8 @@ TEST_F(UnitWorkTables, FilledUnitListsNothing) {
 
 TEST_F(UnitWorkTables, BoxCopyUsesLocalPlaces) {
   SetCandidates(5, 8, "27");
-  Grid(5, 8, kOriginLayer) = 0;
-  Grid(5, 8, kTestedLayer) = 1;
+  Grid.SetOrigin(5, 8, 0);
+  Grid.SetTested(5, 8, 1);
   CopyCellToBoxWork(5, 8);
   EXPECT_EQ(BoxWork(2, 2, 2), 1);
   EXPECT_EQ(BoxWork(2, 2, 3), 0);
