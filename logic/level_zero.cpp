@@ -149,12 +149,12 @@ void FindDigitsAppearingOnce() {
 
   // Rows, then columns, then boxes; in each unit the digits 1 to 9. UnitWork
   // shows the places of the digit last looked at.
-  struct UnitScan {
+  struct UnitsOfKind {
     UnitKind kind;
     const CandidateMasks::Square& places;
     std::string_view text;
   };
-  const std::array<UnitScan, 3> scans{{{UnitKind::Row, masks.in_row, " only appears once in row "},
+  const std::array<UnitsOfKind, 3> scans{{{UnitKind::Row, masks.in_row, " only appears once in row "},
                                        {UnitKind::Column, masks.in_column, " only appears once in column "},
                                        {UnitKind::Box, masks.in_box, " only appears once in the box"}}};
   // Each digit is looked at in turn, but only the digits with a single
@@ -164,7 +164,7 @@ void FindDigitsAppearingOnce() {
   // which only a placement of that very digit can have changed since.
   Mask last_placed = 0;
   bool last_was_placed = false;
-  for (const UnitScan& scan : scans) {
+  for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
       if (!MayHoldSingle(scan.kind, unit)) continue;
       const std::array<Mask, 10>& places = scan.places[static_cast<std::size_t>(unit)];
