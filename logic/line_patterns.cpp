@@ -92,13 +92,13 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
   if (facts.version == Grid.Version()) return facts;
   facts.version = Grid.Version();
-  const CandidateMasks::Square& lines = line_kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
+  const UnitKind lines = line_kind == 'C' ? UnitKind::Column : UnitKind::Row;
   // The places are compared and counted without a jump for each line: they
   // vary at random.
   std::array<Mask, 10> places{};
   Mask differ = 0;
   for (std::size_t line = 1; line <= 9; ++line) {
-    places[line] = lines[line][static_cast<std::size_t>(digit)];
+    places[line] = Grid.Places(lines, static_cast<int>(line), digit);
     differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
   }
   if (differ == 0) return facts;
@@ -354,12 +354,10 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
     if (found != 1) continue;
 
     if (IterateLevel == 6 || IterateLevel == 8) {
-      const CandidateMasks& masks = Grid.Masks();
+      // Along a cover line the positions are base-line numbers.
+      const UnitKind cover_kind = line_kind == 'C' ? UnitKind::Row : UnitKind::Column;
       for (int16_t k = 0; k < cover_count; ++k) {
-        const auto cover_line = static_cast<std::size_t>(cover[static_cast<std::size_t>(k)]);
-        // Along a cover line the positions are base-line numbers.
-        const Mask on_cover = line_kind == 'C' ? masks.in_row[cover_line][static_cast<std::size_t>(digit)]
-                                               : masks.in_column[cover_line][static_cast<std::size_t>(digit)];
+        const Mask on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
         const Mask bases = static_cast<Mask>(Bit(base[0]) | Bit(base[1]) | Bit(base[2]));
         for (Mask at = on_cover & static_cast<Mask>(~bases); at != 0; at &= static_cast<Mask>(at - 1)) {
           RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(LowestBit(at)), cover[static_cast<std::size_t>(k)]),

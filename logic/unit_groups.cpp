@@ -77,7 +77,7 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
     bool removes = false;
     for (Mask left = places; left != 0; left = WithoutLowest(left)) {
       const CellRef cell = scan.Cell(LowestBit(left));
-      removes = removes || (Grid.Masks().cell[cell.col][cell.row] & ~group) != 0;
+      removes = removes || (Grid.Candidates(cell.col, cell.row) & ~group) != 0;
     }
     if (!removes) return GroupOutcome::NothingRemoved;
   }
@@ -180,7 +180,7 @@ void FindIdenticalGroups(UnitScan& scan) {
         const CellRef cell = scan.Cell(place);
         // The digits both patterns hold; one the cell no longer has is not
         // removed again.
-        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Masks().cell[cell.col][cell.row];
+        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Candidates(cell.col, cell.row);
         for (; common != 0; common &= static_cast<Mask>(common - 1)) {
           EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), 0);
         }

@@ -66,7 +66,6 @@ uint64_t HashOf(const ContentKey& key) {
 
 // What the unit's cells hold now.
 void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
-  const CandidateMasks& masks = Grid.Masks();
   // Filled cells are left at 0 by masking, not by a jump: which cells are
   // filled varies at random from one unit to the next.
   for (std::size_t place = 1; place <= 9; ++place) {
@@ -75,7 +74,7 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
     const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
     content.open |= static_cast<Mask>(Bit(static_cast<int>(place)) & all);
     content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
-    content.candidates[place] = static_cast<Mask>(masks.cell[cell.col][cell.row] & all);
+    content.candidates[place] = static_cast<Mask>(Grid.Candidates(cell.col, cell.row) & all);
   }
 }
 
@@ -98,11 +97,7 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
   const FoundOut* kept = facts.keyed ? found_out_memo.Find(facts.key, facts.hash) : nullptr;
   found = kept != nullptr ? *kept : FoundOut{};
   facts.learned = false;
-  const CandidateMasks& masks = Grid.Masks();
-  const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
-                                           : kind == UnitKind::Column ? masks.in_column
-                                                                      : masks.in_box;
-  const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit)];
+  const std::array<Mask, 10>& in_unit = Grid.PlacesByDigit(kind, unit);
   for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
 }
 

@@ -57,7 +57,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   if (mode != 9) {
     Grid.SetValue(col, row, digit);
     ++FilledCount;
-    for (Mask own = Grid.Masks().cell[col][row]; own != 0; own = WithoutLowest(own)) {
+    for (Mask own = Grid.Candidates(col, row); own != 0; own = WithoutLowest(own)) {
       EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), 1);
     }
     Grid.SetOrigin(col, row, mode <= 4 ? mode : kOriginPlaced);
@@ -65,17 +65,17 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
 
   if (mode != 8) {
     // The row, then the column, then the four box cells in neither line.
-    const CandidateMasks& masks = Grid.Masks();
-    for (Mask at = masks.in_row[row][digit] & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Row, row, digit) & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
       EliminateCandidate(static_cast<int16_t>(LowestBit(at)), row, digit, peer_mode);
     }
-    for (Mask at = masks.in_column[col][digit] & static_cast<Mask>(~Bit(row)); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Column, col, digit) & static_cast<Mask>(~Bit(row)); at != 0;
+         at = WithoutLowest(at)) {
       EliminateCandidate(col, static_cast<int16_t>(LowestBit(at)), digit, peer_mode);
     }
     const int box = BoxOfCell(col, row);
     const int place = PlaceInBox(col, row);
     const Mask own_lines = static_cast<Mask>(kBoxRowPlaces[(place - 1) / 3] | kBoxColumnPlaces[(place - 1) % 3]);
-    for (Mask at = masks.in_box[box][digit] & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Box, box, digit) & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
       const int other = LowestBit(at);
       EliminateCandidate(static_cast<int16_t>(BoxStart(col) + (other - 1) % 3),
                          static_cast<int16_t>(BoxStart(row) + (other - 1) / 3), digit, peer_mode);
@@ -149,7 +149,7 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
         continue;
       }
       // The first digit still flagged (digit 9 when the count was wrong).
-      const Mask digits = Grid.Masks().cell[c][r];
+      const Mask digits = Grid.Candidates(c, r);
       const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
       FixCell(c, r, digit, fix_mode);
       if (PlacementChanged == 1) {

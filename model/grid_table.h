@@ -56,32 +56,59 @@ constexpr int RowUnit(int row) { return row - 1; }
 constexpr int ColumnUnit(int col) { return 8 + col; }
 constexpr int BoxUnit(int box) { return 17 + box; }
 constexpr int PlaceInBox(int col, int row) { return (row - 1) % 3 * 3 + (col - 1) % 3 + 1; }
+enum class UnitKind : uint8_t { Row, Column, Box };
+
+// A unit's number among all 27 (RowUnit, ColumnUnit, BoxUnit).
+constexpr int UnitNumber(UnitKind kind, int unit) { return 9 * static_cast<int>(kind) + unit - 1; }
+
+struct CellRef {
+  int16_t col = 0;
+  int16_t row = 0;
+};
+
+// The cell at place 1..9 of unit 1..9 of a kind: boxes in reading order, and
+// inside a box row by row, left to right.
+constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
+  switch (kind) {
+    case UnitKind::Row:
+      return {static_cast<int16_t>(place), static_cast<int16_t>(unit)};
+    case UnitKind::Column:
+      return {static_cast<int16_t>(unit), static_cast<int16_t>(place)};
+    case UnitKind::Box:
+      break;
+  }
+  return {static_cast<int16_t>(3 * ((unit - 1) % 3) + 1 + (place - 1) % 3),
+          static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
+}
+
 // The places of a box's first, second and third row, and of its columns.
 inline constexpr std::array<Mask, 3> kBoxRowPlaces{0x00E, 0x070, 0x380};
 inline constexpr std::array<Mask, 3> kBoxColumnPlaces{0x092, 0x124, 0x248};
 
-// The candidate flags of all 81 cells as masks, four ways round.
+namespace detail {
+
+// The candidate flags of all 81 cells as masks, four ways round: the grid's
+// own storage, read only through its named questions.
 struct CandidateMasks {
   using Square = std::array<std::array<Mask, 10>, 10>;
-  Square cell{};       // [col][row]: the cell's candidate digits
-  Square in_row{};     // [row][digit]: the columns where the digit may go
-  Square in_column{};  // [col][digit]: the rows
-  Square in_box{};     // [box][digit]: the places
+  Square cell{};                  // [col][row]: the cell's candidate digits
+  std::array<Square, 3> places{}; // by unit kind, [unit][digit]: the digit's places in the unit
 
   void Add(int col, int row, int digit) {
     cell[col][row] |= Bit(digit);
-    in_row[row][digit] |= Bit(col);
-    in_column[col][digit] |= Bit(row);
-    in_box[BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
+    places[0][row][digit] |= Bit(col);
+    places[1][col][digit] |= Bit(row);
+    places[2][BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
   }
   void Remove(int col, int row, int digit) {
     cell[col][row] &= static_cast<Mask>(~Bit(digit));
-    in_row[row][digit] &= static_cast<Mask>(~Bit(col));
-    in_column[col][digit] &= static_cast<Mask>(~Bit(row));
-    in_box[BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
+    places[0][row][digit] &= static_cast<Mask>(~Bit(col));
+    places[1][col][digit] &= static_cast<Mask>(~Bit(row));
+    places[2][BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
   }
-  bool operator==(const CandidateMasks&) const = default;
 };
+
+}  // namespace detail
 
 // The grid checks its masks against its flags after every write in the Debug
 // build only: the check costs as much as the write.
@@ -102,9 +129,13 @@ inline constexpr bool kCheckGridMasks = true;
 // table.
 //
 // Reads never change the grid: the subscript and the named reads are const.
-// Every write goes through a named write below, and a write of a flag moves
-// the masks with it in that same place, so the masks always agree with the
-// flags (checked cell by cell in the Debug build).
+// Every write goes through a named write below.
+//
+// The candidates are also kept as bit masks, private to the grid, so that the
+// solving methods test a whole unit in one operation: they ask a cell's
+// candidates or a digit's places in a unit. A write of a flag moves the masks
+// with it in one place, Write, so the masks always agree with the flags
+// (checked cell by cell in the Debug build).
 //
 // Every write gives the grid a new version number, never used before by any
 // grid: what was worked out from a grid holds as long as its version is the
@@ -115,6 +146,8 @@ inline constexpr bool kCheckGridMasks = true;
 // Copies of positions carry the stamps with them.
 template <int LastLayer>
 class LayeredGrid {
+  using CandidateMasks = detail::CandidateMasks;
+
  public:
   static constexpr int kLayers = LastLayer + 1;
 
@@ -194,22 +227,30 @@ class LayeredGrid {
     unit_stamps_.fill(version_);
   }
 
-  // The masks, always in step with the flags.
-  const CandidateMasks& Masks() const { return masks_; }
+  // ---- The candidates as masks (columns, rows, units and digits 1..9).
+  // A cell's candidate digits.
+  Mask Candidates(int col, int row) const { return masks_.cell[col][row]; }
+  // The places of a digit in a unit: bit n for the unit's n-th cell.
+  Mask Places(UnitKind kind, int unit, int digit) const { return masks_.places[Kind(kind)][unit][digit]; }
+  // The places of every digit in a unit, by digit.
+  const std::array<Mask, 10>& PlacesByDigit(UnitKind kind, int unit) const { return masks_.places[Kind(kind)][unit]; }
+
   // Where the masks disagree with the flags, in words; empty when they agree.
   std::string MasksOutOfStep() const {
     const CandidateMasks counted = CountMasks();
     struct Way {
       const char* name;   // [first][second]
-      CandidateMasks::Square CandidateMasks::*masks;
+      const CandidateMasks::Square& have;
+      const CandidateMasks::Square& want;
     };
-    for (const Way way : {Way{"cell [col][row]", &CandidateMasks::cell}, Way{"row [row][digit]", &CandidateMasks::in_row},
-                          Way{"column [col][digit]", &CandidateMasks::in_column},
-                          Way{"box [box][digit]", &CandidateMasks::in_box}}) {
-      for (int first = 1; first <= 9; ++first) {
-        for (int second = 1; second <= 9; ++second) {
-          const Mask have = (masks_.*way.masks)[first][second];
-          const Mask want = (counted.*way.masks)[first][second];
+    for (const Way& way : {Way{"cell [col][row]", masks_.cell, counted.cell},
+                           Way{"row [row][digit]", masks_.places[0], counted.places[0]},
+                           Way{"column [col][digit]", masks_.places[1], counted.places[1]},
+                           Way{"box [box][digit]", masks_.places[2], counted.places[2]}}) {
+      for (std::size_t first = 1; first <= 9; ++first) {
+        for (std::size_t second = 1; second <= 9; ++second) {
+          const Mask have = way.have[first][second];
+          const Mask want = way.want[first][second];
           if (have != want) {
             return std::string(way.name) + " [" + std::to_string(first) + "][" + std::to_string(second) + "] is " +
                    std::to_string(have) + ", the flags give " + std::to_string(want);
@@ -270,6 +311,8 @@ class LayeredGrid {
  private:
   template <int>
   friend class LayeredGrid;
+
+  static constexpr std::size_t Kind(UnitKind kind) { return static_cast<std::size_t>(kind); }
 
   static constexpr bool IsFlagLayer(int layer) { return static_cast<unsigned>(layer - 1) < 9u; }
   void NewVersion() { version_ = ++last_version_; }
@@ -341,9 +384,9 @@ class LayeredGrid {
       for (int digit = 1; digit <= 9; ++digit) {
         const bool flag = Flag(col, row, digit) == 1;
         const bool in_step = flag == ((masks_.cell[col][row] & Bit(digit)) != 0) &&
-                             flag == ((masks_.in_row[row][digit] & Bit(col)) != 0) &&
-                             flag == ((masks_.in_column[col][digit] & Bit(row)) != 0) &&
-                             flag == ((masks_.in_box[box][digit] & Bit(place)) != 0);
+                             flag == ((masks_.places[0][row][digit] & Bit(col)) != 0) &&
+                             flag == ((masks_.places[1][col][digit] & Bit(row)) != 0) &&
+                             flag == ((masks_.places[2][box][digit] & Bit(place)) != 0);
         if (!in_step) MasksOutOfStepAbort(col, row, digit);
       }
     }

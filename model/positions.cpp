@@ -141,7 +141,6 @@ constexpr std::array<KeyField, 1024> kKeyFields = [] {
 void ComposePositionKey(std::string& key) {
   key.clear();
   key.reserve(810);
-  const CandidateMasks& masks = Grid.Masks();
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid.Value(c, r);
@@ -149,7 +148,7 @@ void ComposePositionKey(std::string& key) {
         key += CharOf(value);
         key += ',';
       } else {
-        const KeyField& field = kKeyFields[masks.cell[c][r] & 0x3FFu];
+        const KeyField& field = kKeyFields[Grid.Candidates(c, r) & 0x3FFu];
         key.append(field.text.data(), field.size);
       }
     }

@@ -173,8 +173,9 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
 
 // ---- The candidate masks -------------------------------------------------
 
-// The masks follow a write the cell operations did not make: to a flag of the
-// grid, to a flag of the snapshot, and the erase of the grid.
+// The cell's candidates and the digit's places in its row, column and box
+// follow a write the cell operations did not make: to a flag of the grid, to
+// a flag of the snapshot, and the erase of the grid.
 TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
   EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
   PauseSetting = 2;
@@ -184,29 +185,37 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
     col = static_cast<int16_t>(col % 9 + 1);
     if (col == 1) ++row;
   }
-  const int digit = LowestBit(Grid.Masks().cell[col][row]);
+  const int digit = LowestBit(Grid.Candidates(col, row));
   const int box = BoxOfCell(col, row);
   const int place = PlaceInBox(col, row);
-  auto holds = [&](const CandidateMasks& masks) {
-    const std::array<bool, 4> ways{(masks.cell[col][row] & Bit(digit)) != 0, (masks.in_row[row][digit] & Bit(col)) != 0,
-                                   (masks.in_column[col][digit] & Bit(row)) != 0,
-                                   (masks.in_box[box][digit] & Bit(place)) != 0};
+  auto holds = [&] {
+    const std::array<bool, 4> ways{(Grid.Candidates(col, row) & Bit(digit)) != 0,
+                                   (Grid.Places(UnitKind::Row, row, digit) & Bit(col)) != 0,
+                                   (Grid.Places(UnitKind::Column, col, digit) & Bit(row)) != 0,
+                                   (Grid.Places(UnitKind::Box, box, digit) & Bit(place)) != 0};
     EXPECT_TRUE(ways[0] == ways[1] && ways[1] == ways[2] && ways[2] == ways[3]);
     return ways[0];
   };
 
   StoreGridState(1);
   Grid.SetFlag(col, row, digit, 0);
-  EXPECT_FALSE(holds(Grid.Masks()));
+  EXPECT_FALSE(holds());
   Grid.SetFlag(col, row, digit, 1);
-  EXPECT_TRUE(holds(Grid.Masks()));
+  EXPECT_TRUE(holds());
 
   GridSnapshot.SetFlag(col, row, digit, 0);
   LoadGridState(0, 0);
-  EXPECT_FALSE(holds(Grid.Masks()));
+  EXPECT_FALSE(holds());
 
   Grid.Erase();
-  EXPECT_EQ(Grid.Masks(), CandidateMasks{});
+  for (int first = 1; first <= 9; ++first) {
+    for (int second = 1; second <= 9; ++second) {
+      EXPECT_EQ(Grid.Candidates(first, second), 0);
+      for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
+        EXPECT_EQ(Grid.Places(kind, first, second), 0);
+      }
+    }
+  }
 }
 
 // A unit's stamp stands for what its cells hold: whenever a unit shows a

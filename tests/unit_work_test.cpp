@@ -235,7 +235,7 @@ class LeftForms : public UnitWorkTables {
         const int16_t r = pick(1, 9);
         if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
         if (pick(0, 4) == 0) {
-          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Masks().cell[c][r])), 2);
+          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), 2);
         } else {
           EliminateCandidate(c, r, pick(1, 9), 1);
         }
@@ -267,7 +267,7 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
           if (Grid(cell.col, cell.row, kValueLayer) != 0) continue;
           open |= Bit(place);
           counts[static_cast<std::size_t>(place)] = Grid(cell.col, cell.row, kCountLayer);
-          candidates[static_cast<std::size_t>(place)] = Grid.Masks().cell[cell.col][cell.row];
+          candidates[static_cast<std::size_t>(place)] = Grid.Candidates(cell.col, cell.row);
           for (int d = 1; d <= 9; ++d) {
             if ((candidates[static_cast<std::size_t>(place)] & Bit(d)) != 0) places[static_cast<std::size_t>(d)] |= Bit(place);
           }
