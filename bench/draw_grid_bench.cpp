@@ -37,10 +37,10 @@ void PlaceHalfTheCells() {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       if ((c + r) % 2 != 0) continue;
-      for (int d = 1; d <= 9; ++d) qorv::Grid(c, r, d) = 0;
-      qorv::Grid(c, r, qorv::kValueLayer) = static_cast<int16_t>((c + 2 * r) % 9 + 1);
-      qorv::Grid(c, r, qorv::kCountLayer) = 0;
-      qorv::Grid(c, r, qorv::kOriginLayer) = qorv::kOriginGiven;
+      qorv::Grid.SetCandidates(c, r, 0);
+      qorv::Grid.SetValue(c, r, static_cast<int16_t>((c + 2 * r) % 9 + 1));
+      qorv::Grid.SetCount(c, r, 0);
+      qorv::Grid.SetOrigin(c, r, qorv::kOriginGiven);
     }
   }
 }

@@ -74,7 +74,7 @@ void KeyInPuzzle() {
         --row;
       }
       DrawFrame(col, row, Frame::ClearInside);
-      if (Grid(col, row, kValueLayer) > 0) Grid(col, row, kValueLayer) = 0;
+      if (Grid(col, row, kValueLayer) > 0) Grid.SetValue(col, row, 0);
       continue;
     }
     if (key >= '1' && key <= '9') {

@@ -147,7 +147,7 @@ bool ReadPuzzleCells() {
       if (StatusCode == 0) continue;
       // Show the clash where it stands: the digit drawn in a red frame.
       CloseTextFile();
-      Grid(col, row, kValueLayer) = digit;
+      Grid.SetValue(col, row, digit);
       DrawGrid(col, row, GridDraw::Cell);
       DrawFrame(col, row, Frame::Red);
       KeyPressed = field;

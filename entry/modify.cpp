@@ -70,7 +70,7 @@ void ModifyPuzzle() {
     if (key == '0' || key == ' ') {
       DrawFrame(col, row, Frame::ClearInside);
       if (Grid(col, row, kValueLayer) > 0) {
-        Grid(col, row, kValueLayer) = 0;
+        Grid.SetValue(col, row, 0);
         PuzzleModified = 1;
       }
       continue;
@@ -114,8 +114,8 @@ void ModifyPuzzle() {
     // The candidates are rebuilt from the values alone.
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        for (int16_t digit = 1; digit <= 9; ++digit) Grid(c, r, digit) = 1;
-        Grid(c, r, kCountLayer) = 9;
+        Grid.SetCandidates(c, r, kAllNine);
+        Grid.SetCount(c, r, 9);
       }
     }
     FixAllPlacedValues();

@@ -73,11 +73,10 @@ bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
 }
 
 // Whether any digit has exactly one place in any unit.
-bool AnySingle(const CandidateMasks& masks) {
-  for (const auto& [kind, places] : {std::pair{UnitKind::Row, &masks.in_row}, std::pair{UnitKind::Column, &masks.in_column},
-                                     std::pair{UnitKind::Box, &masks.in_box}}) {
-    for (std::size_t unit = 1; unit <= 9; ++unit) {
-      if (HoldsSingle(kind, static_cast<int>(unit), (*places)[unit])) return true;
+bool AnySingle() {
+  for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
+    for (int unit = 1; unit <= 9; ++unit) {
+      if (HoldsSingle(kind, unit, Grid.PlacesByDigit(kind, unit))) return true;
     }
   }
   return false;
@@ -139,24 +138,22 @@ void StartLevelZero() {
 
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
-  const CandidateMasks& masks = Grid.Masks();
-  if (!AnySingle(masks)) {
+  if (!AnySingle()) {
     // Nothing to place: UnitWork shows the last places looked at.
-    LeaveInUnitWork(left::PlacesColumn{masks.in_box[9][9]});
+    LeaveInUnitWork(left::PlacesColumn{Grid.Places(UnitKind::Box, 9, 9)});
     if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
     return;
   }
 
   // Rows, then columns, then boxes; in each unit the digits 1 to 9. UnitWork
   // shows the places of the digit last looked at.
-  struct UnitScan {
+  struct UnitsOfKind {
     UnitKind kind;
-    const CandidateMasks::Square& places;
     std::string_view text;
   };
-  const std::array<UnitScan, 3> scans{{{UnitKind::Row, masks.in_row, " only appears once in row "},
-                                       {UnitKind::Column, masks.in_column, " only appears once in column "},
-                                       {UnitKind::Box, masks.in_box, " only appears once in the box"}}};
+  const std::array<UnitsOfKind, 3> scans{{{UnitKind::Row, " only appears once in row "},
+                                          {UnitKind::Column, " only appears once in column "},
+                                          {UnitKind::Box, " only appears once in the box"}}};
   // Each digit is looked at in turn, but only the digits with a single
   // place need a visit: a unit without any is passed over, and after a
   // placement the unit's remaining digits are looked at again as they are now.
@@ -164,13 +161,12 @@ void FindDigitsAppearingOnce() {
   // which only a placement of that very digit can have changed since.
   Mask last_placed = 0;
   bool last_was_placed = false;
-  for (const UnitScan& scan : scans) {
+  for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
       if (!MayHoldSingle(scan.kind, unit)) continue;
-      const std::array<Mask, 10>& places = scan.places[static_cast<std::size_t>(unit)];
-      for (Mask singles = SinglesOf(places); singles != 0;) {
+      for (Mask singles = SinglesOf(Grid.PlacesByDigit(scan.kind, unit)); singles != 0;) {
         const auto d = static_cast<int16_t>(LowestBit(singles));
-        const Mask at = places[static_cast<std::size_t>(d)];
+        const Mask at = Grid.Places(scan.kind, unit, d);
         LeaveInUnitWork(left::PlacesColumn{at});
         last_placed = at;
         last_was_placed = scan.kind == UnitKind::Box && unit == 9 && d == 9;
@@ -179,11 +175,12 @@ void FindDigitsAppearingOnce() {
                                                                : char{0};
         SetStepMessage(d, scan.text, unit_name);
         if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
-        singles = SinglesOf(places, d + 1);
+        // The unit's digits after d as they are now, after the placement.
+        singles = SinglesOf(Grid.PlacesByDigit(scan.kind, unit), d + 1);
       }
     }
   }
-  LeaveInUnitWork(left::PlacesColumn{last_was_placed ? last_placed : masks.in_box[9][9]});
+  LeaveInUnitWork(left::PlacesColumn{last_was_placed ? last_placed : Grid.Places(UnitKind::Box, 9, 9)});
 
   if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
 }

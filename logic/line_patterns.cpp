@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "model/cells.h"
@@ -18,6 +19,8 @@ namespace {
 
 using logic::CellOnLine;
 using logic::CellRef;
+using logic::ContentMemo;
+using logic::HashStep;
 
 // One digit on the nine lines of one kind: the places on each line as they
 // were listed (SetTable), the lines a find has used, and what UnitWork holds.
@@ -64,45 +67,46 @@ struct LineFacts {
 
 std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns first
 
+// A digit's places on the nine lines of a kind, as the memos' key.
+struct LinePlacesKey {
+  std::array<Mask, 10> places{};   // by line
+  // Compared without a jump for each line: the places vary at random.
+  bool operator==(const LinePlacesKey& other) const {
+    Mask differ = 0;
+    for (std::size_t line = 1; line <= 9; ++line) differ |= static_cast<Mask>(places[line] ^ other.places[line]);
+    return differ == 0;
+  }
+};
+
 uint64_t HashOfPlaces(const std::array<Mask, 10>& places, uint64_t seed) {
   uint64_t hash = seed;
-  for (std::size_t line = 1; line <= 9; ++line) hash = (hash ^ places[line]) * 0x9E3779B97F4A7C15u;
+  for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line]);
   return hash;
 }
 
-bool SamePlaces(const std::array<Mask, 10>& a, const std::array<Mask, 10>& b) {
-  Mask differ = 0;
-  for (std::size_t line = 1; line <= 9; ++line) differ |= static_cast<Mask>(a[line] ^ b[line]);
-  return differ == 0;
-}
-
-// What was worked out for the places seen lately, kept by the places: the
-// same few thousand come back over and over, for one digit or another.
-struct KeptLineFacts {
-  bool known = false;
-  LineFacts facts;
-};
-constexpr int kKeptFactsBits = 12;
-std::array<KeptLineFacts, std::size_t{1} << kKeptFactsBits> kept_line_facts;
+// What was worked out for the places seen lately: the same few thousand come
+// back over and over, for one digit or another.
+ContentMemo<LinePlacesKey, LineFacts, 12> line_facts_memo;
 
 const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
   if (facts.version == Grid.Version()) return facts;
   facts.version = Grid.Version();
-  const CandidateMasks::Square& lines = line_kind == 'C' ? Grid.Masks().in_column : Grid.Masks().in_row;
+  const UnitKind lines = line_kind == 'C' ? UnitKind::Column : UnitKind::Row;
   // The places are compared and counted without a jump for each line: they
   // vary at random.
   std::array<Mask, 10> places{};
   Mask differ = 0;
   for (std::size_t line = 1; line <= 9; ++line) {
-    places[line] = lines[line][static_cast<std::size_t>(digit)];
+    places[line] = Grid.Places(lines, static_cast<int>(line), digit);
     differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
   }
   if (differ == 0) return facts;
-  KeptLineFacts& kept = kept_line_facts[HashOfPlaces(places, 0) >> (64 - kKeptFactsBits)];
-  if (kept.known && SamePlaces(kept.facts.places, places)) {
+  const LinePlacesKey key{places};
+  const uint64_t hash = HashOfPlaces(places, 0);
+  if (const LineFacts* kept = line_facts_memo.Find(key, hash)) {
     const uint64_t version = facts.version;
-    facts = kept.facts;
+    facts = *kept;
     facts.version = version;
     return facts;
   }
@@ -127,7 +131,7 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
     }
   }
   facts.swordfish = (facts.two_places & kSwordfishBases) != 0 && AnyThreeMakeThree(places, facts.few_places);
-  kept = {true, facts};
+  line_facts_memo.Keep(key, hash, facts);
   return facts;
 }
 
@@ -213,23 +217,21 @@ struct QuietLineOutcome {
   bool cleared_after = false;
 };
 
-struct KeptLineOutcome {
-  bool known = false;
+// The places searched, by which method and on which kind of line.
+struct SearchKey {
+  LinePlacesKey places;
   int16_t method = 0;
   char line_kind = 0;
-  std::array<Mask, 10> places{};
-  QuietLineOutcome outcome;
+  bool operator==(const SearchKey& other) const {
+    return places == other.places && method == other.method && line_kind == other.line_kind;
+  }
 };
-constexpr int kKeptLineBits = 12;
-std::array<KeptLineOutcome, std::size_t{1} << kKeptLineBits> kept_line_outcomes;
 
-KeptLineOutcome& KeptLineOutcomeOf(const LineScan& scan, int16_t method) {
-  const uint64_t seed = static_cast<uint64_t>(method) << 8 | static_cast<uint8_t>(scan.line_kind);
-  return kept_line_outcomes[HashOfPlaces(scan.places, seed) >> (64 - kKeptLineBits)];
-}
+ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_outcome_memo;
 
-bool Holds(const KeptLineOutcome& kept, const LineScan& scan, int16_t method) {
-  return kept.known && SamePlaces(kept.places, scan.places) && kept.method == method && kept.line_kind == scan.line_kind;
+uint64_t HashOf(const SearchKey& key) {
+  const uint64_t seed = static_cast<uint64_t>(key.method) << 8 | static_cast<uint8_t>(key.line_kind);
+  return HashOfPlaces(key.places.places, seed);
 }
 
 void Replay(LineScan& scan, const QuietLineOutcome& outcome) {
@@ -254,21 +256,24 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
 // done again from what it did the last time the same places came by.
 void FindLinePattern(LineScan& scan, int16_t method) {
   const bool quiet = !StepsShown() && IterateLevel == method;
-  KeptLineOutcome* kept = quiet ? &KeptLineOutcomeOf(scan, method) : nullptr;
-  if (kept != nullptr && Holds(*kept, scan, method)) {
-    Replay(scan, kept->outcome);
-    return;
+  const SearchKey key{{scan.places}, method, scan.line_kind};
+  const uint64_t hash = quiet ? HashOf(key) : 0;
+  if (quiet) {
+    if (const QuietLineOutcome* kept = quiet_outcome_memo.Find(key, hash)) {
+      Replay(scan, *kept);
+      return;
+    }
   }
   QuietLineOutcome outcome;
   const uint64_t version = Grid.Version();
   SearchLinePattern(scan, method, outcome);
-  if (kept == nullptr || StepChanged == 1 || Grid.Version() != version) return;
+  if (!quiet || StepChanged == 1 || Grid.Version() != version) return;
   outcome.flipped = scan.flipped;
   if (const auto* ends = std::get_if<left::SkyscraperEnds>(&scan.unit_work)) {
     outcome.ends_left = true;
     outcome.ends = *ends;
   }
-  *kept = {true, method, scan.line_kind, scan.places, outcome};
+  quiet_outcome_memo.Keep(key, hash, outcome);
 }
 
 void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome) {
@@ -349,12 +354,10 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
     if (found != 1) continue;
 
     if (IterateLevel == 6 || IterateLevel == 8) {
-      const CandidateMasks& masks = Grid.Masks();
+      // Along a cover line the positions are base-line numbers.
+      const UnitKind cover_kind = line_kind == 'C' ? UnitKind::Row : UnitKind::Column;
       for (int16_t k = 0; k < cover_count; ++k) {
-        const auto cover_line = static_cast<std::size_t>(cover[static_cast<std::size_t>(k)]);
-        // Along a cover line the positions are base-line numbers.
-        const Mask on_cover = line_kind == 'C' ? masks.in_row[cover_line][static_cast<std::size_t>(digit)]
-                                               : masks.in_column[cover_line][static_cast<std::size_t>(digit)];
+        const Mask on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
         const Mask bases = static_cast<Mask>(Bit(base[0]) | Bit(base[1]) | Bit(base[2]));
         for (Mask at = on_cover & static_cast<Mask>(~bases); at != 0; at &= static_cast<Mask>(at - 1)) {
           RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(LowestBit(at)), cover[static_cast<std::size_t>(k)]),

@@ -33,8 +33,7 @@ int16_t StartOfPosition(int16_t position) { return static_cast<int16_t>(3 * (pos
 // The places of `digit` along line `line`: rows of a column for 'C', columns
 // of a row for 'R'.
 Mask PlacesOnLine(char line_kind, int16_t line, int16_t digit) {
-  const CandidateMasks& masks = Grid.Masks();
-  return line_kind == 'C' ? masks.in_column[line][digit] : masks.in_row[line][digit];
+  return Grid.Places(line_kind == 'C' ? UnitKind::Column : UnitKind::Row, line, digit);
 }
 
 // Which of three groups of places (bits 1..9) hold a place of a mask: bit 0
@@ -110,15 +109,13 @@ int16_t OnlyBoxOnLine(char line_kind, int16_t line, int16_t digit) {
 
 // The places of the digit in the box at `position` (1..3) along a line that
 // lie off the line.
-Mask OffLineInBox(const CandidateMasks& masks, char line_kind, int16_t line, int16_t position, int16_t digit) {
-  const auto band = static_cast<std::size_t>((line - 1) / 3);
+Mask OffLineInBox(char line_kind, int16_t line, int16_t position, int16_t digit) {
+  const int band = (line - 1) / 3;
   const auto offset = static_cast<std::size_t>((line - 1) % 3 + 1);
   if (line_kind == 'C') {
-    return masks.in_box[3 * (static_cast<std::size_t>(position) - 1) + band + 1][static_cast<std::size_t>(digit)] &
-           static_cast<Mask>(~kBoxColumn[offset]);
+    return Grid.Places(UnitKind::Box, 3 * (position - 1) + band + 1, digit) & static_cast<Mask>(~kBoxColumn[offset]);
   }
-  return masks.in_box[3 * band + static_cast<std::size_t>(position)][static_cast<std::size_t>(digit)] &
-         static_cast<Mask>(~kSegment[offset]);
+  return Grid.Places(UnitKind::Box, 3 * band + position, digit) & static_cast<Mask>(~kSegment[offset]);
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
@@ -126,7 +123,7 @@ Mask OffLineInBox(const CandidateMasks& masks, char line_kind, int16_t line, int
 void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
   StartLockedFind();
   const bool by_column = line_kind == 'C';
-  const Mask removals = OffLineInBox(Grid.Masks(), line_kind, by_column ? col : row,
+  const Mask removals = OffLineInBox(line_kind, by_column ? col : row,
                                      static_cast<int16_t>(((by_column ? row : col) - 1) / 3 + 1), digit);
   if (removals == 0) {
     // What a find with nothing to remove comes to.
@@ -273,12 +270,13 @@ constexpr std::array<bool, 512> kBandHoldsFind = [] {
 
 // Whether no stage finds anything anywhere: the layout of every digit in
 // every band and stack holds no find.
-bool NothingLocked(const CandidateMasks& masks) {
-  for (std::size_t digit = 1; digit <= 9; ++digit) {
-    for (const CandidateMasks::Square* lines : {&masks.in_column, &masks.in_row}) {
-      for (std::size_t first = 1; first <= 7; first += 3) {
-        const uint32_t layout = SegmentsHeld((*lines)[first][digit]) | SegmentsHeld((*lines)[first + 1][digit]) << 3 |
-                                SegmentsHeld((*lines)[first + 2][digit]) << 6;
+bool NothingLocked() {
+  for (int digit = 1; digit <= 9; ++digit) {
+    for (const UnitKind lines : {UnitKind::Column, UnitKind::Row}) {
+      for (int first = 1; first <= 7; first += 3) {
+        const uint32_t layout = SegmentsHeld(Grid.Places(lines, first, digit)) |
+                                SegmentsHeld(Grid.Places(lines, first + 1, digit)) << 3 |
+                                SegmentsHeld(Grid.Places(lines, first + 2, digit)) << 6;
         if (kBandHoldsFind[layout]) return false;
       }
     }
@@ -324,9 +322,8 @@ void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind
 
 void FindLockedDigits() {
   StageCount = 1;
-  const CandidateMasks& masks = Grid.Masks();
 
-  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked(masks)) {
+  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked()) {
     // What the three stages come to when none of them finds anything: every
     // find starts with no change recorded, stage 2 begins by erasing the step
     // cells and leaves the last box's copy and stage 3 the last digit's rows.
@@ -343,7 +340,7 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('R', row, digit);
       if (position == 0) continue;
-      if (!StepsShown() && OffLineInBox(masks, 'R', row, position, digit) == 0) {
+      if (!StepsShown() && OffLineInBox('R', row, position, digit) == 0) {
         // A find with nothing to remove, shown or asked comes to this.
         StartLockedFind();
         StepCells.Erase();
@@ -364,7 +361,7 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('C', col, digit);
       if (position == 0) continue;
-      if (!StepsShown() && OffLineInBox(masks, 'C', col, position, digit) == 0) {
+      if (!StepsShown() && OffLineInBox('C', col, position, digit) == 0) {
         StartLockedFind();
         StepCells.Erase();
       } else {
@@ -392,7 +389,7 @@ void FindLockedDigits() {
   StepCells.Erase();
   BoxInView view;
   for (int16_t box = 1; box <= 9; ++box) {
-    view = {box, masks.in_box[box], false};
+    view = {box, Grid.PlacesByDigit(UnitKind::Box, box), false};
     // A box where no digit keeps to one of its lines holds no find.
     bool one_line = false;
     for (std::size_t digit = 1; digit <= 9; ++digit) {

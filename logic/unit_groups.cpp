@@ -1,6 +1,7 @@
 // Levels 2 and 3: groups inside one unit. Identical groups are n cells with
 // the same n candidates; hidden groups are two or three digits confined to
-// the same two or three cells. The scanner walks rows, columns and boxes.
+// the same two or three cells. The unit scan (logic/unit_scan.cpp) brings
+// them the units.
 #include <array>
 #include <string>
 
@@ -15,14 +16,6 @@
 namespace qorv {
 namespace logic {
 namespace {
-
-struct UnitKindInfo {
-  UnitKind kind;
-  const char* name;
-};
-constexpr std::array<UnitKindInfo, 3> kUnitKinds{{{UnitKind::Row, "Row"},
-                                                  {UnitKind::Column, "Column"},
-                                                  {UnitKind::Box, "Box"}}};
 
 // A cell's pattern as the identical groups compare them: its candidates, or
 // kNoPattern for a filled or blanked cell ("---------").
@@ -84,7 +77,7 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
     bool removes = false;
     for (Mask left = places; left != 0; left = WithoutLowest(left)) {
       const CellRef cell = scan.Cell(LowestBit(left));
-      removes = removes || (Grid.Masks().cell[cell.col][cell.row] & ~group) != 0;
+      removes = removes || (Grid.Candidates(cell.col, cell.row) & ~group) != 0;
     }
     if (!removes) return GroupOutcome::NothingRemoved;
   }
@@ -109,210 +102,9 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
   return StatusCode > 0 ? GroupOutcome::Return : GroupOutcome::Continue;
 }
 
-// The cells of every unit by kind, unit and place.
-using UnitCells = std::array<std::array<std::array<CellRef, 10>, 10>, 3>;
-constexpr UnitCells kUnitCells = [] {
-  UnitCells cells{};
-  for (const UnitKindInfo& kind : kUnitKinds) {
-    for (int unit = 1; unit <= 9; ++unit) {
-      for (int place = 1; place <= 9; ++place) {
-        cells[static_cast<std::size_t>(kind.kind)][static_cast<std::size_t>(unit)][static_cast<std::size_t>(place)] =
-            CellOfUnit(kind.kind, unit, place);
-      }
-    }
-  }
-  return cells;
-}();
-
-// The facts of every unit, by kind and unit, each of the stamp it was read
-// at.
-std::array<std::array<UnitFacts, 10>, 3> unit_facts;
-
-// What was found out about the unit contents seen lately, kept by content:
-// the trials come back to the same few thousand contents over and over, in
-// one unit or another.
-struct KeptFacts {
-  ContentKey key;
-  FoundOut found;
-};
-constexpr int kKeptBits = 14;
-std::array<KeptFacts, std::size_t{1} << kKeptBits> kept_facts;
-
-// The content's key; false when a count does not fit in it.
-bool KeyOf(const UnitContent& content, ContentKey& key) {
-  bool fits = true;
-  for (std::size_t place = 1; place <= 9; ++place) {
-    const auto count = static_cast<uint16_t>(content.counts[place]);
-    fits = fits & (count <= 63);
-    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place] | (count & 63u) << 10);
-  }
-  key.open = content.open;
-  return fits;
-}
-
-uint64_t HashOf(const ContentKey& key) {
-  uint64_t hash = key.open;
-  for (uint16_t cell : key.cells) hash = (hash ^ cell) * 0x9E3779B97F4A7C15u;
-  return hash;
-}
-
-KeptFacts& KeptFactsOf(uint64_t hash) { return kept_facts[hash >> (64 - kKeptBits)]; }
-
-// What the unit's cells hold now.
-void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
-  const CandidateMasks& masks = Grid.Masks();
-  // Filled cells are left at 0 by masking, not by a jump: which cells are
-  // filled varies at random from one unit to the next.
-  for (std::size_t place = 1; place <= 9; ++place) {
-    const CellRef cell = cells[place];
-    const bool open = Grid.Value(cell.col, cell.row) == 0;
-    const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
-    content.open |= static_cast<Mask>(Bit(static_cast<int>(place)) & all);
-    content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
-    content.candidates[place] = static_cast<Mask>(masks.cell[cell.col][cell.row] & all);
-  }
-}
-
-// Reads the unit from the grid. When it holds what it held before (the
-// trials go back and forth between positions that differ in a few units),
-// what was found out about it still holds; what was found out about a
-// content it held lately comes back. Kept out of line: most units the scans
-// come to have not changed, and their path stays short.
-[[gnu::noinline]] void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
-  UnitContent content;
-  ReadContent(cells, content);
-  facts.stamp = stamp;
-  UnitContent& held = facts;
-  if (content == held) return;
-  FoundOut& found = facts;
-  if (facts.learned && facts.keyed) KeptFactsOf(facts.hash) = {facts.key, found};
-  held = content;
-  facts.keyed = KeyOf(content, facts.key);
-  facts.hash = HashOf(facts.key);
-  const KeptFacts& kept = KeptFactsOf(facts.hash);
-  found = facts.keyed && kept.key == facts.key ? kept.found : FoundOut{};
-  facts.learned = false;
-  const CandidateMasks& masks = Grid.Masks();
-  const CandidateMasks::Square& in_units = kind == UnitKind::Row      ? masks.in_row
-                                           : kind == UnitKind::Column ? masks.in_column
-                                                                      : masks.in_box;
-  const std::array<Mask, 10>& in_unit = in_units[static_cast<std::size_t>(unit)];
-  for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
-}
-
 Maybe MaybeOf(bool yes) { return yes ? Maybe::Yes : Maybe::No; }
 
-// A match kept small, and the match again. Its numbers are 1 to 9; one that
-// is not (which nothing gives) would leave the outcome unknown.
-bool Keepable(const TripleMatch& match) {
-  bool fits = true;
-  for (std::size_t k = 0; k < 3; ++k) {
-    fits = fits && match.members[k] >= 0 && match.members[k] <= 255 && match.entries[k] >= 0 && match.entries[k] <= 255;
-  }
-  return fits;
-}
-
-KeptMatch KeepMatch(const TripleMatch& match) {
-  KeptMatch kept;
-  for (std::size_t k = 0; k < 3; ++k) {
-    kept.members[k] = static_cast<uint8_t>(match.members[k]);
-    kept.entries[k] = static_cast<uint8_t>(match.entries[k]);
-  }
-  return kept;
-}
-
-TripleMatch MatchOf(const KeptMatch& kept) {
-  TripleMatch match;
-  match.found = true;
-  for (std::size_t k = 0; k < 3; ++k) {
-    match.members[k] = kept.members[k];
-    match.entries[k] = kept.entries[k];
-  }
-  return match;
-}
-
 }  // namespace
-
-// Copy and the replay in Run are the path of almost every unit the scans
-// come to, and stay inline; reading a unit anew and searching are not.
-inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
-  kind_ = kind;
-  unit_ = unit;
-  cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  const uint64_t stamp = Grid.UnitStamp(UnitNumber(kind, unit));
-  if (facts_->stamp != stamp) ReadFacts(kind, unit, stamp, *cells_, *facts_);
-  blanked = 0;
-  flipped = 0;
-}
-
-void UnitScan::EraseStepCells() {
-  StepCells.Erase();
-  outcome_.steps_erased = true;
-}
-
-void UnitScan::LeaveMatch(const TripleMatch& match) {
-  LeaveMatchInBoxWork(match);
-  if (match.found) {
-    keepable_ = keepable_ && Keepable(match);
-    outcome_.matched = true;
-    outcome_.match = KeepMatch(match);
-    outcome_.cleared_after = false;
-  } else {
-    outcome_.cleared_after = true;
-  }
-}
-
-inline void UnitScan::Run(int16_t method) {
-  const QuietOutcome& known = facts_->QuietOf(method);
-  if (!known.known || StepsShown()) {
-    Search(method);
-    return;
-  }
-  // Identical groups and trios start with no change recorded.
-  if (method != 3) ClearStepFlags();
-  marked = static_cast<Mask>((marked & known.marks_kept) | known.marks_set);
-  blanked = known.blanked;
-  flipped = known.flipped;
-  if (known.steps_erased) StepCells.Erase();
-  if (known.matched) LeaveMatchInBoxWork(MatchOf(known.match));
-  if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
-}
-
-[[gnu::noinline]] void UnitScan::Search(int16_t method) {
-  outcome_ = QuietOutcome{};
-  keepable_ = true;
-  outcome_.marks_kept = 0xFFFF;
-  const uint64_t version = Grid.Version();
-  switch (method) {
-    case 2:
-      FindIdenticalGroups(*this);
-      break;
-    case 3:
-      FindHiddenGroups(*this);
-      break;
-    case 4:
-    case 5:
-      FindTrioInUnit(*this, method);
-      break;
-    default:
-      break;
-  }
-  if (StepsShown() || Grid.Version() != version || !keepable_) return;
-  outcome_.known = true;
-  outcome_.blanked = blanked;
-  outcome_.flipped = flipped;
-  facts_->QuietOf(method) = outcome_;
-  facts_->learned = true;
-}
-
-void UnitScan::Leave(int16_t method) const {
-  const UnitFacts& unit = *facts_;
-  LeaveInUnitWork(left::UnitCopy{kind_, unit_, unit.counts, marked});
-  LeaveInUnitPatterns(left::UnitPatternsCopy{unit.candidates, unit.open, blanked});
-  if (method == 3 || method == 5) LeaveInSetTable(left::DigitPlaces{unit.places, flipped});
-  if (method == 4) LeaveInSetTable(left::CellDigits{unit.counts, unit.candidates, flipped});
-}
 
 void FindIdenticalGroups(UnitScan& scan) {
   ClearStepFlags();
@@ -388,7 +180,7 @@ void FindIdenticalGroups(UnitScan& scan) {
         const CellRef cell = scan.Cell(place);
         // The digits both patterns hold; one the cell no longer has is not
         // removed again.
-        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Masks().cell[cell.col][cell.row];
+        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Candidates(cell.col, cell.row);
         for (; common != 0; common &= static_cast<Mask>(common - 1)) {
           EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), 0);
         }
@@ -457,28 +249,4 @@ void FindHiddenGroups(UnitScan& scan) {
 }
 
 }  // namespace logic
-
-void ScanUnitsForGroups(int16_t method) {
-  logic::UnitScan scan;
-  for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
-    UnitName = kind.name;
-    scan.marked = 0;
-    for (int16_t unit = 1; unit <= 9; ++unit) {
-      scan.Copy(kind.kind, unit);
-      scan.Run(method);
-      if (logic::KeyOrQuitMayAct()) {
-        scan.Leave(method);
-        if (logic::QuitRaisedOrPauseMenu()) return;
-      }
-      // The scan ends with the first unit that changed the grid.
-      if (StepChanged == 1) {
-        scan.Leave(method);
-        logic::TakeStepChange();
-        return;
-      }
-    }
-  }
-  scan.Leave(method);
-}
-
 }  // namespace qorv

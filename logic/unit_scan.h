@@ -2,7 +2,8 @@
 // matches what a unit held when the scan came to it, even after a find has
 // changed the grid. What a unit holds is read once for each stamp of the
 // unit and kept: the four methods scan the same units one after another, and
-// a find changes only a few units.
+// a find changes only a few units. What was found out about a content is
+// kept in a memo by the content (logic/content_memo.h), whichever unit held it.
 #pragma once
 
 #include <array>

@@ -94,13 +94,12 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     const std::array<int16_t, 3>& digits = method == 4 ? match.members : match.entries;
     // Removing a candidate that is not there does nothing: only those there
     // are visited, in the same order.
-    const CandidateMasks& masks = Grid.Masks();
     if (method == 5) {
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (Contains(digits, digit)) continue;
         for (int16_t position : positions) {
           const CellRef cell = scan.Cell(position);
-          if ((masks.cell[cell.col][cell.row] & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
         }
       }
     } else {
@@ -109,7 +108,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
         const CellRef cell = scan.Cell(position);
         if (Grid.Value(cell.col, cell.row) != 0) continue;
         for (int16_t digit : digits) {
-          if ((masks.cell[cell.col][cell.row] & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
         }
       }
     }

@@ -55,27 +55,27 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   // Removals in modes 0 and 1 do nothing where the candidate is not, so
   // only the cells that hold it are visited, in the same order.
   if (mode != 9) {
-    Grid(col, row, kValueLayer) = digit;
+    Grid.SetValue(col, row, digit);
     ++FilledCount;
-    for (Mask own = Grid.Masks().cell[col][row]; own != 0; own = WithoutLowest(own)) {
+    for (Mask own = Grid.Candidates(col, row); own != 0; own = WithoutLowest(own)) {
       EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), 1);
     }
-    Grid(col, row, kOriginLayer) = mode <= 4 ? mode : kOriginPlaced;
+    Grid.SetOrigin(col, row, mode <= 4 ? mode : kOriginPlaced);
   }
 
   if (mode != 8) {
     // The row, then the column, then the four box cells in neither line.
-    const CandidateMasks& masks = Grid.Masks();
-    for (Mask at = masks.in_row[row][digit] & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Row, row, digit) & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
       EliminateCandidate(static_cast<int16_t>(LowestBit(at)), row, digit, peer_mode);
     }
-    for (Mask at = masks.in_column[col][digit] & static_cast<Mask>(~Bit(row)); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Column, col, digit) & static_cast<Mask>(~Bit(row)); at != 0;
+         at = WithoutLowest(at)) {
       EliminateCandidate(col, static_cast<int16_t>(LowestBit(at)), digit, peer_mode);
     }
     const int box = BoxOfCell(col, row);
     const int place = PlaceInBox(col, row);
     const Mask own_lines = static_cast<Mask>(kBoxRowPlaces[(place - 1) / 3] | kBoxColumnPlaces[(place - 1) % 3]);
-    for (Mask at = masks.in_box[box][digit] & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
+    for (Mask at = Grid.Places(UnitKind::Box, box, digit) & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
       const int other = LowestBit(at);
       EliminateCandidate(static_cast<int16_t>(BoxStart(col) + (other - 1) % 3),
                          static_cast<int16_t>(BoxStart(row) + (other - 1) / 3), digit, peer_mode);
@@ -149,7 +149,7 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
         continue;
       }
       // The first digit still flagged (digit 9 when the count was wrong).
-      const Mask digits = Grid.Masks().cell[c][r];
+      const Mask digits = Grid.Candidates(c, r);
       const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
       FixCell(c, r, digit, fix_mode);
       if (PlacementChanged == 1) {
@@ -203,8 +203,8 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
       if (y != row && x != col && Grid(x, y, kValueLayer) == digit) return clash(kStatusBoxClash);
     }
   }
-  Grid(col, row, kValueLayer) = digit;
-  Grid(col, row, kOriginLayer) = kOriginGiven;
+  Grid.SetValue(col, row, digit);
+  Grid.SetOrigin(col, row, kOriginGiven);
   Display().DrawGrid(col, row, GridDraw::Cell);
 }
 
@@ -221,9 +221,6 @@ bool GridHoldsSolution() {
         break;
     }
   };
-  // Read only: a read through the writable grid would count as a write to
-  // every cell and make the solving methods read the whole grid again.
-  const auto& grid = Grid;
   for (int kind = 0; kind < 3; ++kind) {
     for (int unit = 1; unit <= 9; ++unit) {
       std::array<char, 9> seen;
@@ -232,7 +229,7 @@ bool GridHoldsSolution() {
         int16_t c = 0;
         int16_t r = 0;
         cell_of(kind, unit, i, c, r);
-        const int16_t value = grid(c, r, kValueLayer);
+        const int16_t value = Grid(c, r, kValueLayer);
         if (value > 0 && value <= 9) seen[static_cast<std::size_t>(value - 1)] = 'X';
       }
       for (char mark : seen) {

@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -53,73 +56,100 @@ constexpr int RowUnit(int row) { return row - 1; }
 constexpr int ColumnUnit(int col) { return 8 + col; }
 constexpr int BoxUnit(int box) { return 17 + box; }
 constexpr int PlaceInBox(int col, int row) { return (row - 1) % 3 * 3 + (col - 1) % 3 + 1; }
+enum class UnitKind : uint8_t { Row, Column, Box };
+
+// A unit's number among all 27 (RowUnit, ColumnUnit, BoxUnit).
+constexpr int UnitNumber(UnitKind kind, int unit) { return 9 * static_cast<int>(kind) + unit - 1; }
+
+struct CellRef {
+  int16_t col = 0;
+  int16_t row = 0;
+};
+
+// The cell at place 1..9 of unit 1..9 of a kind: boxes in reading order, and
+// inside a box row by row, left to right.
+constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
+  switch (kind) {
+    case UnitKind::Row:
+      return {static_cast<int16_t>(place), static_cast<int16_t>(unit)};
+    case UnitKind::Column:
+      return {static_cast<int16_t>(unit), static_cast<int16_t>(place)};
+    case UnitKind::Box:
+      break;
+  }
+  return {static_cast<int16_t>(3 * ((unit - 1) % 3) + 1 + (place - 1) % 3),
+          static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
+}
+
 // The places of a box's first, second and third row, and of its columns.
 inline constexpr std::array<Mask, 3> kBoxRowPlaces{0x00E, 0x070, 0x380};
 inline constexpr std::array<Mask, 3> kBoxColumnPlaces{0x092, 0x124, 0x248};
 
-// The candidate flags of all 81 cells as masks, four ways round.
+namespace detail {
+
+// The candidate flags of all 81 cells as masks, four ways round: the grid's
+// own storage, read only through its named questions.
 struct CandidateMasks {
   using Square = std::array<std::array<Mask, 10>, 10>;
-  Square cell{};       // [col][row]: the cell's candidate digits
-  Square in_row{};     // [row][digit]: the columns where the digit may go
-  Square in_column{};  // [col][digit]: the rows
-  Square in_box{};     // [box][digit]: the places
+  Square cell{};                  // [col][row]: the cell's candidate digits
+  std::array<Square, 3> places{}; // by unit kind, [unit][digit]: the digit's places in the unit
 
   void Add(int col, int row, int digit) {
     cell[col][row] |= Bit(digit);
-    in_row[row][digit] |= Bit(col);
-    in_column[col][digit] |= Bit(row);
-    in_box[BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
+    places[0][row][digit] |= Bit(col);
+    places[1][col][digit] |= Bit(row);
+    places[2][BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
   }
   void Remove(int col, int row, int digit) {
     cell[col][row] &= static_cast<Mask>(~Bit(digit));
-    in_row[row][digit] &= static_cast<Mask>(~Bit(col));
-    in_column[col][digit] &= static_cast<Mask>(~Bit(row));
-    in_box[BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
+    places[0][row][digit] &= static_cast<Mask>(~Bit(col));
+    places[1][col][digit] &= static_cast<Mask>(~Bit(row));
+    places[2][BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
   }
-  bool operator==(const CandidateMasks&) const = default;
 };
+
+}  // namespace detail
+
+// The grid checks its masks against its flags after every write in the Debug
+// build only: the check costs as much as the write.
+#ifdef NDEBUG
+inline constexpr bool kCheckGridMasks = false;
+#else
+inline constexpr bool kCheckGridMasks = true;
+#endif
+
+[[noreturn]] inline void MasksOutOfStepAbort(int col, int row, int digit) {
+  std::fprintf(stderr, "grid masks out of step with flag %d of (%d,%d)\n", digit, col, row);
+  std::abort();
+}
 
 // Cells (col, row) with subscripts 0..9 each and layers 0..LastLayer; layers
 // 1..9 are the candidate flags (1 a candidate, 0 not). A subscript outside the
-// bounds is error 9 and reaches a scratch number, as in every table.
+// bounds is error 9: a read gives 0 and a write goes nowhere, as in every
+// table.
 //
-// The masks follow the flags. The cell operations change flags through
-// RemoveCandidate and SetCandidates, which keep both in step. Any other
-// access that could write a flag (the plain subscript on a grid that is not
-// const) leaves the masks to be recounted from the flags before they are
-// next read, so a direct write never leaves them wrong; readers that want to
-// avoid the recount read the flags through a const grid or the masks.
+// Reads never change the grid: the subscript and the named reads are const.
+// Every write goes through a named write below.
 //
-// Every access that could change a grid gives it a new version number, never
-// used before by any grid: what was worked out from a grid holds as long as
-// its version is the same (a copy keeps the version with the contents).
-// Each unit has such a number of its own, its stamp, new whenever what its
-// cells hold (values, candidates, counts) may have changed: what was worked
-// out from a unit holds while its stamp is the same, whatever happened in
-// the rest of the grid. Copies of positions carry the stamps with them.
+// The candidates are also kept as bit masks, private to the grid, so that the
+// solving methods test a whole unit in one operation: they ask a cell's
+// candidates or a digit's places in a unit. A write of a flag moves the masks
+// with it in one place, Write, so the masks always agree with the flags
+// (checked cell by cell in the Debug build).
+//
+// Every write gives the grid a new version number, never used before by any
+// grid: what was worked out from a grid holds as long as its version is the
+// same (a copy keeps the version with the contents). Each unit has such a
+// number of its own, its stamp, new whenever what its cells hold (values,
+// candidates, counts) may have changed: what was worked out from a unit holds
+// while its stamp is the same, whatever happened in the rest of the grid.
+// Copies of positions carry the stamps with them.
 template <int LastLayer>
 class LayeredGrid {
+  using CandidateMasks = detail::CandidateMasks;
+
  public:
   static constexpr int kLayers = LastLayer + 1;
-
-  template <typename C, typename R, typename L>
-  int16_t& operator()(C col, R row, L layer) {
-    NewVersion();
-    if (IsFlagLayer(static_cast<int>(layer))) masks_stale_ = true;
-    if (static_cast<unsigned>(layer) <= 10u && InCells(static_cast<int>(col), static_cast<int>(row))) {
-      // The write comes after this call: the cell's units get new stamps
-      // when the stamps are next read.
-      SetCellBit(unstamped_, static_cast<int>(col), static_cast<int>(row));
-      if (layer == 0 || layer == 10) MarkFew(static_cast<int>(col), static_cast<int>(row));
-    }
-    std::size_t offset = 0;
-    if (!Locate(offset, static_cast<int>(col), static_cast<int>(row), static_cast<int>(layer))) {
-      scratch_ = 0;
-      return scratch_;
-    }
-    return layers_[offset];
-  }
 
   template <typename C, typename R, typename L>
   const int16_t& operator()(C col, R row, L layer) const {
@@ -128,23 +158,46 @@ class LayeredGrid {
     return layers_[offset];
   }
 
-  // A flag read that leaves the masks as they are.
+  // A flag read.
   bool HasCandidate(int col, int row, int digit) const { return (*this)(col, row, digit) == 1; }
   // The value and count layers of a cell with column and row 1..9, for the
   // solving methods' scans (no bounds to check there).
   int16_t Value(int col, int row) const { return layers_[Offset(col, row, 0)]; }
   int16_t Count(int col, int row) const { return layers_[Offset(col, row, 10)]; }
 
-  uint64_t Version() const { return version_; }
-  // The stamp of unit 0..26 (RowUnit, ColumnUnit, BoxUnit).
-  uint64_t UnitStamp(int unit) {
-    if (unstamped_ != kNoCells) StampWrittenCells();
-    return unit_stamps_[static_cast<std::size_t>(unit)];
+  // ---- Writes, each of one layer of one cell (bounds checked as above).
+  void SetValue(int col, int row, int16_t value) { Write(col, row, 0, value); }
+  void SetCount(int col, int row, int16_t count) { Write(col, row, 10, count); }
+  void SetOrigin(int col, int row, int16_t origin)
+    requires(LastLayer >= 11)
+  {
+    Write(col, row, 11, origin);
+  }
+  void SetTested(int col, int row, int16_t tested)
+    requires(LastLayer >= 12)
+  {
+    Write(col, row, 12, tested);
+  }
+  // A candidate flag as a number: the cell has the candidate when it is 1.
+  void SetFlag(int col, int row, int digit, int16_t flag) {
+    if (static_cast<unsigned>(digit - 1) >= 9u) {
+      CheckIndex(digit, 9);   // a layer that is no flag: error 9, nothing written
+      return;
+    }
+    Write(col, row, digit, flag);
+  }
+  // Every layer of a cell back to 0.
+  void ClearCell(int col, int row) {
+    for (int layer = 0; layer <= LastLayer; ++layer) Write(col, row, layer, 0);
   }
 
+  uint64_t Version() const { return version_; }
+  // The stamp of unit 0..26 (RowUnit, ColumnUnit, BoxUnit).
+  uint64_t UnitStamp(int unit) const { return unit_stamps_[static_cast<std::size_t>(unit)]; }
+
   // The cells whose count may be 0 or 1, as cell numbers (row - 1) * 9 +
-  // col - 1: every cell with such a count is among them (a write the grid
-  // cannot follow puts its cell in), and a cell found otherwise may be taken
+  // col - 1: every cell with such a count is among them (a write of a value
+  // or a count puts its cell in), and a cell found otherwise may be taken
   // out. The first at or after `from`, or 81 when there is none.
   int NextMaybeFew(int from) const {
     for (std::size_t word = static_cast<std::size_t>(from) / 64; word < few_.size(); ++word) {
@@ -170,36 +223,42 @@ class LayeredGrid {
     NewVersion();
     layers_.fill(0);
     masks_ = {};
-    masks_stale_ = false;
     few_ = kAllCells;
     unit_stamps_.fill(version_);
-    unstamped_ = kNoCells;
   }
 
-  // The masks, recounted first when the flags may have been written directly.
-  const CandidateMasks& Masks() {
-    if (masks_stale_) RecountMasks();
-    return masks_;
-  }
-  // The masks as kept, without a recount (for checking that they are in step),
-  // and whether a direct write has left them waiting for one.
-  const CandidateMasks& KeptMasks() const { return masks_; }
-  bool MasksAwaitRecount() const { return masks_stale_; }
-  // The masks the flags give now.
-  CandidateMasks CountMasks() const {
-    CandidateMasks counted;
-    for (int col = 1; col <= 9; ++col) {
-      for (int row = 1; row <= 9; ++row) {
-        for (int digit = 1; digit <= 9; ++digit) {
-          if (Flag(col, row, digit) == 1) counted.Add(col, row, digit);
+  // ---- The candidates as masks (columns, rows, units and digits 1..9).
+  // A cell's candidate digits.
+  Mask Candidates(int col, int row) const { return masks_.cell[col][row]; }
+  // The places of a digit in a unit: bit n for the unit's n-th cell.
+  Mask Places(UnitKind kind, int unit, int digit) const { return masks_.places[Kind(kind)][unit][digit]; }
+  // The places of every digit in a unit, by digit.
+  const std::array<Mask, 10>& PlacesByDigit(UnitKind kind, int unit) const { return masks_.places[Kind(kind)][unit]; }
+
+  // Where the masks disagree with the flags, in words; empty when they agree.
+  std::string MasksOutOfStep() const {
+    const CandidateMasks counted = CountMasks();
+    struct Way {
+      const char* name;   // [first][second]
+      const CandidateMasks::Square& have;
+      const CandidateMasks::Square& want;
+    };
+    for (const Way& way : {Way{"cell [col][row]", masks_.cell, counted.cell},
+                           Way{"row [row][digit]", masks_.places[0], counted.places[0]},
+                           Way{"column [col][digit]", masks_.places[1], counted.places[1]},
+                           Way{"box [box][digit]", masks_.places[2], counted.places[2]}}) {
+      for (std::size_t first = 1; first <= 9; ++first) {
+        for (std::size_t second = 1; second <= 9; ++second) {
+          const Mask have = way.have[first][second];
+          const Mask want = way.want[first][second];
+          if (have != want) {
+            return std::string(way.name) + " [" + std::to_string(first) + "][" + std::to_string(second) + "] is " +
+                   std::to_string(have) + ", the flags give " + std::to_string(want);
+          }
         }
       }
     }
-    return counted;
-  }
-  void RecountMasks() {
-    masks_ = CountMasks();
-    masks_stale_ = false;
+    return {};
   }
 
   // The cell operations' writes, for cells and digits 1..9 (callers check).
@@ -225,15 +284,14 @@ class LayeredGrid {
       if ((digits & ~kept & bit) != 0) masks_.Add(col, row, digit);
     }
     StampUnitsOf(col, row);
+    CheckCellInStep(col, row);
   }
 
   // Layers 0..last of every cell (columns and rows 1..9) and the masks, from
   // a grid with at least as many layers.
   template <int OtherLast>
-  void CopyLayers(LayeredGrid<OtherLast>& from, int last) {
+  void CopyLayers(const LayeredGrid<OtherLast>& from, int last) {
     NewVersion();
-    const CandidateMasks& masks = from.Masks();
-    if (from.unstamped_ != kNoCells) from.StampWrittenCells();
     for (int col = 1; col <= 9; ++col) {
       for (int row = 1; row <= 9; ++row) {
         const int16_t* source = &from.layers_[from.Offset(col, row, 0)];
@@ -241,12 +299,10 @@ class LayeredGrid {
         for (int layer = 0; layer <= last; ++layer) target[layer] = source[layer];
       }
     }
-    masks_ = masks;
-    masks_stale_ = false;
+    masks_ = from.masks_;
     few_ = from.few_;
     if (last >= 10) {
       unit_stamps_ = from.unit_stamps_;
-      unstamped_ = kNoCells;
     } else {
       unit_stamps_.fill(version_);
     }
@@ -256,6 +312,8 @@ class LayeredGrid {
   template <int>
   friend class LayeredGrid;
 
+  static constexpr std::size_t Kind(UnitKind kind) { return static_cast<std::size_t>(kind); }
+
   static constexpr bool IsFlagLayer(int layer) { return static_cast<unsigned>(layer - 1) < 9u; }
   void NewVersion() { version_ = ++last_version_; }
   static constexpr bool InCells(int col, int row) {
@@ -264,12 +322,33 @@ class LayeredGrid {
   // Sets of cells, bit (row - 1) * 9 + col - 1.
   using CellSet = std::array<uint64_t, 2>;
   static constexpr CellSet kAllCells{~uint64_t{0}, (uint64_t{1} << 17) - 1};
-  static constexpr CellSet kNoCells{0, 0};
   static void SetCellBit(CellSet& cells, int col, int row) {
     const auto cell = static_cast<unsigned>((row - 1) * 9 + col - 1);
     cells[cell / 64] |= uint64_t{1} << (cell % 64);
   }
   void MarkFew(int col, int row) { SetCellBit(few_, col, row); }
+
+  // The one write of a layer: the masks, the few-candidate cells and the
+  // stamps follow it here.
+  void Write(int col, int row, int layer, int16_t value) {
+    NewVersion();
+    std::size_t offset = 0;
+    if (!Locate(offset, col, row, layer)) return;
+    layers_[offset] = value;
+    if (!InCells(col, row)) return;
+    if (IsFlagLayer(layer)) {
+      if (value == 1) {
+        masks_.Add(col, row, layer);
+      } else {
+        masks_.Remove(col, row, layer);
+      }
+      CheckCellInStep(col, row);
+    }
+    if (layer <= 10) {
+      StampUnitsOf(col, row);
+      if (layer == 0 || layer == 10) MarkFew(col, row);
+    }
+  }
 
   // The row, column and box of a cell that has just changed get the grid's
   // new version as their stamp.
@@ -278,22 +357,40 @@ class LayeredGrid {
     unit_stamps_[static_cast<std::size_t>(ColumnUnit(col))] = version_;
     unit_stamps_[static_cast<std::size_t>(BoxUnit(BoxOfCell(col, row)))] = version_;
   }
-  // The cells written through the plain subscript have been written by now.
-  void StampWrittenCells() {
-    NewVersion();
-    for (std::size_t word = 0; word < unstamped_.size(); ++word) {
-      for (uint64_t bits = unstamped_[word]; bits != 0; bits &= bits - 1) {
-        const int cell = static_cast<int>(64 * word) + std::countr_zero(bits);
-        StampUnitsOf(cell % 9 + 1, cell / 9 + 1);
-      }
-    }
-    unstamped_ = kNoCells;
-  }
   static constexpr std::size_t Offset(int col, int row, int layer) {
     return (static_cast<std::size_t>(col) * 10 + static_cast<std::size_t>(row)) * kLayers +
            static_cast<std::size_t>(layer);
   }
   int16_t Flag(int col, int row, int digit) const { return layers_[Offset(col, row, digit)]; }
+
+  // The masks the flags give.
+  CandidateMasks CountMasks() const {
+    CandidateMasks counted;
+    for (int col = 1; col <= 9; ++col) {
+      for (int row = 1; row <= 9; ++row) {
+        for (int digit = 1; digit <= 9; ++digit) {
+          if (Flag(col, row, digit) == 1) counted.Add(col, row, digit);
+        }
+      }
+    }
+    return counted;
+  }
+  // The Debug build checks after every write of flags that the cell's masks
+  // agree with them.
+  void CheckCellInStep(int col, int row) const {
+    if constexpr (kCheckGridMasks) {
+      const int box = BoxOfCell(col, row);
+      const int place = PlaceInBox(col, row);
+      for (int digit = 1; digit <= 9; ++digit) {
+        const bool flag = Flag(col, row, digit) == 1;
+        const bool in_step = flag == ((masks_.cell[col][row] & Bit(digit)) != 0) &&
+                             flag == ((masks_.places[0][row][digit] & Bit(col)) != 0) &&
+                             flag == ((masks_.places[1][col][digit] & Bit(row)) != 0) &&
+                             flag == ((masks_.places[2][box][digit] & Bit(place)) != 0);
+        if (!in_step) MasksOutOfStepAbort(col, row, digit);
+      }
+    }
+  }
 
   static bool Locate(std::size_t& offset, int col, int row, int layer) {
     // One error 9 at most, for the first subscript outside its bounds.
@@ -307,13 +404,10 @@ class LayeredGrid {
 
   std::array<int16_t, 10 * 10 * kLayers> layers_{};
   CandidateMasks masks_{};
-  bool masks_stale_ = false;
   uint64_t version_ = 0;
   static inline uint64_t last_version_ = 0;
   CellSet few_ = kAllCells;
   std::array<uint64_t, 27> unit_stamps_{};
-  CellSet unstamped_ = kNoCells;   // cells written through the plain subscript
-  int16_t scratch_ = 0;
   static inline const int16_t empty_ = 0;
 };
 

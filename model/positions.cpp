@@ -38,10 +38,10 @@ void LoadPositionKey(std::string_view key) {
   std::size_t start = 0;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      Grid(c, r, kValueLayer) = 0;
+      Grid.SetValue(c, r, 0);
       Grid.SetCandidates(c, r, 0);
-      Grid(c, r, kCountLayer) = 0;
-      Grid(c, r, kTestedLayer) = 0;
+      Grid.SetCount(c, r, 0);
+      Grid.SetTested(c, r, 0);
 
       // A key that has run out of commas leaves the rest open without candidates.
       std::string_view field;
@@ -55,11 +55,11 @@ void LoadPositionKey(std::string_view key) {
       // never comes from the program's own writers; it is read as an open
       // cell with the candidates it names (none), so the grid stays sound.
       if (field.size() == 1 && field[0] >= '1' && field[0] <= '9') {
-        Grid(c, r, kValueLayer) = DigitOf(field[0]);
-        Grid(c, r, kCountLayer) = 0;
-        Grid(c, r, kTestedLayer) = 1;
-        if (example) Grid(c, r, kOriginLayer) = kOriginGiven;
-        if (Grid(c, r, kOriginLayer) != kOriginGiven) Grid(c, r, kOriginLayer) = kOriginPlaced;
+        Grid.SetValue(c, r, DigitOf(field[0]));
+        Grid.SetCount(c, r, 0);
+        Grid.SetTested(c, r, 1);
+        if (example) Grid.SetOrigin(c, r, kOriginGiven);
+        if (Grid(c, r, kOriginLayer) != kOriginGiven) Grid.SetOrigin(c, r, kOriginPlaced);
         ++FilledCount;
         continue;
       }
@@ -69,9 +69,9 @@ void LoadPositionKey(std::string_view key) {
       }
       const auto count = static_cast<int16_t>(BitCount(digits));
       Grid.SetCandidates(c, r, digits);
-      Grid(c, r, kCountLayer) = count;
-      Grid(c, r, kOriginLayer) = kOriginOpen;
-      Grid(c, r, kTestedLayer) = 0;
+      Grid.SetCount(c, r, count);
+      Grid.SetOrigin(c, r, kOriginOpen);
+      Grid.SetTested(c, r, 0);
       CandidateTotal = static_cast<int16_t>(CandidateTotal + count);
     }
   }
@@ -105,8 +105,8 @@ void LoadSolution(const std::string& text) {
   std::size_t n = 0;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      Grid(c, r, kValueLayer) = digit_at(n++);
-      Grid(c, r, kCountLayer) = 0;
+      Grid.SetValue(c, r, digit_at(n++));
+      Grid.SetCount(c, r, 0);
     }
   }
   TestCol = digit_at(81);
@@ -142,7 +142,6 @@ constexpr std::array<KeyField, 1024> kKeyFields = [] {
 void ComposePositionKey(std::string& key) {
   key.clear();
   key.reserve(810);
-  const CandidateMasks& masks = Grid.Masks();
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid.Value(c, r);
@@ -150,7 +149,7 @@ void ComposePositionKey(std::string& key) {
         key += CharOf(value);
         key += ',';
       } else {
-        const KeyField& field = kKeyFields[masks.cell[c][r] & 0x3FFu];
+        const KeyField& field = kKeyFields[Grid.Candidates(c, r) & 0x3FFu];
         key.append(field.text.data(), field.size);
       }
     }
@@ -178,15 +177,12 @@ void StoreGridState(StoreMode mode) {
   GridSnapshot.CopyLayers(Grid, kCountLayer);
   // Every try starts from the snapshot: it keeps exactly its few-candidate cells.
   GridSnapshot.NarrowFew();
-  // The values are only read: a read through the writable grid would count
-  // as a write to the cell.
-  const auto& grid = Grid;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      if (grid(c, r, kValueLayer) > 0) {
-        Grid(c, r, kTestedLayer) = 1;
+      if (Grid.Value(c, r) > 0) {
+        Grid.SetTested(c, r, 1);
       } else if (mode == StoreMode::FreshSnapshot) {
-        Grid(c, r, kTestedLayer) = 0;
+        Grid.SetTested(c, r, 0);
       }
     }
   }

@@ -86,7 +86,7 @@ void ResetPuzzleState() {
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
       Grid.SetCandidates(col, row, kAllNine);
-      Grid(col, row, kCountLayer) = 9;
+      Grid.SetCount(col, row, 9);
     }
   }
 }

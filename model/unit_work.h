@@ -18,31 +18,6 @@
 
 namespace qorv {
 
-enum class UnitKind : uint8_t { Row, Column, Box };
-
-struct CellRef {
-  int16_t col = 0;
-  int16_t row = 0;
-};
-
-// The cell at place 1..9 of unit 1..9 of a kind: boxes in reading order, and
-// inside a box row by row, left to right.
-constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
-  switch (kind) {
-    case UnitKind::Row:
-      return {static_cast<int16_t>(place), static_cast<int16_t>(unit)};
-    case UnitKind::Column:
-      return {static_cast<int16_t>(unit), static_cast<int16_t>(place)};
-    case UnitKind::Box:
-      break;
-  }
-  return {static_cast<int16_t>(3 * ((unit - 1) % 3) + 1 + (place - 1) % 3),
-          static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
-}
-
-// A unit's number among all 27 (RowUnit, ColumnUnit, BoxUnit).
-constexpr int UnitNumber(UnitKind kind, int unit) { return 9 * static_cast<int>(kind) + unit - 1; }
-
 // ---- The routines that fill the tables from the grid ------------------------
 
 void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot);

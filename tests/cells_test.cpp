@@ -75,9 +75,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
     return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
   };
   constexpr std::array<int16_t, 7> kFixModes{1, 2, 3, 7, 8, 9, 10};
-  // Read as a const grid: a plain read of a flag would send the masks to a
-  // recount and hide a fault in how the operations keep them.
-  const auto& grid = std::as_const(Grid);
+  const auto& grid = Grid;
   int sequences = 0;
   for (const auto& puzzle : puzzles) {
     for (int round = 0; round < 20; ++round, ++sequences) {
@@ -119,7 +117,6 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
             FixCellsWithOneDigitLeft(pick(0, 1));
             break;
         }
-        ASSERT_FALSE(Grid.MasksAwaitRecount());
         ASSERT_TRUE(GridIsConsistent()) << "sequence " << sequences << ", step " << step;
         ASSERT_EQ(StepCells(0, 0), 0) << "nothing is listed at pause " << PauseSetting;
       }
@@ -174,8 +171,9 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
 
 // ---- The candidate masks -------------------------------------------------
 
-// The masks follow a write the cell operations did not make: to a flag of the
-// grid, to a flag of the snapshot, and the erase of the grid.
+// The cell's candidates and the digit's places in its row, column and box
+// follow a write the cell operations did not make: to a flag of the grid, to
+// a flag of the snapshot, and the erase of the grid.
 TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
   EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
   PauseSetting = 2;
@@ -185,29 +183,37 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
     col = static_cast<int16_t>(col % 9 + 1);
     if (col == 1) ++row;
   }
-  const int digit = LowestBit(Grid.Masks().cell[col][row]);
+  const int digit = LowestBit(Grid.Candidates(col, row));
   const int box = BoxOfCell(col, row);
   const int place = PlaceInBox(col, row);
-  auto holds = [&](const CandidateMasks& masks) {
-    const std::array<bool, 4> ways{(masks.cell[col][row] & Bit(digit)) != 0, (masks.in_row[row][digit] & Bit(col)) != 0,
-                                   (masks.in_column[col][digit] & Bit(row)) != 0,
-                                   (masks.in_box[box][digit] & Bit(place)) != 0};
+  auto holds = [&] {
+    const std::array<bool, 4> ways{(Grid.Candidates(col, row) & Bit(digit)) != 0,
+                                   (Grid.Places(UnitKind::Row, row, digit) & Bit(col)) != 0,
+                                   (Grid.Places(UnitKind::Column, col, digit) & Bit(row)) != 0,
+                                   (Grid.Places(UnitKind::Box, box, digit) & Bit(place)) != 0};
     EXPECT_TRUE(ways[0] == ways[1] && ways[1] == ways[2] && ways[2] == ways[3]);
     return ways[0];
   };
 
   StoreGridState(StoreMode::Snapshot);
-  Grid(col, row, digit) = 0;
-  EXPECT_FALSE(holds(Grid.Masks()));
-  Grid(col, row, digit) = 1;
-  EXPECT_TRUE(holds(Grid.Masks()));
+  Grid.SetFlag(col, row, digit, 0);
+  EXPECT_FALSE(holds());
+  Grid.SetFlag(col, row, digit, 1);
+  EXPECT_TRUE(holds());
 
-  GridSnapshot(col, row, digit) = 0;
+  GridSnapshot.SetFlag(col, row, digit, 0);
   LoadGridState(GridSource::Snapshot, 0);
-  EXPECT_FALSE(holds(Grid.Masks()));
+  EXPECT_FALSE(holds());
 
   Grid.Erase();
-  EXPECT_EQ(Grid.Masks(), CandidateMasks{});
+  for (int first = 1; first <= 9; ++first) {
+    for (int second = 1; second <= 9; ++second) {
+      EXPECT_EQ(Grid.Candidates(first, second), 0);
+      for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
+        EXPECT_EQ(Grid.Places(kind, first, second), 0);
+      }
+    }
+  }
 }
 
 // A unit's stamp stands for what its cells hold: whenever a unit shows a
@@ -257,10 +263,10 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
           StatusCode = 0;
           break;
         case 3:
-          // A candidate taken away through the subscript, as the editor does.
+          // A candidate taken away by a plain flag write, as the editor does.
           if (Grid(col, row, digit) == 1) {
-            Grid(col, row, digit) = 0;
-            --Grid(col, row, kCountLayer);
+            Grid.SetFlag(col, row, digit, 0);
+            Grid.SetCount(col, row, static_cast<int16_t>(Grid.Count(col, row) - 1));
           }
           break;
         case 4:
@@ -290,7 +296,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
 }
 
 // The cells FixCellsWithOneDigitLeft visits: a count or a value written
-// directly puts the cell among them.
+// by a plain layer write puts the cell among them.
 TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
   const std::string puzzle = ReadPuzzles("top95.txt", 1).at(0);
   for (const int16_t layer : {kCountLayer, kValueLayer}) {
@@ -307,7 +313,11 @@ TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
       col = static_cast<int16_t>(col % 9 + 1);
       if (col == 1) ++row;
     }
-    Grid(col, row, layer) = 0;
+    if (layer == kCountLayer) {
+      Grid.SetCount(col, row, 0);
+    } else {
+      Grid.SetValue(col, row, 0);
+    }
     FixCellsWithOneDigitLeft(0);
     EXPECT_EQ(StatusCode, kStatusDeadCell);
     EXPECT_EQ(DeadCellCol, col);
@@ -378,10 +388,10 @@ TEST_F(CellOperations, ShownPlacementListsPeersInVisitingOrder) {
   PauseSetting = 1;
   // Leave digit 3 only in a few peers of (5, 5) so the order is easy to read.
   for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t c = 1; c <= 9; ++c) Grid(c, r, 3) = 0;
+    for (int16_t c = 1; c <= 9; ++c) Grid.SetFlag(c, r, 3, 0);
   }
   const std::vector<Cell> holders{{6, 4}, {5, 9}, {1, 5}, {5, 1}, {4, 6}, {9, 5}};
-  for (const auto& [c, r] : holders) Grid(c, r, 3) = 1;
+  for (const auto& [c, r] : holders) Grid.SetFlag(c, r, 3, 1);
   std::vector<Cell> at_wait;
   headless::SetResponder([&at_wait] {
     if (at_wait.empty()) at_wait = ListedStepCells();
@@ -409,7 +419,7 @@ TEST_F(CellOperations, ModeTableOriginsAndPeers) {
     ResetPuzzleState();
     FixAllPlacedValues();
     PauseSetting = 2;
-    Grid(2, 2, kOriginLayer) = 0;
+    Grid.SetOrigin(2, 2, 0);
     FixCell(2, 2, 6, test.mode);
     if (test.origin < 0) {
       EXPECT_EQ(Grid(2, 2, kValueLayer), 0);
@@ -498,8 +508,8 @@ TEST_F(CellOperations, RemovalsAndTheStepList) {
     FixAllPlacedValues();
     StepCells.Erase();
     if (test.filled) FixCell(7, 3, 1, 2);
-    Grid(7, 3, 4) = test.present ? 1 : 0;
-    if (!test.filled) Grid(7, 3, kCountLayer) = static_cast<int16_t>(test.present ? 9 : 8);
+    Grid.SetFlag(7, 3, 4, test.present ? 1 : 0);
+    if (!test.filled) Grid.SetCount(7, 3, static_cast<int16_t>(test.present ? 9 : 8));
     const int16_t total = CandidateTotal = 100;
     PauseSetting = test.pause;
     EliminationMade = 0;
@@ -554,8 +564,8 @@ TEST_F(CellOperations, SinglesChainInRepeatModeOnly) {
     PauseSetting = 2;
     LeaveSingle(1, 1, 5);
     LeaveSingle(2, 1, 5);
-    Grid(2, 1, 6) = 1;
-    ++Grid(2, 1, kCountLayer);
+    Grid.SetFlag(2, 1, 6, 1);
+    Grid.SetCount(2, 1, static_cast<int16_t>(Grid.Count(2, 1) + 1));
     ++CandidateTotal;
   };
   build();
@@ -613,9 +623,9 @@ TEST_F(CellOperations, FixAllPlacedValuesRebuildsFromGivensAndKeepsThePause) {
     SCOPED_TRACE(pause);
     ResetPuzzleState();
     CandidateTotal = 5;   // whatever the last puzzle left
-    Grid(1, 1, kValueLayer) = 8;
-    Grid(5, 6, kValueLayer) = 8;   // also a clash-free second 8
-    Grid(9, 9, kValueLayer) = 2;
+    Grid.SetValue(1, 1, 8);
+    Grid.SetValue(5, 6, 8);   // also a clash-free second 8
+    Grid.SetValue(9, 9, 2);
     PauseSetting = pause;
     FollowUpChanged = 0;
     FixAllPlacedValues();
@@ -648,7 +658,7 @@ TEST_F(CellOperations, GivensAreCheckedAgainstRowColumnAndBox) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     ResetPuzzleState();
-    for (const auto& [cell, digit] : test.placed) Grid(cell.first, cell.second, kValueLayer) = digit;
+    for (const auto& [cell, digit] : test.placed) Grid.SetValue(cell.first, cell.second, digit);
     StatusCode = 5;
     EnterGivenDigit(3, 2, 4);
     EXPECT_EQ(StatusCode, test.status);
@@ -674,17 +684,17 @@ TEST_F(CellOperations, CheckSolutionTestsRowsColumnsAndBoxes) {
   };
   const Case cases[] = {
       {"a solution", [] {}, 0},
-      {"one empty cell", [] { Grid(5, 5, kValueLayer) = 0; }, kStatusNotASolution},
+      {"one empty cell", [] { Grid.SetValue(5, 5, 0); }, kStatusNotASolution},
       {"two cells of a row swapped breaks columns",
-       [] { std::swap(Grid(1, 1, kValueLayer), Grid(2, 1, kValueLayer)); }, kStatusNotASolution},
+       [] { model_test::SwapValues(1, 1, 2, 1); }, kStatusNotASolution},
       {"two rows of a band swapped is still a solution",
        [] {
-         for (int16_t c = 1; c <= 9; ++c) std::swap(Grid(c, 1, kValueLayer), Grid(c, 2, kValueLayer));
+         for (int16_t c = 1; c <= 9; ++c) model_test::SwapValues(c, 1, c, 2);
        },
        0},
       {"columns swapped across stacks breaks boxes only",
        [] {
-         for (int16_t r = 1; r <= 9; ++r) std::swap(Grid(3, r, kValueLayer), Grid(4, r, kValueLayer));
+         for (int16_t r = 1; r <= 9; ++r) model_test::SwapValues(3, r, 4, r);
        },
        kStatusNotASolution},
   };
@@ -778,7 +788,7 @@ TEST_F(CellDrawing, AFailedSolutionCheckWaitsForAKey) {
   FillSolvedGrid();
   CheckSolution();
   EXPECT_EQ(waits_, 0);
-  Grid(4, 4, kValueLayer) = 0;
+  Grid.SetValue(4, 4, 0);
   CheckSolution();
   EXPECT_EQ(StatusCode, kStatusNotASolution);
   EXPECT_EQ(waits_, 1);

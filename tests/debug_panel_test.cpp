@@ -28,9 +28,9 @@ class DebugPanel : public HeadlessTest {
 };
 
 TEST_F(DebugPanel, GridLayerInThreeRowsPerGridRow) {
-  Grid(1, 1, 10) = 9;
-  Grid(3, 1, 10) = 2;
-  Grid(9, 9, 10) = 7;
+  Grid.SetCount(1, 1, 9);
+  Grid.SetCount(3, 1, 2);
+  Grid.SetCount(9, 9, 7);
   ShowDebugPanel(0, 10, 4, 0);
   EXPECT_EQ(Panel(1), " El.4");
   EXPECT_EQ(Panel(2), " -----");
@@ -104,8 +104,8 @@ TEST_F(DebugPanel, TrialListsFromTheirEntries) {
 
 // Modes 1, 2 and 9 wait for a key, then erase what they showed.
 TEST_F(DebugPanel, CellViewsWaitAndErase) {
-  Grid(4, 6, 0) = 5;
-  Grid(4, 6, 11) = 1;
+  Grid.SetValue(4, 6, 5);
+  Grid.SetOrigin(4, 6, 1);
   std::vector<std::string> seen;
   headless::SetResponder([&seen] {
     for (int row = 7; row <= 21; ++row) seen.push_back(Panel(row));

@@ -125,8 +125,8 @@ TEST_F(KeyInTest, RefusedDigitIsReportedAndTheSameCellAskedAgain) {
 
 TEST_F(KeyInTest, ADigitInTheRowAndTheColumnIsReportedForTheRow) {
   // 5 stands in A1 and in I9; a 5 keyed into I1 meets both.
-  Grid(1, 1, kValueLayer) = 5;
-  Grid(9, 9, kValueLayer) = 5;
+  Grid.SetValue(1, 1, 5);
+  Grid.SetValue(9, 9, 5);
   headless::Type("        5");  // A1..H1 kept as they are; 5 into I1
   std::string shown;
   headless::SetResponder([&shown] {

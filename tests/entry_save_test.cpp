@@ -91,7 +91,7 @@ void SetGridValues(const std::string& cells) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
       const char ch = cells[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
-      Grid(c, r, kValueLayer) = ch == '.' ? 0 : static_cast<int16_t>(ch - '0');
+      Grid.SetValue(c, r, ch == '.' ? 0 : static_cast<int16_t>(ch - '0'));
     }
   }
 }
@@ -480,10 +480,10 @@ TEST_F(SaveTest, APartSolvedPuzzleHoldsTheGridsValues) {
 
 TEST_F(SaveTest, AnExampleIsThePositionKeyOnOneLine) {
   ResetPuzzleState();
-  Grid(1, 1, kValueLayer) = 5;
-  for (int d = 1; d <= 9; ++d) Grid(1, 1, d) = 0;
-  for (int d = 1; d <= 9; ++d) Grid(2, 1, d) = (d == 1 || d == 3 || d == 7 || d == 9) ? 1 : 0;
-  for (int d = 1; d <= 9; ++d) Grid(3, 1, d) = 0;
+  Grid.SetValue(1, 1, 5);
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(1, 1, d, 0);
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(2, 1, d, (d == 1 || d == 3 || d == 7 || d == 9) ? 1 : 0);
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(3, 1, d, 0);
   Answer("example\r");
   SavePositionAsExample();
   const std::string bytes = ReadBytes("Sud_Data/example.txt");

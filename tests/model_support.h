@@ -21,12 +21,18 @@ inline void EnterPuzzle(const std::string& puzzle) {
   for (int16_t n = 0; n < 81; ++n) {
     const char ch = puzzle[static_cast<std::size_t>(n)];
     if (ch >= '1' && ch <= '9') {
-      Grid(static_cast<int16_t>(n % 9 + 1), static_cast<int16_t>(n / 9 + 1), kValueLayer) =
-          static_cast<int16_t>(ch - '0');
-      Grid(static_cast<int16_t>(n % 9 + 1), static_cast<int16_t>(n / 9 + 1), kOriginLayer) = kOriginGiven;
+      Grid.SetValue(n % 9 + 1, n / 9 + 1, static_cast<int16_t>(ch - '0'));
+      Grid.SetOrigin(n % 9 + 1, n / 9 + 1, kOriginGiven);
     }
   }
   FixAllPlacedValues();
+}
+
+// The values of two cells swapped.
+inline void SwapValues(int c1, int r1, int c2, int r2) {
+  const int16_t first = Grid.Value(c1, r1);
+  Grid.SetValue(c1, r1, Grid.Value(c2, r2));
+  Grid.SetValue(c2, r2, first);
 }
 
 // A valid full grid: each row is the one above shifted by three (by one more
@@ -36,44 +42,23 @@ inline int16_t SolvedValue(int c, int r) { return static_cast<int16_t>(((r - 1) 
 inline void FillSolvedGrid() {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
-      for (int layer = 0; layer <= 12; ++layer) Grid(c, r, layer) = 0;
-      Grid(c, r, kValueLayer) = SolvedValue(c, r);
-      Grid(c, r, kOriginLayer) = kOriginPlaced;
+      Grid.ClearCell(c, r);
+      Grid.SetValue(c, r, SolvedValue(c, r));
+      Grid.SetOrigin(c, r, kOriginPlaced);
     }
   }
   FilledCount = 81;
   CandidateTotal = 0;
 }
 
-// The candidate masks as kept agree with the flags: checked unless a direct
-// write to the flags has left them waiting for a recount.
+// The candidate masks as kept agree with the flags.
 inline ::testing::AssertionResult MasksInStep() {
-  if (Grid.MasksAwaitRecount()) return ::testing::AssertionSuccess();
-  struct Way {
-    const char* name;   // [first][second]
-    CandidateMasks::Square CandidateMasks::*masks;
-  };
-  const CandidateMasks& kept = Grid.KeptMasks();
-  const CandidateMasks counted = std::as_const(Grid).CountMasks();
-  for (const Way way : {Way{"cell [col][row]", &CandidateMasks::cell}, Way{"row [row][digit]", &CandidateMasks::in_row},
-                        Way{"column [col][digit]", &CandidateMasks::in_column},
-                        Way{"box [box][digit]", &CandidateMasks::in_box}}) {
-    for (int first = 1; first <= 9; ++first) {
-      for (int second = 1; second <= 9; ++second) {
-        const Mask have = (kept.*way.masks)[first][second];
-        const Mask want = (counted.*way.masks)[first][second];
-        if (have != want) {
-          return ::testing::AssertionFailure() << way.name << " [" << first << "][" << second << "] is " << have
-                                               << ", the flags give " << want;
-        }
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  const std::string differ = Grid.MasksOutOfStep();
+  if (differ.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differ;
 }
 
-// The invariants every cell operation keeps, checked against a recount. The
-// grid is read as a const grid, so the check itself leaves the masks alone.
+// The invariants every cell operation keeps, checked against a recount.
 inline ::testing::AssertionResult GridIsConsistent() {
   if (auto masks = MasksInStep(); !masks) return masks;
   const auto& grid = std::as_const(Grid);

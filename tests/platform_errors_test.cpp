@@ -106,7 +106,7 @@ TEST_F(ErrorsTest, IndexChecksRaiseError9) {
     EXPECT_EQ(g_seen.size(), c.inside ? 0u : 1u) << c.index;
   }
   g_seen.clear();
-  Grid(10, 1, 0) = 7;          // outside: error 9, nothing inside changes
+  Grid.SetValue(10, 1, 7);     // outside: error 9, nothing inside changes
   const int16_t read = Grid(1, -1, 0);
   EXPECT_EQ(read, 0);
   EXPECT_EQ(g_seen, (std::vector<int16_t>{9, 9}));

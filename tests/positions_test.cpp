@@ -170,10 +170,10 @@ TEST_F(Positions, KeyOriginsBySourceAndExampleMode) {
                           Case{8, "Y", kOriginGiven, kOriginGiven}}) {
     SCOPED_TRACE(testing::Message() << test.source << " '" << test.example << "'");
     ResetPuzzleState();
-    Grid(1, 1, kOriginLayer) = kOriginGiven;
-    Grid(2, 1, kOriginLayer) = kOriginTried;
-    Grid(3, 1, kOriginLayer) = kOriginTried;
-    Grid(9, 9, kTestedLayer) = 1;
+    Grid.SetOrigin(1, 1, kOriginGiven);
+    Grid.SetOrigin(2, 1, kOriginTried);
+    Grid.SetOrigin(3, 1, kOriginTried);
+    Grid.SetTested(9, 9, 1);
     ExampleMode = test.example;
     TrialStore4(1000) = key;
     StepMessage = key;
@@ -204,7 +204,7 @@ TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
   }
   StepMessage = ComposePositionKey();
   ResetPuzzleState();
-  Grid(5, 5, kOriginLayer) = kOriginTried;   // erased by source 8 first
+  Grid.SetOrigin(5, 5, kOriginTried);   // erased by source 8 first
   ExampleMode = "Y";
   LoadGridState(GridSource::StepMessage, 0);
   int givens = 0;
@@ -228,7 +228,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   EXPECT_EQ(StatusCode, kStatusNoDigits);
   EXPECT_EQ(SolveLevel, -9);
 
-  Grid(4, 4, kValueLayer) = 9;
+  Grid.SetValue(4, 4, 9);
   StoreGridState(StoreMode::LastPuzzle);
   EXPECT_EQ(SolveLevel, -1);
   EXPECT_EQ(LastPuzzle(4, 4), 9);
@@ -265,7 +265,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
 TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   EnterPuzzle(ReadPuzzles("euler50.txt", 3).at(2));
   PauseSetting = 10;
-  Grid(5, 5, kTestedLayer) = 1;   // an empty cell already tried
+  Grid.SetTested(5, 5, 1);   // an empty cell already tried
   StoreGridState(StoreMode::Snapshot);
   EXPECT_EQ(Grid(5, 5, kTestedLayer), 1);
   const auto kept = Layers(0, 10);
@@ -273,8 +273,8 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   const int16_t total = CandidateTotal;
 
   FixCellsWithOneDigitLeft(0);
-  Grid(1, 1, kOriginLayer) = kOriginTried;
-  Grid(2, 2, kTestedLayer) = 1;
+  Grid.SetOrigin(1, 1, kOriginTried);
+  Grid.SetTested(2, 2, 1);
   LoadGridState(GridSource::Snapshot, 0);
   EXPECT_TRUE(MasksInStep());
   EXPECT_EQ(Layers(0, 10), kept);
@@ -361,10 +361,10 @@ TEST_F(Positions, TheFiftiethSolutionFillsTheStore) {
     const int b = (n - 1) / 9 % 8 + 1;
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        int16_t& v = Grid(c, r, kValueLayer);
-        v = static_cast<int16_t>((v - 1 + a) % 9 + 1);
+        auto v = static_cast<int16_t>((Grid.Value(c, r) - 1 + a) % 9 + 1);
         if (n > 9 && v == 1) v = static_cast<int16_t>(b + 1);
         else if (n > 9 && v == b + 1) v = 1;
+        Grid.SetValue(c, r, v);
       }
     }
     StatusCode = 0;

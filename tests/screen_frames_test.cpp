@@ -210,17 +210,17 @@ TEST_F(ScreenFramesTest, CodesOutsideTheTableDrawNothingAndLeaveForegroundBlack)
 // ---- DrawGrid and MarkCandidate ------------------------------------------
 
 void SetCell(int16_t c, int16_t r, int16_t value, int16_t origin) {
-  for (int d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
-  Grid(c, r, kValueLayer) = value;
-  Grid(c, r, kCountLayer) = 0;
-  Grid(c, r, kOriginLayer) = origin;
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, 0);
+  Grid.SetValue(c, r, value);
+  Grid.SetCount(c, r, 0);
+  Grid.SetOrigin(c, r, origin);
 }
 
 void SetCandidates(int16_t c, int16_t r, std::initializer_list<int> digits) {
-  for (int d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
-  for (int d : digits) Grid(c, r, d) = 1;
-  Grid(c, r, kValueLayer) = 0;
-  Grid(c, r, kCountLayer) = static_cast<int16_t>(digits.size());
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, 0);
+  for (int d : digits) Grid.SetFlag(c, r, d, 1);
+  Grid.SetValue(c, r, 0);
+  Grid.SetCount(c, r, static_cast<int16_t>(digits.size()));
 }
 
 // A pixel inside the stem of a large 1 in cell (c, r).

@@ -22,10 +22,10 @@ namespace qorv {
 namespace {
 
 void Place(int16_t c, int16_t r, int16_t digit, int16_t origin) {
-  for (int d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
-  Grid(c, r, kValueLayer) = digit;
-  Grid(c, r, kCountLayer) = 0;
-  Grid(c, r, kOriginLayer) = origin;
+  for (int d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, 0);
+  Grid.SetValue(c, r, digit);
+  Grid.SetCount(c, r, 0);
+  Grid.SetOrigin(c, r, origin);
   ++FilledCount;
 }
 
@@ -53,14 +53,14 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
       if (Grid(c, r, kValueLayer) != 0) continue;
       int16_t count = 0;
       for (int16_t d = 1; d <= 9; ++d) {
-        Grid(c, r, d) = static_cast<int16_t>((c * 3 + r * 5 + d * 7) % 4 != 0 ? 1 : 0);
+        Grid.SetFlag(c, r, d, static_cast<int16_t>((c * 3 + r * 5 + d * 7) % 4 != 0 ? 1 : 0));
         count = static_cast<int16_t>(count + Grid(c, r, d));
       }
-      Grid(c, r, kCountLayer) = count;
+      Grid.SetCount(c, r, count);
     }
   }
-  for (int16_t d = 1; d <= 9; ++d) Grid(8, 7, d) = 0;
-  Grid(8, 7, kCountLayer) = 0;
+  for (int16_t d = 1; d <= 9; ++d) Grid.SetFlag(8, 7, d, 0);
+  Grid.SetCount(8, 7, 0);
   CandidateTotal = 0;
   for (int16_t r = 1; r <= 9; ++r)
     for (int16_t c = 1; c <= 9; ++c) CandidateTotal = static_cast<int16_t>(CandidateTotal + Grid(c, r, kCountLayer));

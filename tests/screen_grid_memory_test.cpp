@@ -72,14 +72,14 @@ std::vector<Seen> RunSequence(unsigned seed, bool in_full) {
         break;
       case 3: {   // a value placed or taken away
         const int16_t value = static_cast<int16_t>(pick(0, 9));
-        Grid(c, r, kValueLayer) = value;
-        Grid(c, r, kOriginLayer) = static_cast<int16_t>(pick(0, 3));
-        Grid(c, r, kCountLayer) = static_cast<int16_t>(value > 0 ? 0 : pick(0, 9));
+        Grid.SetValue(c, r, value);
+        Grid.SetOrigin(c, r, static_cast<int16_t>(pick(0, 3)));
+        Grid.SetCount(c, r, static_cast<int16_t>(value > 0 ? 0 : pick(0, 9)));
         break;
       }
       case 4: {   // a candidate taken away or given back
         const int d = pick(1, 9);
-        Grid(c, r, d) = static_cast<int16_t>(1 - Grid(c, r, d));
+        Grid.SetFlag(c, r, d, static_cast<int16_t>(1 - Grid(c, r, d)));
         break;
       }
       case 5: {
@@ -150,8 +150,8 @@ TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
   const auto grid = [](int mode) { return [mode] { DrawGrid(1, 1, static_cast<GridDraw>(mode)); }; };
   const auto place = [](int16_t c, int16_t r, int16_t value) {
     return [=] {
-      Grid(c, r, kValueLayer) = value;
-      Grid(c, r, kCountLayer) = value > 0 ? 0 : 9;
+      Grid.SetValue(c, r, value);
+      Grid.SetCount(c, r, value > 0 ? 0 : 9);
     };
   };
   struct Case {

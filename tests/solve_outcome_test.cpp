@@ -35,8 +35,8 @@ void FillGrid(std::string_view values) {
     const auto r = static_cast<int16_t>(i / 9 + 1);
     const char ch = values[static_cast<std::size_t>(i)];
     if (ch >= '1' && ch <= '9') {
-      Grid(c, r, kValueLayer) = static_cast<int16_t>(ch - '0');
-      Grid(c, r, kOriginLayer) = kOriginGiven;
+      Grid.SetValue(c, r, static_cast<int16_t>(ch - '0'));
+      Grid.SetOrigin(c, r, kOriginGiven);
     }
   }
   FixAllPlacedValues();

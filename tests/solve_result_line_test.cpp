@@ -111,7 +111,7 @@ std::vector<ResultCase> Cases() {
        " No Solution - cell has no possible number.", 2, Keys::AnyKey, true},
       {"a full grid that is no solution", ResultOf([] {
          model_test::FillSolvedGrid();
-         std::swap(Grid(1, 1, kValueLayer), Grid(2, 1, kValueLayer));
+         model_test::SwapValues(1, 1, 2, 1);
          SolveLevel = 0;
        }),
        98, " ERROR IN SOLUTION - program failure!", 2, Keys::AnyKey, true},

@@ -110,15 +110,15 @@ std::vector<TestCellCase> TestCellCases() {
        [] {
          SetCandidates("A4", "26");
          SetCandidates("B3", "15");
-         Grid(2, 3, kTestedLayer) = 1;
+         Grid.SetTested(2, 3, 1);
        },
        "A4", "26"},
       {"only cells with one candidate: none",
        [] {
          model_test::FillSolvedGrid();
-         Grid(5, 5, kValueLayer) = 0;
-         Grid(5, 5, model_test::SolvedValue(5, 5)) = 1;
-         Grid(5, 5, kCountLayer) = 1;
+         Grid.SetValue(5, 5, 0);
+         Grid.SetFlag(5, 5, model_test::SolvedValue(5, 5), 1);
+         Grid.SetCount(5, 5, 1);
        },
        "", ""},
       {"a full grid: none", [] { model_test::FillSolvedGrid(); }, "", ""},
@@ -223,10 +223,10 @@ void ApplyTry(std::string_view changes) {
     const CellRef at = At(cell);
     const auto digit = static_cast<int16_t>(op[1] - '0');
     if (op[0] == '=') {
-      Grid(at.col, at.row, kValueLayer) = digit;
-      for (int16_t k = 1; k <= 9; ++k) Grid(at.col, at.row, k) = 0;
+      Grid.SetValue(at.col, at.row, digit);
+      for (int16_t k = 1; k <= 9; ++k) Grid.SetFlag(at.col, at.row, k, 0);
     } else {
-      Grid(at.col, at.row, digit) = 0;
+      Grid.SetFlag(at.col, at.row, digit, 0);
     }
   }
 }

@@ -23,15 +23,15 @@ class UnitWorkTables : public HeadlessTest {
 
   // An open cell whose candidates are exactly `digits`.
   static void SetCandidates(int16_t c, int16_t r, const std::string& digits) {
-    Grid(c, r, kValueLayer) = 0;
-    for (int16_t d = 1; d <= 9; ++d) Grid(c, r, d) = digits.find(static_cast<char>('0' + d)) != std::string::npos;
-    Grid(c, r, kCountLayer) = static_cast<int16_t>(digits.size());
+    Grid.SetValue(c, r, 0);
+    for (int16_t d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, digits.find(static_cast<char>('0' + d)) != std::string::npos);
+    Grid.SetCount(c, r, static_cast<int16_t>(digits.size()));
   }
 
   static void SetValue(int16_t c, int16_t r, int16_t value) {
-    for (int16_t d = 1; d <= 9; ++d) Grid(c, r, d) = 0;
-    Grid(c, r, kValueLayer) = value;
-    Grid(c, r, kCountLayer) = 0;
+    for (int16_t d = 1; d <= 9; ++d) Grid.SetFlag(c, r, d, 0);
+    Grid.SetValue(c, r, value);
+    Grid.SetCount(c, r, 0);
   }
 
   static void CopyRow(int16_t r) {
@@ -101,8 +101,8 @@ TEST_F(UnitWorkTables, FilledUnitListsNothing) {
 
 TEST_F(UnitWorkTables, BoxCopyUsesLocalPlaces) {
   SetCandidates(5, 8, "27");
-  Grid(5, 8, kOriginLayer) = 0;
-  Grid(5, 8, kTestedLayer) = 1;
+  Grid.SetOrigin(5, 8, 0);
+  Grid.SetTested(5, 8, 1);
   CopyCellToBoxWork(5, 8);
   EXPECT_EQ(BoxWork(2, 2, 2), 1);
   EXPECT_EQ(BoxWork(2, 2, 3), 0);
@@ -235,7 +235,7 @@ class LeftForms : public UnitWorkTables {
         const int16_t r = pick(1, 9);
         if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
         if (pick(0, 4) == 0) {
-          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Masks().cell[c][r])), 2);
+          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), 2);
         } else {
           EliminateCandidate(c, r, pick(1, 9), 1);
         }
@@ -267,7 +267,7 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
           if (Grid(cell.col, cell.row, kValueLayer) != 0) continue;
           open |= Bit(place);
           counts[static_cast<std::size_t>(place)] = Grid(cell.col, cell.row, kCountLayer);
-          candidates[static_cast<std::size_t>(place)] = Grid.Masks().cell[cell.col][cell.row];
+          candidates[static_cast<std::size_t>(place)] = Grid.Candidates(cell.col, cell.row);
           for (int d = 1; d <= 9; ++d) {
             if ((candidates[static_cast<std::size_t>(place)] & Bit(d)) != 0) places[static_cast<std::size_t>(d)] |= Bit(place);
           }

@@ -185,7 +185,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
       FixCellsWithOneDigitLeft(0);
       const RunEnd end = TraceMethodRun();
       if (end == RunEnd::Abandoned) return false;
-      Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
+      Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
         TestCandidates(TestCandidateIndex, 0) = 2;
       } else if (StatusCode == kStatusDeadCell) {

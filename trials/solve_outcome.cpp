@@ -67,9 +67,9 @@ std::string GroupedTrialCount(int64_t count) {
 void ShowStoredSolution(int16_t index) {
   LoadGridState(GridSource::SolutionStore, index);
   const bool has_test_cell = TestCol > 0 && TestRow > 0;
-  if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginTried;
+  if (has_test_cell) Grid.SetOrigin(TestCol, TestRow, kOriginTried);
   DrawGrid(1, 1, GridDraw::Everything);
-  if (has_test_cell) Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
+  if (has_test_cell) Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
 }
 
 void PageThroughSolutions() {

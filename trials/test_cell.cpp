@@ -12,13 +12,10 @@ void ChooseTestCell() {
   StatusCode = kStatusCarryOn;
   int16_t chosen_col = 0;
   int16_t chosen_row = 0;
-  // Read only: a read through the writable grid would count as a write to
-  // each cell looked at, and the solving methods would read them again.
-  const auto& grid = Grid;
   for (int16_t count = 2; count <= 9 && chosen_col == 0; ++count) {
     for (int16_t row = 1; row <= 9 && chosen_col == 0; ++row) {
       for (int16_t col = 1; col <= 9; ++col) {
-        if (grid(col, row, kTestedLayer) == 0 && grid(col, row, kCountLayer) == count) {
+        if (Grid(col, row, kTestedLayer) == 0 && Grid(col, row, kCountLayer) == count) {
           chosen_col = col;
           chosen_row = row;
           break;
@@ -30,7 +27,7 @@ void ChooseTestCell() {
     StatusCode = kStatusNoProgress;
     return;
   }
-  Grid(chosen_col, chosen_row, kTestedLayer) = 1;
+  Grid.SetTested(chosen_col, chosen_row, 1);
   TestCol = chosen_col;
   TestRow = chosen_row;
   TestCandidates.Erase();

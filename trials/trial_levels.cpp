@@ -158,7 +158,7 @@ void RunTrialsOnPosition() {
       // showing them here as well would leave the screen as it is.
       if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(2);
       RunLogicLevelsQuietly();
-      Grid(TestCol, TestRow, kOriginLayer) = kOriginPlaced;
+      Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
         TestCandidates(TestCandidateIndex, 0) = 2;
         CheckSolution();

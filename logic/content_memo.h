@@ -1,0 +1,41 @@
+// What the solving methods worked out from some content (a unit's cells, a
+// digit's places on nine lines), kept by that content: the trials come back
+// to the same few thousand contents over and over, so a method looks here
+// before it works anything out again. A memo of fixed size, one entry a
+// slot: a newer content takes the slot of an older one of the same hash.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qorv::logic {
+
+// The hash of a content, a word at a time: start with a seed and fold in
+// each word.
+constexpr uint64_t HashStep(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x9E3779B97F4A7C15u; }
+
+// Key: the content, with ==. Value: what was worked out from it. 2^kBits slots.
+template <typename Key, typename Value, int kBits>
+class ContentMemo {
+ public:
+  // What was kept for `key` (whose hash is `hash`), or nullptr.
+  const Value* Find(const Key& key, uint64_t hash) const {
+    const Entry& entry = entries_[SlotOf(hash)];
+    return entry.known && entry.key == key ? &entry.value : nullptr;
+  }
+  // Keeps `value` for `key`, in place of what its slot held.
+  void Keep(const Key& key, uint64_t hash, const Value& value) { entries_[SlotOf(hash)] = {true, key, value}; }
+
+ private:
+  struct Entry {
+    bool known = false;
+    Key key{};
+    Value value{};
+  };
+  static constexpr std::size_t SlotOf(uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kBits)); }
+
+  std::array<Entry, std::size_t{1} << kBits> entries_{};
+};
+
+}  // namespace qorv::logic
