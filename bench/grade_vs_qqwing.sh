@@ -91,6 +91,8 @@ row one_given "$one_given_s" "under 5 s"
 echo
 echo "slowest puzzles (processor milliseconds):"
 for set in hardest group_j easy; do
-  sort -t$'\t' -k1,1 -g -r "$work/$set.times" | head -n 3 |
-    awk -F'\t' -v set="$set" '{ printf "  %-10s %9.2f  %s\n", set, 1000 * $1, $2 }'
+  # awk reads to the end: head would close the pipe on sort, and under
+  # pipefail that ends the script with status 141 after the table.
+  sort -t$'\t' -k1,1 -g -r "$work/$set.times" |
+    awk -F'\t' -v set="$set" 'NR <= 3 { printf "  %-10s %9.2f  %s\n", set, 1000 * $1, $2 }'
 done
