@@ -141,6 +141,18 @@ wait_for_screen() {
   fail "the screen did not show what was expected within $3 s"
 }
 
+# Waits up to $2 seconds for the program to have saved the file $1 (there
+# and not empty).
+wait_for_file() {
+  local tenths=$(($2 * 10)) i
+  for ((i = 0; i < tenths; i++)); do
+    [ -s "$1" ] && return 0
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before $1 was saved"
+    sleep 0.1
+  done
+  fail "$1 was not saved within $2 s"
+}
+
 # Palette colours as the program sets them.
 COLOUR_BLUE="0 0 210"       # 1: key letters, titles, frames
 COLOUR_GREEN="0 110 0"      # 2: prompts

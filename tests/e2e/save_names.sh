@@ -9,19 +9,10 @@ mkdir -p "$FOLDER/Sud_Data"
 
 PUZZLE=003020600900305001001806400008102900700000008006708200002609500800203009005010300
 
-# Waits up to $2 seconds for the file $1 to exist.
-wait_for_file() {
-  local tenths=$(($2 * 10)) i
-  for ((i = 0; i < tenths; i++)); do
-    [ -e "$1" ] && return 0
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before $1 was saved"
-    sleep 0.1
-  done
-  fail "$1 was not saved within $2 s"
-}
-
 saved_names() { ls -A "$FOLDER/Sud_Data" | tr '\n' '|'; }
 
+# é is typed below: a key of its own, so that a slow program still reads it.
+"$BUILD_DIR/e2e-xprobe" bind eacute || fail "could not give é a key"
 start_at_menu
 open_key_in
 xdotool type --delay 20 "$PUZZLE"
@@ -43,7 +34,8 @@ done
 sleep 0.5
 [ -z "$(saved_names)" ] || fail "a name of 300 characters left $(saved_names) in Sud_Data"
 
-LC_ALL=C.UTF-8 xdotool type --delay 20 "café"
+xdotool type --delay 20 "caf"
+xdotool key eacute
 xdotool key Return
 wait_for_file "$FOLDER/Sud_Data/café.sud" 10
 sleep 0.5

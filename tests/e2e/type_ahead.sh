@@ -26,17 +26,6 @@ puzzle_file() {
   done
 }
 
-# Waits up to $2 seconds for the file $1 to exist.
-wait_for_file() {
-  local tenths=$(($2 * 10)) i
-  for ((i = 0; i < tenths; i++)); do
-    [ -s "$1" ] && return 0
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before $1 was saved"
-    sleep 0.1
-  done
-  fail "$1 was not saved within $2 s"
-}
-
 # Waits for the save question (the hint above it is green on row 42), then
 # saves the puzzle as $1.sud.
 save_as() {

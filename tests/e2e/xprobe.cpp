@@ -9,6 +9,13 @@
 //       window "Sudoku Qorv" appeared, when it showed the cleared screen and
 //       when it showed the main menu; then closes it and exits with its exit
 //       code. Polls every 2 ms, far finer than screenshots from a script.
+//   e2e-xprobe bind KEYSYM
+//       Gives KEYSYM (e.g. eacute) a keycode of its own for as long as the X
+//       server runs. xdotool types a keysym missing from the keyboard map by
+//       binding it to a spare keycode for a moment and then undoing that; a
+//       program slowed by a busy machine can read the key after the undo and
+//       find no character. Bound before the program starts, the key is an
+//       ordinary key of the map.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <spawn.h>
@@ -114,11 +121,38 @@ int Startup(Display* display, char* program) {
   return (menu_ms && WIFEXITED(status)) ? WEXITSTATUS(status) : 1;
 }
 
+// Binds `name` to the first keycode that has no keysym; false when the name
+// is no keysym or every keycode is taken.
+bool BindKeysym(Display* display, const char* name) {
+  KeySym keysym = XStringToKeysym(name);
+  if (keysym == NoSymbol) return false;
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_keycode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
+  if (map == nullptr) return false;
+  int spare = 0;
+  for (int code = first; code <= last && spare == 0; ++code) {
+    const KeySym* row = map + (code - first) * per_keycode;
+    bool empty = true;
+    for (int i = 0; i < per_keycode; ++i) empty = empty && row[i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  if (spare == 0) return false;
+  // The same keysym unshifted and shifted, as xdotool binds it.
+  KeySym both[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display, spare, 2, both, 1);
+  XSync(display, False);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: e2e-xprobe close WINDOW_ID | e2e-xprobe startup PROGRAM\n");
+    std::fprintf(stderr, "usage: e2e-xprobe close WINDOW_ID | e2e-xprobe startup PROGRAM | e2e-xprobe bind KEYSYM\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -133,6 +167,8 @@ int main(int argc, char** argv) {
     result = (window != 0 && SendDelete(display, window)) ? 0 : 1;
   } else if (command == "startup") {
     result = Startup(display, argv[2]);
+  } else if (command == "bind") {
+    result = BindKeysym(display, argv[2]) ? 0 : 1;
   }
   XCloseDisplay(display);
   return result;
