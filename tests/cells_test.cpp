@@ -12,11 +12,11 @@
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/model_grid.h"
 
 // Every allocation of this test program is counted, so that a test can show
 // that the quiet path of the cell operations allocates nothing.
@@ -40,7 +40,7 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 namespace qorv {
 namespace {
 
-using model_test::EnterPuzzle;
+using model_test::PlaceGivens;
 using model_test::FillSolvedGrid;
 using model_test::GridIsConsistent;
 using Cell = std::pair<int16_t, int16_t>;
@@ -79,7 +79,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
   int sequences = 0;
   for (const auto& puzzle : puzzles) {
     for (int round = 0; round < 20; ++round, ++sequences) {
-      EnterPuzzle(puzzle);
+      PlaceGivens(puzzle);
       ASSERT_TRUE(GridIsConsistent()) << puzzle;
       PauseSetting = pick(2, 10);
       for (int step = 0; step < 40; ++step) {
@@ -137,7 +137,7 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
   }
   for (int16_t pause : {2, 3, 10}) {
     for (const auto& puzzle : puzzles) {
-      EnterPuzzle(puzzle);
+      PlaceGivens(puzzle);
       PauseSetting = pause;
       headless::SetResponder([] { return std::string(); });   // a wait would fail the test
       const long before = allocation_count;
@@ -175,7 +175,7 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
 // follow a write the cell operations did not make: to a flag of the grid, to
 // a flag of the snapshot, and the erase of the grid.
 TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
-  EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
+  PlaceGivens(ReadPuzzles("euler50.txt", 1).at(0));
   PauseSetting = 2;
   int16_t col = 1;
   int16_t row = 1;
@@ -245,7 +245,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
   int repeats = 0;
   int steps = 0;
   for (const auto& puzzle : ReadPuzzles("top95.txt", 30)) {
-    EnterPuzzle(puzzle);
+    PlaceGivens(puzzle);
     PauseSetting = 10;
     for (int step = 0; step < 60; ++step, ++steps) {
       const int16_t col = pick(1, 9);
@@ -301,7 +301,7 @@ TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
   const std::string puzzle = ReadPuzzles("top95.txt", 1).at(0);
   for (const int16_t layer : {kCountLayer, kValueLayer}) {
     SCOPED_TRACE(layer);
-    EnterPuzzle(puzzle);
+    PlaceGivens(puzzle);
     PauseSetting = 2;
     FixCellsWithOneDigitLeft(0);
     ASSERT_EQ(StatusCode, 0);
@@ -351,10 +351,10 @@ TEST_F(CellOperations, QuietMethodsAllocateNothing) {
     }
   };
   headless::SetResponder([] { return std::string(); });   // a wait would fail the test
-  EnterPuzzle(puzzles[0]);
+  PlaceGivens(puzzles[0]);
   solve_quietly();
   for (const auto& puzzle : puzzles) {
-    EnterPuzzle(puzzle);
+    PlaceGivens(puzzle);
     const long before = allocation_count;
     solve_quietly();
     EXPECT_EQ(allocation_count, before) << puzzle;

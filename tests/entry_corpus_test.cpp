@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/entry_sandbox.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
 namespace qorv {

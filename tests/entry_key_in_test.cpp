@@ -2,27 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
+#include "support/grid_text.h"
 
 namespace qorv {
 namespace {
 
 using headless::kBackspace;
 using headless::kEnter;
-
-// The grid's values in reading order, "." for an empty cell.
-std::string GridValues() {
-  std::string text;
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      const int v = Grid(c, r, kValueLayer);
-      text += v > 0 ? static_cast<char>('0' + v) : '.';
-    }
-  }
-  return text;
-}
 
 class KeyInTest : public HeadlessTest {
  protected:
@@ -36,7 +25,7 @@ TEST_F(KeyInTest, DigitsBlanksAndZerosFillTheCellsInReadingOrderUntilF) {
   headless::Type("a,f");                // a and "," ignored; lower-case f finishes
   KeyInPuzzle();
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(GridValues().substr(0, 9), "12..3....");
+  EXPECT_EQ(GridValues('.').substr(0, 9), "12..3....");
   EXPECT_EQ(FilledCount, 3);
   // The candidates are rebuilt from the givens.
   EXPECT_EQ(Grid(9, 1, 1), 0);
@@ -77,8 +66,8 @@ TEST_F(KeyInTest, UndoStepsBackOneCellAndEmptiesIt) {
     for (const std::string& k : c.keys) headless::Type(k);
     KeyInPuzzle();
     EXPECT_EQ(StatusCode, 0);
-    EXPECT_EQ(GridValues().substr(0, 9), c.first_row);
-    EXPECT_EQ(GridValues().substr(9, 9), c.second_row);
+    EXPECT_EQ(GridValues('.').substr(0, 9), c.first_row);
+    EXPECT_EQ(GridValues('.').substr(9, 9), c.second_row);
   }
 }
 
@@ -190,7 +179,7 @@ TEST_F(KeyInTest, KeysTypedAheadOfTheCursorAllReachTheirCells) {
     }
     KeyInPuzzle();
     EXPECT_EQ(StatusCode, 0);
-    EXPECT_EQ(GridValues(), c.values.empty() ? "1" + std::string(80, '.') : c.values);
+    EXPECT_EQ(GridValues('.'), c.values.empty() ? "1" + std::string(80, '.') : c.values);
     EXPECT_EQ(headless::PendingKeys(), 0u);
   }
 }
@@ -214,7 +203,7 @@ TEST_F(KeyInTest, ARefusalDropsTheKeysTypedAheadOfItsMessage) {
   });
   EXPECT_NO_THROW(KeyInPuzzle());
   EXPECT_EQ(waits, 2);
-  EXPECT_EQ(GridValues().substr(0, 9), "523......");
+  EXPECT_EQ(GridValues('.').substr(0, 9), "523......");
 }
 
 // Held keys do not repeat while keying in, whether it finishes or is quit,

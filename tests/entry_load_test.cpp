@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
 #include "model/text.h"
 #include "platform/backend.h"
 #include "support/child_process.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
 namespace qorv {

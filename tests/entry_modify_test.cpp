@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
 namespace qorv {

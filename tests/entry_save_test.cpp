@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/entry_sandbox.h"
 #include "model/positions.h"
 #include "model/text.h"
 #include "support/child_process.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
 namespace qorv {

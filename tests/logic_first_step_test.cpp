@@ -21,10 +21,10 @@
 #include "logic/logic.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/model_grid.h"
 #include "support/solving.h"
 
 namespace qorv {

@@ -19,7 +19,7 @@ namespace qorv {
 namespace {
 
 using solving_test::SetUpScreen;
-using solving_test::EnterPuzzle;
+using solving_test::SetUpSolve;
 
 // Needs guessing beyond the logical methods (group h of the labelled set).
 constexpr std::string_view kBeyondLogicPuzzle =
@@ -54,7 +54,7 @@ class LevelDriverTest : public HeadlessTest {
 };
 
 TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
-  EnterPuzzle(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, 2);
   AnswerStops({});
 
   RunLogicLevels();
@@ -73,7 +73,7 @@ TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
 TEST_F(LevelDriverTest, PausesThreeToFiveRunToLevelEightWithoutAnyWait) {
   for (const int16_t pause : {3, 4, 5}) {
     SCOPED_TRACE(pause);
-    EnterPuzzle(kBeyondLogicPuzzle, pause);
+    SetUpSolve(kBeyondLogicPuzzle, pause);
     headless::SetResponder({});  // any wait throws ScriptExhausted
     RunLogicLevels();
     EXPECT_EQ(StatusCode, 0);
@@ -83,7 +83,7 @@ TEST_F(LevelDriverTest, PausesThreeToFiveRunToLevelEightWithoutAnyWait) {
 }
 
 TEST_F(LevelDriverTest, QAtALevelEndStopQuitsThere) {
-  EnterPuzzle(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, 2);
   AnswerStops({"T", "T", "Q"});
 
   RunLogicLevels();
@@ -94,7 +94,7 @@ TEST_F(LevelDriverTest, QAtALevelEndStopQuitsThere) {
 }
 
 TEST_F(LevelDriverTest, PAtAStopChangesThePauseForTheLevelsAfterIt) {
-  EnterPuzzle(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, 2);
   int menu_answers = 0;
   headless::SetResponder([&]() -> std::string {
     if (AtLevelEndStop()) {
@@ -116,7 +116,7 @@ TEST_F(LevelDriverTest, PAtAStopChangesThePauseForTheLevelsAfterIt) {
 }
 
 TEST_F(LevelDriverTest, QuietReRunFromATrialLevelKeepsItsLevelAndGivesThePauseBack) {
-  EnterPuzzle(kBeyondLogicPuzzle, 3);
+  SetUpSolve(kBeyondLogicPuzzle, 3);
   headless::SetResponder({});
   RunLogicLevels();  // the position the trials would start from
   ASSERT_EQ(StatusCode, 0);

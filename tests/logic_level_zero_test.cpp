@@ -15,29 +15,20 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/grid_text.h"
 #include "support/solving.h"
 
 namespace qorv {
 namespace {
 
 using solving_test::SetUpScreen;
-using solving_test::EnterPuzzle;
+using solving_test::SetUpSolve;
 
 // Group a of the labelled set (singles only), with its solution.
 constexpr std::string_view kSinglesPuzzle =
     ".....62..7..3............4..2....5.....84......1..........251..36.......4......8.";
 constexpr std::string_view kSinglesSolution =
     "158476293746392851293518746824763519579841362631259478987625134365184927412937685";
-
-
-
-std::string GridValues() {
-  std::string values;
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) values += static_cast<char>('0' + Grid(c, r, kValueLayer));
-  }
-  return values;
-}
 
 std::string Trimmed(std::string text) {
   const auto first = text.find_first_not_of(' ');
@@ -82,7 +73,7 @@ TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
   // and box: all three are singles when the pass starts.
   std::string puzzle(kSinglesSolution);
   for (const int index : {0, 40, 80}) puzzle[static_cast<std::size_t>(index)] = '.';
-  EnterPuzzle(puzzle, 1);
+  SetUpSolve(puzzle, 1);
   Waits waits;
   waits.Install();
 
@@ -98,7 +89,7 @@ TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
 }
 
 TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
-  EnterPuzzle(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, 1);
   Waits waits;
   waits.Install();
   RunLogicLevels();
@@ -120,7 +111,7 @@ TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
   EXPECT_GT(counted_at_pause_1, 0);
 
   // At pause 3 nothing waits and the same placements are counted.
-  EnterPuzzle(kSinglesPuzzle, 3);
+  SetUpSolve(kSinglesPuzzle, 3);
   StageCount = 0;
   headless::SetResponder({});
   RunLogicLevels();
@@ -130,7 +121,7 @@ TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
 }
 
 TEST_F(LevelZeroTest, PauseTwoShowsNoStepOfALevelZeroSolve) {
-  EnterPuzzle(kSinglesPuzzle, 2);
+  SetUpSolve(kSinglesPuzzle, 2);
   headless::SetResponder({});  // any wait throws ScriptExhausted
   RunLogicLevels();
   EXPECT_EQ(StatusCode, 0);
@@ -138,7 +129,7 @@ TEST_F(LevelZeroTest, PauseTwoShowsNoStepOfALevelZeroSolve) {
 }
 
 TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
-  EnterPuzzle(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, 1);
   Waits waits;
   waits.special = "Q";
   waits.special_step = "only appears once";
@@ -154,7 +145,7 @@ TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
 }
 
 TEST_F(LevelZeroTest, QAtTheStartStopsAfterTheFirstPass) {
-  EnterPuzzle(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, 1);
   Waits waits;
   waits.answer = "Q";
   waits.Install();
@@ -164,7 +155,7 @@ TEST_F(LevelZeroTest, QAtTheStartStopsAfterTheFirstPass) {
 }
 
 TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
-  EnterPuzzle(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, 1);
   // P at the first step of method 0 opens the pause menu; 3 is chosen there,
   // and from then on nothing may wait (an empty answer fails the test).
   enum class Next { Step, Menu, Nothing } next = Next::Step;
@@ -196,7 +187,7 @@ TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
 // wait before the first pass opens the menu, Q closes it, and the solve goes
 // on to show the cells that pass filled.
 TEST_F(LevelZeroTest, QInThePauseMenuAtTheStartClosesTheMenuAndTheSolveGoesOn) {
-  EnterPuzzle(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, 1);
   std::vector<std::string> waits;
   headless::SetResponder([&waits]() -> std::string {
     const bool menu = headless::TextAt(5, 1, 38) == " Select the 'Pause' interval required ";

@@ -10,10 +10,11 @@
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
+#include "support/data_sets.h"
 #include "support/fixture.h"
-#include "support/labelled.h"
+#include "support/grid_text.h"
+#include "support/model_grid.h"
 #include "support/solving.h"
 
 namespace qorv {
@@ -58,7 +59,7 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
   for (const LabelledPuzzle& entry : ReadLabelledPuzzles()) {
     if (entry.solution_count != 1) continue;
     SCOPED_TRACE(std::string("group ") + entry.group + " puzzle " + entry.puzzle);
-    model_test::EnterPuzzle(entry.puzzle);
+    model_test::PlaceGivens(entry.puzzle);
     FixCellsWithOneDigitLeft(0);
     ASSERT_TRUE(SolutionStillPossible(entry.solution));
     int16_t method = 0;
@@ -86,7 +87,7 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
 std::vector<std::string> TrialPositions() {
   std::vector<std::string> keys;
   for (const std::string& puzzle : ReadPuzzles("top95.txt", 12)) {
-    model_test::EnterPuzzle(puzzle);
+    model_test::PlaceGivens(puzzle);
     FixCellsWithOneDigitLeft(0);
     StoreGridState(StoreMode::Snapshot);
     int tried = 0;

@@ -11,8 +11,9 @@
 #include "logic/logic.h"
 #include "model/state.h"
 #include "platform/headless.h"
+#include "support/data_sets.h"
 #include "support/fixture.h"
-#include "support/labelled.h"
+#include "support/grid_text.h"
 #include "support/solving.h"
 
 namespace qorv {
@@ -82,7 +83,7 @@ class PauseTableTest : public HeadlessTest, public ::testing::WithParamInterface
 TEST_P(PauseTableTest, WaitsForAKeyExactlyWhereThePauseSettingSays) {
   const PauseCase& c = GetParam();
   PauseSetting = 1;  // as the main menu leaves it while the puzzle goes in
-  solving_test::EnterPuzzle(kLevelThreePuzzle, c.pause);
+  solving_test::SetUpSolve(kLevelThreePuzzle, c.pause);
   std::vector<std::string> waits;
   headless::SetResponder([&] {
     waits.push_back(DescribeWait());
@@ -104,7 +105,7 @@ TEST_F(PauseTableTest, ThePauseSettingChangesNoResult) {
   for (const int16_t pause : {0, 1, 2, 3}) {
     SCOPED_TRACE(pause);
     PauseSetting = 1;
-    solving_test::EnterPuzzle(kLevelThreePuzzle, pause);
+    solving_test::SetUpSolve(kLevelThreePuzzle, pause);
     headless::SetResponder([] { return std::string(" "); });
     RunLogicLevels();
     EXPECT_EQ(FilledCount, 81);

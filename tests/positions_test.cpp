@@ -7,15 +7,15 @@
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/model_grid.h"
 
 namespace qorv {
 namespace {
 
-using model_test::EnterPuzzle;
+using model_test::PlaceGivens;
 using model_test::FillSolvedGrid;
 using model_test::GridIsConsistent;
 using model_test::MasksInStep;
@@ -76,7 +76,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
     return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
   };
   for (const auto& puzzle : puzzles) {
-    EnterPuzzle(puzzle);
+    PlaceGivens(puzzle);
     PauseSetting = 10;
     for (int step = 0; step < 60; ++step) {
       const int16_t c = pick(1, 9);
@@ -188,7 +188,7 @@ TEST_F(Positions, KeyOriginsBySourceAndExampleMode) {
 }
 
 TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
-  EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
+  PlaceGivens(ReadPuzzles("euler50.txt", 1).at(0));
   // Every filled cell, and every open cell with one candidate, is written as
   // one digit and comes back as a given; the others come back open.
   std::array<int16_t, 81> expected{};
@@ -234,7 +234,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   EXPECT_EQ(LastPuzzle(4, 4), 9);
 
   const auto puzzle = ReadPuzzles("euler50.txt", 2).at(1);
-  EnterPuzzle(puzzle);
+  PlaceGivens(puzzle);
   const auto expected = Layers(0, 11);
   StoreGridState(StoreMode::LastPuzzle);
   ResetPuzzleState();
@@ -263,7 +263,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
 }
 
 TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
-  EnterPuzzle(ReadPuzzles("euler50.txt", 3).at(2));
+  PlaceGivens(ReadPuzzles("euler50.txt", 3).at(2));
   PauseSetting = 10;
   Grid.SetTested(5, 5, 1);   // an empty cell already tried
   StoreGridState(StoreMode::Snapshot);
@@ -381,7 +381,7 @@ TEST_F(Positions, TheFiftiethSolutionFillsTheStore) {
 }
 
 TEST_F(Positions, OtherSourcesChangeNothing) {
-  EnterPuzzle(ReadPuzzles("euler50.txt", 1).at(0));
+  PlaceGivens(ReadPuzzles("euler50.txt", 1).at(0));
   const auto before = Layers(0, 12);
   for (int16_t source : {-2, 5, 6, 7, 10}) LoadGridState(static_cast<GridSource>(source), 1);
   EXPECT_EQ(Layers(0, 12), before);

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/grid_text.h"
 #include "support/known_puzzles.h"
 #include "support/solving.h"
 #include "support/temp_folder.h"
@@ -169,7 +170,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
         return "2";
       case Next::FirstStop:
         if (!at_stop) break;
-        grid_at_stop = solving_test::GridDigits();
+        grid_at_stop = GridValues();
         level_at_stop = SolveLevel;
         next = Next::StopAfterSave;
         return "S";
@@ -201,7 +202,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtTheOfferOfTheTrials) {
     if (Has(headless::RowText(43), "Show Next or Quit")) return "Q";
     if (!Has(headless::RowText(39), "No solution found in Level 9 tests")) return "";
     if (++offers > 1) return "T";
-    grid_at_offer = solving_test::GridDigits();
+    grid_at_offer = GridValues();
     return "S";
   }, "offer");
 

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/grid_text.h"
 #include "support/solving.h"
 #include "support/temp_folder.h"
 
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-using solving_test::GridDigits;
 
 std::string Givens(std::string_view puzzle) {
   std::string digits(puzzle);
@@ -147,9 +147,9 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
     if (Has(row42, "M to Modify")) {
       switch (stage) {
         case Stage::Solving: return " ";
-        case Stage::Retrieved: retrieved = GridDigits(); return "Q";
-        case Stage::Turned: turned = GridDigits(); return "Q";
-        case Stage::Loaded: loaded = GridDigits(); return "Q";
+        case Stage::Retrieved: retrieved = GridValues(); return "Q";
+        case Stage::Turned: turned = GridValues(); return "Q";
+        case Stage::Loaded: loaded = GridValues(); return "Q";
         default: return "Q";
       }
     }
@@ -159,7 +159,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
       return "P";
     }
     if (Has(screen, "No solution found in Level 9 tests")) {
-      shown_at_offer = GridDigits();
+      shown_at_offer = GridValues();
       filled_at_offer = FilledCount;
       candidates_at_offer = CandidateTotal;
       stage = Stage::Trials;
@@ -169,7 +169,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
     if (stage == Stage::Trials && (Has(status, " Search stopped") || Has(status, " No Solution") ||
                                    Has(status, " No further progress"))) {
       result_line = status.substr(0, std::string_view(ending.result).size());
-      at_result = GridDigits();
+      at_result = GridValues();
       filled_at_result = FilledCount;
       candidates_at_result = CandidateTotal;
       stage = Stage::Saving;

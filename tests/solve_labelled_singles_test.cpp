@@ -10,8 +10,9 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/data_sets.h"
 #include "support/fixture.h"
-#include "support/labelled.h"
+#include "support/grid_text.h"
 #include "support/solving.h"
 #include "trials/trials.h"
 
@@ -28,7 +29,7 @@ TEST_F(LabelledSinglesTest, EveryGroupAPuzzleIsSolvedAtLevelZeroWithTheListedSol
 
   for (const LabelledPuzzle& p : puzzles) {
     SCOPED_TRACE(p.puzzle);
-    solving_test::EnterPuzzle(p.puzzle, 3);
+    solving_test::SetUpSolve(p.puzzle, 3);
     RunLogicLevels();
     ASSERT_EQ(StatusCode, 0);
     ShowSolveOutcome();

@@ -12,11 +12,11 @@
 
 #include "model/cells.h"
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
 #include "support/known_puzzles.h"
+#include "support/model_grid.h"
 #include "support/solving.h"
 #include "support/trial_puzzles.h"
 #include "trials/trials.h"

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "model/state.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
+#include "support/data_sets.h"
 #include "support/fixture.h"
-#include "support/labelled.h"
+#include "support/grid_text.h"
+#include "support/model_grid.h"
 
 namespace qorv {
 namespace {
@@ -67,7 +68,7 @@ class TrialsSolveTest : public HeadlessTest {
   }
 
   void Solve(const std::string& puzzle) {
-    model_test::EnterPuzzle(puzzle);
+    model_test::PlaceGivens(puzzle);
     PauseSetting = 4;
     KeyPressed = " ";  // the key that started the solve at the puzzle prompt
     result_ = 0;

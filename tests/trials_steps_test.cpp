@@ -17,10 +17,10 @@
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
-#include "model_support.h"
 #include "platform/headless.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/model_grid.h"
 #include "support/solving.h"
 #include "support/trial_puzzles.h"
 #include "trials/trials.h"
@@ -416,7 +416,7 @@ TEST_F(PhaseTest, PhaseBPlacesTheValuesEveryTryPlacedOutsideTheTestCellsLines) {
 }
 
 TEST_F(PhaseTest, PhaseCRemovesWhatEveryTryRemovedOutsideTheTestCellsLines) {
-  model_test::EnterPuzzle(std::string(80, '.') + "7");  // I9 filled
+  model_test::PlaceGivens(std::string(80, '.') + "7");  // I9 filled
   SetCandidates("E5", "12");
   SetCandidates("B2", "123");
   Remove(4, At("C2"));
@@ -489,7 +489,7 @@ TEST_P(LevelNineTest, ShowsItsStepsAtPauseThree) {
   StatusCode = 0;
   PauseSetting = 3;
   ResetPuzzleState();
-  tp::EnterPuzzle(c.puzzle);
+  tp::EnterAsLastPuzzle(c.puzzle);
   std::vector<std::string> steps;
   int16_t result = 0;
   bool first_cell_checked = false;
@@ -541,7 +541,7 @@ TEST_F(LevelNineTest, TestsEveryOpenCellOnceBeforeOfferingTheTrials) {
   StatusCode = 0;
   PauseSetting = 4;
   ResetPuzzleState();
-  tp::EnterPuzzle(tp::TwoSolutionPuzzle());
+  tp::EnterAsLastPuzzle(tp::TwoSolutionPuzzle());
   SolveLevel = 9;
   headless::SetResponder([&] {
     EXPECT_TRUE(tp::Has(headless::RowText(39), "No solution found in Level 9 tests"));
@@ -571,7 +571,7 @@ class TrialLevelsTest : public HeadlessTest {
     StatusCode = 0;
     PauseSetting = 4;
     ResetPuzzleState();
-    tp::EnterPuzzle(puzzle);
+    tp::EnterAsLastPuzzle(puzzle);
     SolveLevel = 9;
     KeyPressed = "T";
   }

@@ -8,8 +8,8 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
-#include "model_support.h"
 #include "support/fixture.h"
+#include "support/model_grid.h"
 
 namespace qorv {
 namespace {
@@ -228,7 +228,7 @@ class LeftForms : public UnitWorkTables {
       return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
     };
     for (const auto& puzzle : ReadPuzzles("top95.txt", 12)) {
-      model_test::EnterPuzzle(puzzle);
+      model_test::PlaceGivens(puzzle);
       PauseSetting = 10;
       for (int step = 0; step < 40; ++step) {
         const int16_t c = pick(1, 9);

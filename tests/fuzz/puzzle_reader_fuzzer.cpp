@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/entry_sandbox.h"
+#include "shell/shell.h"
+#include "support/entry_sandbox.h"
+
+// The layers connected as the program connects them at start-up: a load draws
+// each given through the screen's cell display.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  qorv::ConnectLayers();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qorv;

@@ -21,7 +21,9 @@ inline void SetUpScreen() {
 }
 
 // The puzzle's digits (any other character is an empty cell) go in as the
-// key-in enters them.
+// key-in enters them: a clash is refused with its status and tone, and each
+// given is drawn. (support/model_grid.h has PlaceGivens, which sets them
+// straight into the model for the tests of the model alone.)
 inline void EnterGivens(std::string_view puzzle) {
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
@@ -33,21 +35,14 @@ inline void EnterGivens(std::string_view puzzle) {
   FixAllPlacedValues();
 }
 
-inline void EnterPuzzle(std::string_view puzzle, int16_t pause) {
+// A main-menu pass up to the solve: the reset, the givens keyed in, status 0,
+// no level reached yet, and the pause chosen.
+inline void SetUpSolve(std::string_view puzzle, int16_t pause) {
   ResetPuzzleState();
   EnterGivens(puzzle);
   StatusCode = 0;
   SolveLevel = -1;
   PauseSetting = pause;
-}
-
-// The grid's values in reading order, '0' for an empty cell.
-inline std::string GridDigits() {
-  std::string digits;
-  for (int16_t r = 1; r <= 9; ++r) {
-    for (int16_t c = 1; c <= 9; ++c) digits += static_cast<char>('0' + Grid(c, r, kValueLayer));
-  }
-  return digits;
 }
 
 // Runs method 0 to 8 once, as the level driver does: flags cleared first.

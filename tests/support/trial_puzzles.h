@@ -71,7 +71,7 @@ inline void StoreEarlierSolutions(int16_t count) {
 }
 
 // The givens go in as the key-in enters them and become the last puzzle.
-inline void EnterPuzzle(std::string_view puzzle) {
+inline void EnterAsLastPuzzle(std::string_view puzzle) {
   solving_test::EnterGivens(puzzle);
   StoreGridState(StoreMode::LastPuzzle);
 }
@@ -81,7 +81,7 @@ inline void StartPuzzle(std::string_view puzzle, int16_t pause) {
   StatusCode = 0;
   PauseSetting = pause;
   ResetPuzzleState();
-  EnterPuzzle(puzzle);
+  EnterAsLastPuzzle(puzzle);
 }
 
 // What the screen asked at one wait of a solve.

@@ -15,8 +15,9 @@
 namespace qorv::model_test {
 
 // A fresh grid holding `puzzle` as givens with its candidates rebuilt, as the
-// entry routines leave it.
-inline void EnterPuzzle(const std::string& puzzle) {
+// entry routines leave it, the values set straight into the model: no clash
+// check, nothing drawn (support/solving.h enters them as the key-in does).
+inline void PlaceGivens(const std::string& puzzle) {
   ResetPuzzleState();
   for (int16_t n = 0; n < 81; ++n) {
     const char ch = puzzle[static_cast<std::size_t>(n)];

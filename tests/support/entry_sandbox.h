@@ -12,11 +12,12 @@
 #include <string_view>
 
 #include "entry/entry.h"
-#include "support/temp_folder.h"
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
+#include "support/grid_text.h"
+#include "support/temp_folder.h"
 
 namespace qorv::entry_test {
 
@@ -105,14 +106,7 @@ inline std::string GridFault() {
 
 // The last puzzle's givens in reading order, "." for an empty cell.
 inline std::string LastPuzzleText() {
-  std::string text;
-  for (int r = 1; r <= 9; ++r) {
-    for (int c = 1; c <= 9; ++c) {
-      const int v = LastPuzzle(c, r);
-      text += v > 0 ? static_cast<char>('0' + v) : '.';
-    }
-  }
-  return text;
+  return InReadingOrder([](int16_t c, int16_t r) { return LastPuzzle(c, r); }, '.');
 }
 
 // Every text row of the screen, one line each.
