@@ -44,7 +44,7 @@ int main() {
   long long checks = 0;
   for (int round = 0; round < kRounds; ++round) {
     LoadGridState(qorv::GridSource::Snapshot, 0);
-    const int16_t mode = static_cast<int16_t>(round % 2);
+    const auto mode = static_cast<qorv::EliminateMode>(round % 2);
     auto start = Clock::now();
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
@@ -73,7 +73,7 @@ int main() {
     FilledCount = 0;
     auto start = Clock::now();
     for (int16_t r = 1; r <= 9; ++r) {
-      for (int16_t c = 1; c <= 9; ++c) FixCell(c, r, SolvedValue(c, r), 2);
+      for (int16_t c = 1; c <= 9; ++c) FixCell(c, r, SolvedValue(c, r), FixMode::Placed);
     }
     placing += Clock::now() - start;
     placements += 81;

@@ -19,9 +19,6 @@ namespace {
 
 using logic::CellRef;
 
-constexpr int16_t kFixShownStep = 7;
-constexpr int16_t kFixPeersOnly = 9;
-
 // The step's text, e.g. "5 only appears once in row 3"; built in place so
 // that the quiet re-runs of the later levels do not allocate for it.
 void SetStepMessage(int16_t digit, std::string_view unit_text, char unit_name) {
@@ -118,7 +115,7 @@ void StartLevelZero() {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid(c, r, kValueLayer);
-      if (value > 0) FixCell(c, r, value, kFixPeersOnly);
+      if (value > 0) FixCell(c, r, value, FixMode::PeersOnly);
     }
   }
 
@@ -186,7 +183,7 @@ void FindDigitsAppearingOnce() {
 }
 
 void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit) {
-  FixCell(col, row, digit, kFixShownStep);
+  FixCell(col, row, digit, FixMode::ShownStep);
   if (logic::QuitRaisedOrPauseMenu()) return;
   if (SolveLevel == 0) ++StageCount;
   if (FilledCount == 81) return;

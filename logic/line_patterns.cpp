@@ -157,7 +157,7 @@ bool MayFind(const LineFacts& facts, int16_t method) {
   }
 }
 
-void RemoveFromCell(CellRef cell, int16_t digit) { EliminateCandidate(cell.col, cell.row, digit, 0); }
+void RemoveFromCell(CellRef cell, int16_t digit) { EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked); }
 
 // A Skyscraper's two free ends, as cells.
 struct Ends {

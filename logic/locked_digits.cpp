@@ -60,7 +60,7 @@ std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>(
 // hold the digit are visited: removing a candidate that is not there does
 // nothing at all.
 void RemoveLockedCandidate(CellRef cell, int16_t digit) {
-  EliminateCandidate(cell.col, cell.row, digit, 0);
+  EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
   if (EliminationMade == 1) {
     BoxLineChanged = 1;
     EliminationMade = 0;

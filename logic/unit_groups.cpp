@@ -85,7 +85,7 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
     if ((group & Bit(digit)) != 0) continue;
     for (Mask left = places; left != 0; left = WithoutLowest(left)) {
       const CellRef cell = scan.Cell(LowestBit(left));
-      EliminateCandidate(cell.col, cell.row, digit, 2);
+      EliminateCandidate(cell.col, cell.row, digit, EliminateMode::ListAlways);
     }
   }
   if (!TakeRemoval()) return GroupOutcome::NothingRemoved;
@@ -182,7 +182,7 @@ void FindIdenticalGroups(UnitScan& scan) {
         // removed again.
         Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Candidates(cell.col, cell.row);
         for (; common != 0; common &= static_cast<Mask>(common - 1)) {
-          EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), 0);
+          EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), EliminateMode::Marked);
         }
       } else {
         scan.Mark(Bit(place));

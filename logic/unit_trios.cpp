@@ -99,7 +99,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
         if (Contains(digits, digit)) continue;
         for (int16_t position : positions) {
           const CellRef cell = scan.Cell(position);
-          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
         }
       }
     } else {
@@ -108,7 +108,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
         const CellRef cell = scan.Cell(position);
         if (Grid.Value(cell.col, cell.row) != 0) continue;
         for (int16_t digit : digits) {
-          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, 0);
+          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
         }
       }
     }

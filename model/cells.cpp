@@ -45,25 +45,26 @@ void ListStepCell(int16_t col, int16_t row) {
 
 }  // namespace
 
-void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
+void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
+  const int16_t mode = CodeOf(fix_mode);
   if (!IsFixMode(mode) || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
 
   StatusCode = 0;
   EliminationMade = 0;
-  const int16_t peer_mode = mode == 7 ? 0 : 1;
+  const EliminateMode peer_mode = fix_mode == FixMode::ShownStep ? EliminateMode::Marked : EliminateMode::Silent;
 
   // Removals in modes 0 and 1 do nothing where the candidate is not, so
   // only the cells that hold it are visited, in the same order.
-  if (mode != 9) {
+  if (fix_mode != FixMode::PeersOnly) {
     Grid.SetValue(col, row, digit);
     ++FilledCount;
     for (Mask own = Grid.Candidates(col, row); own != 0; own = WithoutLowest(own)) {
-      EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), 1);
+      EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), EliminateMode::Silent);
     }
     Grid.SetOrigin(col, row, mode <= 4 ? mode : kOriginPlaced);
   }
 
-  if (mode != 8) {
+  if (fix_mode != FixMode::KeepPeers) {
     // The row, then the column, then the four box cells in neither line.
     for (Mask at = Grid.Places(UnitKind::Row, row, digit) & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
       EliminateCandidate(static_cast<int16_t>(LowestBit(at)), row, digit, peer_mode);
@@ -82,7 +83,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
     }
   }
 
-  if (mode == 7 && StepsShown()) {
+  if (fix_mode == FixMode::ShownStep && StepsShown()) {
     Display().DrawFrame(col, row, Frame::Blue);
     Display().ShowStep(1);
   }
@@ -104,7 +105,8 @@ void FixCell(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   }
 }
 
-void EliminateCandidate(int16_t col, int16_t row, int16_t digit, int16_t mode) {
+void EliminateCandidate(int16_t col, int16_t row, int16_t digit, EliminateMode eliminate_mode) {
+  const int16_t mode = CodeOf(eliminate_mode);
   if (mode < 0 || mode > 2 || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
 
   const bool removed = Grid.RemoveCandidate(col, row, digit);
@@ -114,15 +116,16 @@ void EliminateCandidate(int16_t col, int16_t row, int16_t digit, int16_t mode) {
   }
   if (!StepsShown()) return;
 
-  if (((removed && mode == 0) || mode == 2) && Grid(col, row, kValueLayer) == 0) {
+  if (((removed && eliminate_mode == EliminateMode::Marked) || eliminate_mode == EliminateMode::ListAlways) &&
+      Grid(col, row, kValueLayer) == 0) {
     ListStepCell(col, row);
   }
-  if (removed && mode != 1) Display().MarkCandidate(col, row, digit, 1);
+  if (removed && eliminate_mode != EliminateMode::Silent) Display().MarkCandidate(col, row, digit, 1);
 }
 
 void FixCellsWithOneDigitLeft(int16_t one_pass) {
   PlacementChanged = 0;
-  const int16_t fix_mode = one_pass == 1 ? 8 : 2;
+  const FixMode fix_mode = one_pass == 1 ? FixMode::KeepPeers : FixMode::Placed;
   int16_t changed = 0;
   bool again = true;
   while (again) {
@@ -174,7 +177,7 @@ void FixAllPlacedValues() {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid(c, r, kValueLayer);
-      if (value > 0) FixCell(c, r, value, 1);
+      if (value > 0) FixCell(c, r, value, FixMode::Given);
     }
   }
   if (PlacementChanged == 1) {

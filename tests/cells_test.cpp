@@ -95,7 +95,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
             if (mode == 9 ? Grid(col, row, kValueLayer) == 0 : Grid(col, row, kValueLayer) != 0) break;
             const int16_t value = mode == 9 ? Grid(col, row, kValueLayer) : digit;
             PlacementChanged = 0;
-            FixCell(col, row, value, mode);
+            FixCell(col, row, value, static_cast<FixMode>(mode));
             ASSERT_EQ(StatusCode, 0);
             ASSERT_EQ(EliminationMade, 0);
             ASSERT_EQ(PlacementChanged, CandidateTotal < before_total ? 1 : 0);
@@ -106,7 +106,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
           case 4: {
             EliminationMade = 0;
             const bool present = grid(col, row, digit) == 1;
-            EliminateCandidate(col, row, digit, pick(0, 2));
+            EliminateCandidate(col, row, digit, static_cast<EliminateMode>(pick(0, 2)));
             ASSERT_EQ(grid(col, row, digit), 0);
             ASSERT_EQ(EliminationMade, present ? 1 : 0);
             ASSERT_EQ(CandidateTotal, before_total - (present ? 1 : 0));
@@ -146,12 +146,12 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
           if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 3) continue;
           int16_t digit = 9;
           while (Grid(c, r, digit) == 0) --digit;
-          EliminateCandidate(c, r, digit, static_cast<int16_t>(c % 3));
+          EliminateCandidate(c, r, digit, static_cast<EliminateMode>(c % 3));
         }
       }
       FixCellsWithOneDigitLeft(1);
       FixCellsWithOneDigitLeft(0);
-      for (int16_t mode : {2, 7, 10}) {
+      for (FixMode mode : {FixMode::Placed, FixMode::ShownStep, FixMode::ChangeList}) {
         for (int16_t n = 0; n < 81; ++n) {
           const auto c = static_cast<int16_t>(n % 9 + 1);
           const auto r = static_cast<int16_t>(n / 9 + 1);
@@ -253,10 +253,10 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
       const int16_t digit = pick(1, 9);
       switch (pick(0, 7)) {
         case 0:
-          if (Grid(col, row, kValueLayer) == 0) FixCell(col, row, digit, pick(0, 1) == 0 ? 2 : 3);
+          if (Grid(col, row, kValueLayer) == 0) FixCell(col, row, digit, pick(0, 1) == 0 ? FixMode::Placed : FixMode::TestDigit);
           break;
         case 1:
-          EliminateCandidate(col, row, digit, 0);
+          EliminateCandidate(col, row, digit, EliminateMode::Marked);
           break;
         case 2:
           FixCellsWithOneDigitLeft(0);
@@ -277,7 +277,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
           break;
         case 6:
           TrialStore1(1) = ComposePositionKey();
-          EliminateCandidate(col, row, digit, 0);
+          EliminateCandidate(col, row, digit, EliminateMode::Marked);
           LoadGridState(GridSource::TrialStore1, 1);
           break;
         default:
@@ -365,7 +365,7 @@ TEST_F(CellOperations, QuietMethodsAllocateNothing) {
 
 TEST_F(CellOperations, PlacingIntoAnOpenCellVisitsItsTwentyPeers) {
   PauseSetting = 2;
-  FixCell(5, 5, 3, 2);
+  FixCell(5, 5, 3, FixMode::Placed);
   EXPECT_EQ(Grid(5, 5, kValueLayer), 3);
   EXPECT_EQ(Grid(5, 5, kOriginLayer), kOriginPlaced);
   EXPECT_EQ(FilledCount, 1);
@@ -397,7 +397,7 @@ TEST_F(CellOperations, ShownPlacementListsPeersInVisitingOrder) {
     if (at_wait.empty()) at_wait = ListedStepCells();
     return std::string(" ");
   });
-  FixCell(5, 5, 3, 7);
+  FixCell(5, 5, 3, FixMode::ShownStep);
   // The step display may empty the list once shown; read it at its key wait then.
   const std::vector<Cell> listed = at_wait.empty() ? ListedStepCells() : at_wait;
   const std::vector<Cell> expected{{1, 5}, {9, 5}, {5, 1}, {5, 9}, {6, 4}, {4, 6}};
@@ -420,7 +420,7 @@ TEST_F(CellOperations, ModeTableOriginsAndPeers) {
     FixAllPlacedValues();
     PauseSetting = 2;
     Grid.SetOrigin(2, 2, 0);
-    FixCell(2, 2, 6, test.mode);
+    FixCell(2, 2, 6, static_cast<FixMode>(test.mode));
     if (test.origin < 0) {
       EXPECT_EQ(Grid(2, 2, kValueLayer), 0);
       EXPECT_EQ(Grid(2, 2, kOriginLayer), 0);
@@ -443,13 +443,13 @@ TEST_F(CellOperations, ModeTableOriginsAndPeers) {
 TEST_F(CellOperations, ModesOutsideTheTablesDoNothing) {
   PauseSetting = 2;
   StatusCode = 55;
-  for (int16_t mode : {0, 4, 5, 6, 11, -1}) FixCell(1, 1, 1, mode);
-  for (int16_t mode : {3, -1, 7}) EliminateCandidate(1, 1, 1, mode);
+  for (int16_t mode : {0, 4, 5, 6, 11, -1}) FixCell(1, 1, 1, static_cast<FixMode>(mode));
+  for (int16_t mode : {3, -1, 7}) EliminateCandidate(1, 1, 1, static_cast<EliminateMode>(mode));
   // Cells and digits outside 1..9 never reach the value or count layers.
-  EliminateCandidate(1, 1, 0, 1);
-  EliminateCandidate(0, 1, 1, 1);
-  EliminateCandidate(1, 1, 10, 1);
-  FixCell(10, 1, 1, 2);
+  EliminateCandidate(1, 1, 0, EliminateMode::Silent);
+  EliminateCandidate(0, 1, 1, EliminateMode::Silent);
+  EliminateCandidate(1, 1, 10, EliminateMode::Silent);
+  FixCell(10, 1, 1, FixMode::Placed);
   EXPECT_EQ(StatusCode, 55);
   EXPECT_EQ(CandidateTotal, 729);
   EXPECT_EQ(FilledCount, 0);
@@ -471,7 +471,7 @@ TEST_F(CellOperations, ExampleModeStopsAfterTheFirstPlacementBelowLevelNine) {
     PauseSetting = 2;
     StepChanged = 1;
     PlacementChanged = 0;
-    FixCell(4, 4, 2, 2);
+    FixCell(4, 4, 2, FixMode::Placed);
     EXPECT_EQ(StatusCode, test.status);
     EXPECT_EQ(StepChanged, test.status == kStatusQuit ? 0 : 1);
     EXPECT_EQ(PlacementChanged, test.placement_changed);
@@ -507,13 +507,13 @@ TEST_F(CellOperations, RemovalsAndTheStepList) {
     ResetPuzzleState();
     FixAllPlacedValues();
     StepCells.Erase();
-    if (test.filled) FixCell(7, 3, 1, 2);
+    if (test.filled) FixCell(7, 3, 1, FixMode::Placed);
     Grid.SetFlag(7, 3, 4, test.present ? 1 : 0);
     if (!test.filled) Grid.SetCount(7, 3, static_cast<int16_t>(test.present ? 9 : 8));
     const int16_t total = CandidateTotal = 100;
     PauseSetting = test.pause;
     EliminationMade = 0;
-    EliminateCandidate(7, 3, 4, test.mode);
+    EliminateCandidate(7, 3, 4, static_cast<EliminateMode>(test.mode));
     EXPECT_EQ(EliminationMade, test.present ? 1 : 0);
     EXPECT_EQ(CandidateTotal, total - (test.present ? 1 : 0));
     EXPECT_EQ(StepCells(0, 0), test.listed);
@@ -526,16 +526,16 @@ TEST_F(CellOperations, RemovalsAndTheStepList) {
 
 TEST_F(CellOperations, StepListHoldsEachCellOnceAndAtMostFifty) {
   PauseSetting = 1;
-  EliminateCandidate(2, 3, 1, 0);
-  EliminateCandidate(2, 3, 2, 0);
-  EliminateCandidate(2, 3, 2, 2);
+  EliminateCandidate(2, 3, 1, EliminateMode::Marked);
+  EliminateCandidate(2, 3, 2, EliminateMode::Marked);
+  EliminateCandidate(2, 3, 2, EliminateMode::ListAlways);
   EXPECT_EQ(ListedStepCells(), (std::vector<Cell>{{2, 3}}));
 
   StepCells.Erase();
   std::vector<Cell> first_fifty;
   for (int16_t r = 1; r <= 9 && first_fifty.size() < 51; ++r) {
     for (int16_t c = 1; c <= 9 && first_fifty.size() < 51; ++c) {
-      EliminateCandidate(c, r, 5, 0);
+      EliminateCandidate(c, r, 5, EliminateMode::Marked);
       first_fifty.emplace_back(c, r);
     }
   }
@@ -551,7 +551,7 @@ TEST_F(CellOperations, StepListHoldsEachCellOnceAndAtMostFifty) {
 // Keeps only `digit` as a candidate of (c, r).
 void LeaveSingle(int16_t c, int16_t r, int16_t digit) {
   for (int16_t k = 1; k <= 9; ++k) {
-    if (k != digit && Grid(c, r, k) == 1) EliminateCandidate(c, r, k, 1);
+    if (k != digit && Grid(c, r, k) == 1) EliminateCandidate(c, r, k, EliminateMode::Silent);
   }
 }
 
@@ -592,7 +592,7 @@ TEST_F(CellOperations, DeadCellStopsTheScanAfterEarlierSingles) {
   PauseSetting = 2;
   LeaveSingle(9, 1, 4);   // before the dead cell in reading order
   LeaveSingle(3, 2, 1);
-  EliminateCandidate(3, 2, 1, 1);   // (3, 2) is dead
+  EliminateCandidate(3, 2, 1, EliminateMode::Silent);   // (3, 2) is dead
   LeaveSingle(8, 7, 2);   // after it
   StatusCode = 0;
   FixCellsWithOneDigitLeft(0);
@@ -749,24 +749,24 @@ TEST_F(CellDrawing, StepsAreShownOnlyAtPauseOneOrLess) {
 
     // A removal by a method is marked in amber; the cell operations' own
     // removals never are.
-    EliminateCandidate(2, 2, 5, 0);
+    EliminateCandidate(2, 2, 5, EliminateMode::Marked);
     EXPECT_EQ(ColourInCell(2, 2, 6) > 0, shown);
-    EliminateCandidate(8, 2, 5, 1);
+    EliminateCandidate(8, 2, 5, EliminateMode::Silent);
     EXPECT_EQ(ColourInCell(8, 2, 6), 0);
 
     // A placement redraws its cell (colour 3, placed by the solver) and the
     // candidate total.
-    FixCell(5, 8, 4, 2);
+    FixCell(5, 8, 4, FixMode::Placed);
     EXPECT_EQ(ColourInCell(5, 8, 3) > 0, shown);
     EXPECT_EQ(headless::RowText(40).find("Possibles:") != std::string::npos, shown);
 
     // A single placed by method 0 is framed, shown and acknowledged.
     StepMessage = "Single";
-    FixCell(9, 9, 1, 7);
+    FixCell(9, 9, 1, FixMode::ShownStep);
     EXPECT_EQ(waits_, shown ? 1 : 0);
 
     // A dead cell gets a red frame.
-    for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(1, 5, k, 1);
+    for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(1, 5, k, EliminateMode::Silent);
     FixCellsWithOneDigitLeft(0);
     EXPECT_EQ(StatusCode, kStatusDeadCell);
     EXPECT_EQ(ColourInCell(1, 5, 4) > 0, shown);

@@ -32,7 +32,7 @@ namespace {
 
 // ---- Layouts: a grid with every candidate, then some of them removed -----
 
-void Remove(int16_t digit, int16_t col, int16_t row) { EliminateCandidate(col, row, digit, 1); }
+void Remove(int16_t digit, int16_t col, int16_t row) { EliminateCandidate(col, row, digit, EliminateMode::Silent); }
 
 bool Listed(const std::vector<int16_t>& places, int16_t place) {
   return std::find(places.begin(), places.end(), place) != places.end();

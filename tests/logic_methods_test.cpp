@@ -97,7 +97,7 @@ std::vector<std::string> TrialPositions() {
       if (std::as_const(Grid)(col, row, kValueLayer) != 0) continue;
       ++tried;
       for (Mask digits = Grid.Candidates(col, row); digits != 0; digits = WithoutLowest(digits)) {
-        FixCell(col, row, static_cast<int16_t>(LowestBit(digits)), 3);
+        FixCell(col, row, static_cast<int16_t>(LowestBit(digits)), FixMode::TestDigit);
         FixCellsWithOneDigitLeft(0);
         keys.push_back(ComposePositionKey());
         StatusCode = 0;

@@ -57,9 +57,9 @@ TEST_F(Positions, KeyFormatOfFilledOpenAndDeadCells) {
   ResetPuzzleState();
   FixAllPlacedValues();
   PauseSetting = 2;
-  FixCell(1, 1, 5, 2);
-  for (int16_t k : {2, 4, 5, 6, 8}) EliminateCandidate(2, 1, k, 1);
-  for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(3, 1, k, 1);
+  FixCell(1, 1, 5, FixMode::Placed);
+  for (int16_t k : {2, 4, 5, 6, 8}) EliminateCandidate(2, 1, k, EliminateMode::Silent);
+  for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(3, 1, k, EliminateMode::Silent);
   const std::string key = ComposePositionKey();
   EXPECT_EQ(key.substr(0, 8), "5,1379,,");
   EXPECT_EQ(std::count(key.begin(), key.end(), ','), 81);
@@ -86,9 +86,9 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
       if (pick(0, 3) == 0 && Grid(c, r, kCountLayer) > 0) {
         int16_t d = 1;
         while (Grid(c, r, d) == 0) ++d;
-        FixCell(c, r, d, 2);
+        FixCell(c, r, d, FixMode::Placed);
       } else if (Grid(c, r, kCountLayer) > 2) {
-        EliminateCandidate(c, r, pick(1, 9), 1);
+        EliminateCandidate(c, r, pick(1, 9), EliminateMode::Silent);
       }
     }
     // Make any single a placed value so that the key is read back exactly.
@@ -97,7 +97,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
         if (Grid(c, r, kValueLayer) == 0 && Grid(c, r, kCountLayer) == 1) {
           int16_t d = 1;
           while (Grid(c, r, d) == 0) ++d;
-          FixCell(c, r, d, 8);
+          FixCell(c, r, d, FixMode::KeepPeers);
         }
       }
     }

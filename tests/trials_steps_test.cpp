@@ -43,7 +43,7 @@ std::string NameOf(int16_t col, int16_t row) {
   return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row);
 }
 
-void Remove(int16_t digit, CellRef cell) { EliminateCandidate(cell.col, cell.row, digit, 1); }
+void Remove(int16_t digit, CellRef cell) { EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Silent); }
 
 // The cell keeps exactly the candidates listed.
 void SetCandidates(std::string_view name, std::string_view digits) {

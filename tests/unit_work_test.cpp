@@ -235,9 +235,9 @@ class LeftForms : public UnitWorkTables {
         const int16_t r = pick(1, 9);
         if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
         if (pick(0, 4) == 0) {
-          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), 2);
+          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), FixMode::Placed);
         } else {
-          EliminateCandidate(c, r, pick(1, 9), 1);
+          EliminateCandidate(c, r, pick(1, 9), EliminateMode::Silent);
         }
       }
       check(pick);

@@ -203,7 +203,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
       const int16_t digit = TestCandidates(k, 1);
       if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
-      EliminateCandidate(TestCol, TestRow, digit, 0);
+      EliminateCandidate(TestCol, TestRow, digit, EliminateMode::Marked);
       PassChanged = 1;
     }
     if (PassChanged == 1) {

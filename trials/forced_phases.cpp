@@ -123,7 +123,7 @@ void PlaceCommonValues() {
       if (InTestLines(col, row)) continue;
       const int16_t value = ForcedChanges(col, row, 0);
       if (value <= 0) continue;
-      FixCell(col, row, value, 2);
+      FixCell(col, row, value, FixMode::Placed);
       if (PauseSetting == pause::kAtLevelNine) {
         DrawFrame(col, row, Frame::Orange);
         NoteForcedValue(col, row, value);
@@ -149,7 +149,7 @@ void RemoveCommonCandidates() {
       if (InTestLines(col, row) || Grid(col, row, kValueLayer) != 0) continue;
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (!Grid.HasCandidate(col, row, digit) || ForcedChanges(col, row, digit) != -1) continue;
-        EliminateCandidate(col, row, digit, 1);
+        EliminateCandidate(col, row, digit, EliminateMode::Silent);
         DrawFrame(col, row, Frame::Orange);
         ListChange(col, row, digit);
       }

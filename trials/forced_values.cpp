@@ -137,9 +137,9 @@ void ApplyChangeList(char mode) {
     const int16_t col = ChangeList(k, 1);
     const int16_t row = ChangeList(k, 2);
     if (code >= 1 && code <= 9) {
-      EliminateCandidate(col, row, code, 1);
+      EliminateCandidate(col, row, code, EliminateMode::Silent);
     } else if (code >= 11 && code <= 19 && Grid(col, row, kValueLayer) == 0) {
-      FixCell(col, row, static_cast<int16_t>(code - 10), 10);
+      FixCell(col, row, static_cast<int16_t>(code - 10), FixMode::ChangeList);
     }
   }
   if (EliminationMade == 1 || PlacementChanged == 1) {

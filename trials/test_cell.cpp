@@ -52,7 +52,7 @@ void FixNextTestCandidate() {
   if (TestCandidateIndex >= TestCandidates(0, 0)) return;
   ++TestCandidateIndex;
   TestDigit = TestCandidates(TestCandidateIndex, 1);
-  FixCell(TestCol, TestRow, TestDigit, 3);
+  FixCell(TestCol, TestRow, TestDigit, FixMode::TestDigit);
   // The trial digit itself is never reported as a change.
   PlacementChanged = 0;
 }

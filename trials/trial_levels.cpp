@@ -193,7 +193,7 @@ void RunTrialsOnPosition() {
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
       const int16_t digit = TestCandidates(k, 1);
       if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
-      EliminateCandidate(TestCol, TestRow, digit, 0);
+      EliminateCandidate(TestCol, TestRow, digit, EliminateMode::Marked);
       if (!Grid.HasCandidate(TestCol, TestRow, digit)) PassChanged = 1;
     }
     if (PassChanged == 1) {
