@@ -166,7 +166,7 @@ void RedrawAfterSave(SaveKind kind) {
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
   if (PuzzleModified == 0) {
     DrawGrid(1, 1, GridDraw::Everything);
-    ShowStatusLines(kind == SaveKind::Puzzle ? 0 : 1);
+    ShowStatusLines(kind == SaveKind::Puzzle ? StatusLinesMode::CandidateTotal : StatusLinesMode::Everything);
   } else {
     DrawGrid(1, 1, GridDraw::ValuesOnly);
   }

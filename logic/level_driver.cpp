@@ -30,7 +30,9 @@ constexpr std::array<void (*)(), 9> kMethods = {
     RunGroupScan5,           RunLineScan6,     RunLineScan7,  RunLineScan8,
 };
 
-int16_t StatusLinesModeForLevel() { return SolveLevel > 9 ? 2 : 1; }
+StatusLinesMode StatusLinesModeForLevel() {
+  return SolveLevel > 9 ? StatusLinesMode::TotalAndLevelTenthFull : StatusLinesMode::Everything;
+}
 
 void RedrawWholeGrid() {
   DrawFrame(1, 1, Frame::EmptyGrid);
@@ -49,7 +51,7 @@ void StopAtLevelEnd() {
   ClearMessage(Clear::Row42);
   ClearMessage(Clear::Row43);
   ShowLevelEndOptions();
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   if (KeyPressed == "Q") {
     StatusCode = kStatusQuit;
     return;
@@ -64,7 +66,7 @@ void StopAtLevelEnd() {
     ClearScreen();
     DrawFrame(1, 1, Frame::EmptyGridWithBar);
     DrawGrid(1, 1, GridDraw::Everything);
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     ClearMessage(Clear::Rows42And43Left);
     ShowLevelEndOptions();
   }
@@ -129,7 +131,7 @@ void RunLogicLevels() {
         ++SolveLevel;
         IterateLevel = SolveLevel;
         StageCount = 0;
-        ShowStatusLines(1);
+        ShowStatusLines(StatusLinesMode::Everything);
       }
     }
 

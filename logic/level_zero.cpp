@@ -91,7 +91,7 @@ void StartLevelZero() {
   SetTextColours(palette::kGreen);
 
   DrawGrid(1, 1, GridDraw::Everything);
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   if (FilledCount == 81) return;
   if (StepsShown()) ShowInstruction(Instruction::PressKeyToContinue);
 
@@ -126,11 +126,11 @@ void StartLevelZero() {
   }
   if (PassChanged == 1) {
     DrawGrid(1, 1, GridDraw::Everything);
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
   }
   SolveLevel = 0;
   PassChanged = 0;
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
 }
 
 void FindDigitsAppearingOnce() {
@@ -138,7 +138,7 @@ void FindDigitsAppearingOnce() {
   if (!AnySingle()) {
     // Nothing to place: UnitWork shows the last places looked at.
     LeaveInUnitWork(left::PlacesColumn{Grid.Places(UnitKind::Box, 9, 9)});
-    if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
+    if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
     return;
   }
 
@@ -179,7 +179,7 @@ void FindDigitsAppearingOnce() {
   }
   LeaveInUnitWork(left::PlacesColumn{last_was_placed ? last_placed : Grid.Places(UnitKind::Box, 9, 9)});
 
-  if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(1);
+  if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
 }
 
 void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit) {

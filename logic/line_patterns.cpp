@@ -391,10 +391,10 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
     }
     BoxWork(0, 0, 12) = digit;
     HighlightPattern(1, line_kind);
-    ShowStep(5);
+    ShowStep(StepMode::OrangeWait);
     if (logic::StopAtExampleStep()) return;
     HighlightPattern(0, line_kind);
-    ShowStep(9);
+    ShowStep(StepMode::ClearOnly);
   }
   StepCells.Erase();
   logic::FollowUpStep(logic::Redraw::UnlessStatus);

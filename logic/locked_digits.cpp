@@ -141,7 +141,7 @@ void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind)
     for (int16_t x = 0; x <= 2; ++x) {
       FrameIfCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(segment_start + x)), digit);
     }
-    ShowStep(1);
+    ShowStep(StepMode::OrangeWaitClear);
   } else {
     StepCells.Erase();
   }
@@ -198,7 +198,7 @@ void EliminateBoxInLine(BoxInView& view, int16_t digit, char line_kind) {
       StepMessage = Number(digit) + " is only in Box " + Number(static_cast<int16_t>(box_place + 1)) +
                     (by_column ? " in Column " + ColumnLetter(grid_line) : " in Row " + Number(grid_line));
       for (int16_t x = 1; x <= 9; ++x) FrameIfCandidate(CellOnLine(line_kind, grid_line, x), digit);
-      ShowStep(1);
+      ShowStep(StepMode::OrangeWaitClear);
     } else {
       StepCells.Erase();
     }
@@ -463,7 +463,7 @@ void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int1
     DrawFrame(cell.col, cell.row, Frame::Blue);
   }
   StepMessage = Number(digit) + " must be inside these boxes.";
-  ShowStep(1);
+  ShowStep(StepMode::OrangeWaitClear);
 }
 
 }  // namespace qorv

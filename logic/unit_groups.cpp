@@ -93,7 +93,7 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
   if (StepsShown()) {
     StepMessage = title;
     for (std::size_t k = 0; k < N; ++k) StepMessage += (k > 0 ? "," : "") + Number(digits[k]);
-    ShowStep(2);
+    ShowStep(StepMode::BlueWaitClear);
     if (StopAtExampleStep()) return GroupOutcome::Return;
   } else {
     StepCells.Erase();
@@ -206,7 +206,7 @@ void FindIdenticalGroups(UnitScan& scan) {
         if (first) StepMessage += CandidateList(cell);
         first = false;
       }
-      ShowStep(1);
+      ShowStep(StepMode::OrangeWaitClear);
       if (StopAtExampleStep()) return;
       for (int16_t place = 1; place <= 9; ++place) {
         if ((scan.marked & Bit(place)) == 0) continue;

@@ -125,11 +125,11 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
       HighlightPattern(1, 'T');
       // A hidden trio loses candidates only in its own, already framed cells.
       if (IterateLevel == 5) StepCells.Erase();
-      ShowStep(5);
+      ShowStep(StepMode::OrangeWait);
       if (StopAtExampleStep()) return;
       HighlightPattern(0, 'T');
       if (StatusCode == kStatusQuit) return;
-      ShowStep(9);
+      ShowStep(StepMode::ClearOnly);
     }
     StepCells.Erase();
     FollowUpStep();

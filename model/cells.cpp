@@ -85,7 +85,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
 
   if (fix_mode == FixMode::ShownStep && StepsShown()) {
     Display().DrawFrame(col, row, Frame::Blue);
-    Display().ShowStep(1);
+    Display().ShowStep(StepMode::OrangeWaitClear);
   }
 
   if (InExampleMode() && SolveLevel <= 8) {
@@ -98,7 +98,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
   if (EliminationMade == 1) {
     if (StepsShown()) {
       Display().DrawGrid(col, row, GridDraw::CellChanged);
-      Display().ShowStatusLines(0);
+      Display().ShowStatusLines(StatusLinesMode::CandidateTotal);
     }
     PlacementChanged = 1;
     EliminationMade = 0;

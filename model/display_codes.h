@@ -129,9 +129,33 @@ enum class GridDraw : int16_t {
   Everything = 9,              // values, candidates and red frames on dead cells
 };
 
+// ---- ShowStatusLines ----------------------------------------------------
+
+// What ShowStatusLines brings up to date.
+enum class StatusLinesMode : int16_t {
+  CandidateTotal = 0,
+  Everything = 1,
+  // As TotalAndLevel; on every tenth trial as Everything, and the caller's
+  // variable holds Everything afterwards.
+  TotalAndLevelTenthFull = 2,
+  TotalAndLevel = 3,           // the candidate total and the level line
+};
+
+// ---- ShowStep -----------------------------------------------------------
+
+// How ShowStep shows the step's cells and message; other values do nothing.
+enum class StepMode : int16_t {
+  OrangeWaitClear = 1,         // orange frames, a wait for a key, then cleared
+  BlueWaitClear = 2,           // the same in blue
+  OrangeWait = 5,              // orange frames and the wait, left standing
+  ClearOnly = 9,
+};
+
 constexpr int16_t CodeOf(Instruction code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Clear code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Frame code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(GridDraw code) { return static_cast<int16_t>(code); }
+constexpr int16_t CodeOf(StatusLinesMode code) { return static_cast<int16_t>(code); }
+constexpr int16_t CodeOf(StepMode code) { return static_cast<int16_t>(code); }
 
 }  // namespace qorv

@@ -228,7 +228,7 @@ void StoreSolution() {
     entry += CharOf(TestCol);
     entry += CharOf(TestRow);
   }
-  Display().ShowStatusLines(1);
+  Display().ShowStatusLines(StatusLinesMode::Everything);
   if (SolutionCount == 50) StatusCode = kStatusFiftySolutions;
 }
 

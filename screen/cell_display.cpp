@@ -12,8 +12,8 @@ class ScreenDisplay final : public CellDisplay {
   void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) override {
     qorv::MarkCandidate(col, row, digit, style);
   }
-  void ShowStep(int16_t mode) override { qorv::ShowStep(mode); }
-  void ShowStatusLines(int16_t mode) override { qorv::ShowStatusLines(mode); }
+  void ShowStep(StepMode mode) override { qorv::ShowStep(mode); }
+  void ShowStatusLines(StatusLinesMode mode) override { qorv::ShowStatusLines(mode); }
   void ShowInstruction(Instruction code) override { qorv::ShowInstruction(code); }
 };
 

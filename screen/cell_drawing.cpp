@@ -162,7 +162,7 @@ void DrawGrid(int16_t col, int16_t row, GridDraw draw) {
     }
   }
   SetTextColours(kTextColour, kStatusGround);
-  if (mode > 2 && draw != GridDraw::ValuesOnly) ShowStatusLines(0);
+  if (mode > 2 && draw != GridDraw::ValuesOnly) ShowStatusLines(StatusLinesMode::CandidateTotal);
 }
 
 void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) {

@@ -23,14 +23,14 @@ void DrawBigDigit(int16_t col, int16_t row, int16_t digit, int16_t colour);
 void DrawAsterisk(int16_t x, int16_t y, int16_t colour);
 void ShowInstruction(Instruction code);
 void ClearMessage(Clear code);
-// `mode` is a StatusLinesMode; mode 2 leaves 1 in the caller's variable on
-// every tenth trial.
-void ShowStatusLines(int16_t& mode);
-inline void ShowStatusLines(int mode_value) {
-  auto mode = static_cast<int16_t>(mode_value);
+// StatusLinesMode::TotalAndLevelTenthFull leaves Everything in the caller's
+// variable on every tenth trial.
+void ShowStatusLines(StatusLinesMode& mode);
+inline void ShowStatusLines(const StatusLinesMode& mode_value) {
+  StatusLinesMode mode = mode_value;
   ShowStatusLines(mode);
 }
-void ShowStep(int16_t mode);          // a StepMode
+void ShowStep(StepMode mode);
 void ShowTitle();
 void ShowStatusMessage();
 

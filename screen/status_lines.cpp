@@ -96,17 +96,17 @@ void ShowFullStatus() {
 
 }  // namespace
 
-void ShowStatusLines(int16_t& mode) {
-  if (mode == 2 && TrialCount % 10 == 0) mode = 1;
+void ShowStatusLines(StatusLinesMode& mode) {
+  if (mode == StatusLinesMode::TotalAndLevelTenthFull && TrialCount % 10 == 0) mode = StatusLinesMode::Everything;
   ShowCandidateTotal();
-  if (mode > 0) ShowLevelLine();
-  if (mode == 1) ShowFullStatus();
+  if (mode != StatusLinesMode::CandidateTotal) ShowLevelLine();
+  if (mode == StatusLinesMode::Everything) ShowFullStatus();
   SetTextColours(kTextColour);
 }
 
-void ShowStep(int16_t mode) {
-  if (mode == 1 || mode == 2 || mode == 5) {
-    const Frame colour = mode == 2 ? Frame::Blue : Frame::Orange;
+void ShowStep(StepMode mode) {
+  if (mode == StepMode::OrangeWaitClear || mode == StepMode::BlueWaitClear || mode == StepMode::OrangeWait) {
+    const Frame colour = mode == StepMode::BlueWaitClear ? Frame::Blue : Frame::Orange;
     for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, Frame::Blue), StepCells(k, 2), colour);
     if (!StepMessage.empty()) {
       At(39, 43);
@@ -114,10 +114,10 @@ void ShowStep(int16_t mode) {
       DrawFrame(0, 0, Frame::Blue);
     }
     if (ExampleMode == "Y") return;
-    if (SolveLevel < 10) ShowStatusLines(1);
+    if (SolveLevel < 10) ShowStatusLines(StatusLinesMode::Everything);
     ShowInstruction(Instruction::PressKeyToContinue);
   }
-  if (mode == 1 || mode == 2 || mode == 9) {
+  if (mode == StepMode::OrangeWaitClear || mode == StepMode::BlueWaitClear || mode == StepMode::ClearOnly) {
     DrawFrame(1, 1, Frame::EraseAllFrames);
     if (!StepMessage.empty()) {
       StepMessage.clear();

@@ -113,7 +113,7 @@ void ShowStatusMessage() {
   SetTextColours(std::nullopt, kStatusGround);
 
   if (StatusCode == kStatusQuit) {
-    if (SolveLevel >= 0) ShowStatusLines(1);
+    if (SolveLevel >= 0) ShowStatusLines(StatusLinesMode::Everything);
     At(39, 45);
     SetTextColours(palette::kRed);
     PutText(message);
@@ -137,7 +137,7 @@ void ShowStatusMessage() {
     ClearMessage(Clear::Row39Left);
   } else {
     ClearMessage(Clear::Row40);
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     if (StatusCode == kStatusFiftySolutions) {
       ClearMessage(Clear::StatusRows);
       ClearMessage(Clear::InstructionRows);

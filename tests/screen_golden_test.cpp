@@ -88,7 +88,7 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
     at_the_wait();
     return std::string("a");
   });
-  ShowStep(5);
+  ShowStep(StepMode::OrangeWait);
 }
 
 TEST_F(HeadlessTest, SolvingScreenMatchesTheReferencePicture) {

@@ -54,7 +54,7 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   IterateLevel = 1;
   PauseSetting = 0;
   CandidateTotal = 123;
-  ShowStatusLines(3);
+  ShowStatusLines(StatusLinesMode::TotalAndLevel);
   ExpectColoured(39, 2, "Solve Level: ", 1);
   ExpectColoured(39, 15, "Three", 4);
   ExpectColoured(39, 21, "Iterate Level: ", 1);
@@ -63,12 +63,12 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   ExpectColoured(40, 25, "Possibles: 123 ", 8);
   
   IterateLevel = 3;   // the level's own method: no name
-  ShowStatusLines(3);
+  ShowStatusLines(StatusLinesMode::TotalAndLevel);
   EXPECT_EQ(TextAt(39, 21, 20), "Iterate Level:      ");
 
   PauseSetting = 1;   // no method line
   FillRows({39});
-  ShowStatusLines(3);
+  ShowStatusLines(StatusLinesMode::TotalAndLevel);
   EXPECT_EQ(TextAt(39, 1, 20), "#Solve Level: Three#");
 }
 
@@ -78,7 +78,7 @@ TEST_F(ScreenStatusTest, LevelNamesFromPrepToFourteen) {
   PauseSetting = 4;
   for (const auto& [level, name] : names) {
     SolveLevel = level;
-    ShowStatusLines(3);
+    ShowStatusLines(StatusLinesMode::TotalAndLevel);
     ExpectColoured(39, 15, name, level < 0 ? 3 : 4);
   }
 }
@@ -87,18 +87,18 @@ TEST_F(ScreenStatusTest, CandidateTotalIsLeftAloneFromPauseFourAndClearedWhenSol
   FillRows({40});
   PauseSetting = 4;
   CandidateTotal = 99;
-  ShowStatusLines(0);
+  ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 25, 16), std::string(16, '#'));
 
   PauseSetting = 1;
   FilledCount = 81;
-  ShowStatusLines(0);
+  ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 24, 18), "#" + std::string(16, ' ') + "#");
 
   FillRows({40});
   FilledCount = 30;
   SolveLevel = 9;   // level 9 counts cell tests there instead
-  ShowStatusLines(0);
+  ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 25, 16), std::string(16, '#'));
 }
 
@@ -107,9 +107,9 @@ TEST_F(ScreenStatusTest, ModeTwoBecomesOneOnEveryTenthTrial) {
   SolveLevel = 11;
   for (auto [trials, expected] : std::vector<std::pair<int32_t, int16_t>>{{20, 1}, {21, 2}, {0, 1}}) {
     TrialCount = trials;
-    int16_t mode = 2;
+    StatusLinesMode mode = StatusLinesMode::TotalAndLevelTenthFull;
     ShowStatusLines(mode);
-    EXPECT_EQ(mode, expected) << trials;
+    EXPECT_EQ(CodeOf(mode), expected) << trials;
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
     FillRows({39, 40});
     SolutionCount = c.solutions;
     TrialCount = c.trials;
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     ExpectColoured(40, 42, c.solution_text, 4);
     EXPECT_EQ(TextAt(40, 56, 26), std::string(26, ' '));
     ExpectColoured(40, 25, c.trial_text, 8);
@@ -136,7 +136,7 @@ TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
   }
   // No trial yet: row 39 is blanked, the level line included.
   TrialCount = 0;
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   EXPECT_EQ(TextAt(39, 2, 80), std::string(80, ' '));
 }
 
@@ -144,13 +144,13 @@ TEST_F(ScreenStatusTest, LevelNineCountsCellTestsAndModeOneOffersPauseAndQuit) {
   SolveLevel = 9;
   TrialCount = 17;
   PauseSetting = 1;
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   ExpectColoured(40, 25, "Cell test 17 ", 8);
   EXPECT_EQ(TextAt(42, 2, 38), "Options: P to reset 'Pause', Q to Quit");
 
   FillRows({40, 42});
   SolveLevel = -1;   // a puzzle not being solved: the options only
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   EXPECT_EQ(TextAt(42, 2, 38), "Options: P to reset 'Pause', Q to Quit");
   ExpectColoured(39, 15, "Prep.", 3);
 }
@@ -184,7 +184,7 @@ TEST_F(ScreenStepTest, ModeOneFramesWaitsAndClears) {
     message_while_waiting = TextAt(39, 43, 14);
     return std::string("q");
   });
-  ShowStep(1);
+  ShowStep(StepMode::OrangeWaitClear);
   EXPECT_EQ(frame_while_waiting, 12);
   EXPECT_EQ(panel_while_waiting, 1);
   EXPECT_EQ(message_while_waiting, "Single 4 in B3");
@@ -203,21 +203,21 @@ TEST_F(ScreenStepTest, ModeTwoFramesInBlue) {
     frame_while_waiting = FramePixel(2, 3);
     return std::string("x");
   });
-  ShowStep(2);
+  ShowStep(StepMode::BlueWaitClear);
   EXPECT_EQ(frame_while_waiting, 1);
   EXPECT_EQ(FramePixel(2, 3), 14);
 }
 
 TEST_F(ScreenStepTest, ModeFiveKeepsEverythingUntilModeNine) {
   headless::SetResponder([] { return std::string("a"); });
-  ShowStep(5);
+  ShowStep(StepMode::OrangeWait);
   EXPECT_EQ(FramePixel(2, 3), 12);
   EXPECT_EQ(PixelAt(330, 610), 1);
   EXPECT_EQ(StepCells(0, 0), 2);
   EXPECT_EQ(StepMessage, "Single 4 in B3");
 
   headless::SetResponder(nullptr);   // mode 9 must not wait
-  ShowStep(9);
+  ShowStep(StepMode::ClearOnly);
   EXPECT_EQ(FramePixel(2, 3), 14);
   EXPECT_EQ(PixelAt(330, 610), 15);
   EXPECT_EQ(StepCells(0, 0), 0);
@@ -226,15 +226,15 @@ TEST_F(ScreenStepTest, ModeFiveKeepsEverythingUntilModeNine) {
 
 TEST_F(ScreenStepTest, ExampleModeShowsWithoutWaitingOrClearing) {
   ExampleMode = "Y";
-  ShowStep(1);   // no responder: a wait would throw
+  ShowStep(StepMode::OrangeWaitClear);   // no responder: a wait would throw
   EXPECT_EQ(FramePixel(7, 8), 12);
   EXPECT_EQ(TextAt(39, 43, 14), "Single 4 in B3");
   EXPECT_EQ(StepCells(0, 0), 2);
 }
 
 TEST_F(ScreenStepTest, OtherModesDoNothing) {
-  ShowStep(3);
-  ShowStep(0);
+  ShowStep(static_cast<StepMode>(3));
+  ShowStep(static_cast<StepMode>(0));
   EXPECT_EQ(FramePixel(2, 3), 14);
   EXPECT_EQ(StepCells(0, 0), 2);
   EXPECT_EQ(StepMessage, "Single 4 in B3");

@@ -56,7 +56,7 @@ void RedrawAfterStep() {
   DrawFrame(0, 0, Frame::ClearInside);
   DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, GridDraw::Everything);
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
 }
 
 void TryEveryCandidate() {

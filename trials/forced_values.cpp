@@ -55,7 +55,7 @@ void RunForcedValuesLevel() {
 
   bool show_status = true;
   for (;;) {
-    if (show_status) ShowStatusLines(1);
+    if (show_status) ShowStatusLines(StatusLinesMode::Everything);
     char phase = 'A';
     ChangeList.Erase();
     ForcedChanges.Erase();
@@ -67,7 +67,7 @@ void RunForcedValuesLevel() {
     ChooseTestCell();
     if (StatusCode == kStatusNoProgress) break;
     ++TrialCount;
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     TestCandidateIndex = 0;
 
     for (;;) {
@@ -111,7 +111,7 @@ void RunForcedValuesLevel() {
   if (StatusCode == kStatusCarryOn) {
     TrialCount = 0;
     ClearMessage(Clear::Row40Left);
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     OfferTrials();
     DrawGrid(1, 1, GridDraw::Everything);
   } else {

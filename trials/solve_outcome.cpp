@@ -96,7 +96,7 @@ void PageThroughSolutions() {
 void ReportTrialSolutions() {
   ClearMessage(Clear::Row40Right);
   ClearMessage(Clear::Rows42And43Left);
-  ShowStatusLines(3);
+  ShowStatusLines(StatusLinesMode::TotalAndLevel);
   if (StatusCode > 0) return;
 
   ClearMessage(Clear::Row39Right);

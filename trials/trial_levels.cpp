@@ -75,7 +75,7 @@ void RunTrialLevels() {
   ShowInstruction(PauseSetting == pause::kAtSolution ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
-  ShowStatusLines(1);
+  ShowStatusLines(StatusLinesMode::Everything);
   if (SearchEnded(level_pause)) return;
   if (TrialStore1Count == 0) {
     TrialSearchState = 0;
@@ -97,7 +97,7 @@ void RunTrialLevels() {
       ++TrialCount;
       LoadGridState(TrialStoreSource(replayed), index);
       RunTrialsOnPosition();
-      ShowStatusLines(2);
+      ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
       if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
@@ -116,7 +116,7 @@ void RunTrialLevels() {
         FinishPauseChosen = 0;
       }
     }
-    ShowStatusLines(1);
+    ShowStatusLines(StatusLinesMode::Everything);
     ShowSolutionsSoFar();
     EraseTrialStore(replayed);
 
@@ -156,7 +156,7 @@ void RunTrialsOnPosition() {
       // From a pause of 4 on, the quiet run below begins by showing these
       // same status lines (nothing in them depends on the pause there), so
       // showing them here as well would leave the screen as it is.
-      if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(2);
+      if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
       RunLogicLevelsQuietly();
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
