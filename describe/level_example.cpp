@@ -19,7 +19,6 @@ namespace {
 constexpr int kCaptionLines = 3;
 
 constexpr int16_t kForcedValuesLevel = 9;
-constexpr int16_t kAmberBox = 1;
 
 // The caption panel below the grid.
 constexpr int16_t kPanelLeft = 4;
@@ -43,7 +42,7 @@ void MarkLockedDigitCells() {
   for (const MarkedCandidate& mark : kLevelOneMarks) {
     MoveTextCursor(mark.text_row, kMarkedTextColumn);
     PutText(std::to_string(kMarkedDigit), true);
-    MarkCandidate(kMarkedColumn, mark.row, kMarkedDigit, kAmberBox);
+    MarkCandidate(kMarkedColumn, mark.row, kMarkedDigit, MarkStyle::Amber);
   }
 }
 

@@ -14,7 +14,7 @@ class CellDisplay {
  public:
   virtual void DrawFrame(int16_t col, int16_t row, Frame code) = 0;
   virtual void DrawGrid(int16_t col, int16_t row, GridDraw mode) = 0;
-  virtual void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) = 0;
+  virtual void MarkCandidate(int16_t col, int16_t row, int16_t digit, MarkStyle style) = 0;
   virtual void ShowStep(StepMode mode) = 0;
   virtual void ShowStatusLines(StatusLinesMode mode) = 0;
   virtual void ShowInstruction(Instruction code) = 0;

@@ -120,7 +120,7 @@ void EliminateCandidate(int16_t col, int16_t row, int16_t digit, EliminateMode e
       Grid(col, row, kValueLayer) == 0) {
     ListStepCell(col, row);
   }
-  if (removed && eliminate_mode != EliminateMode::Silent) Display().MarkCandidate(col, row, digit, 1);
+  if (removed && eliminate_mode != EliminateMode::Silent) Display().MarkCandidate(col, row, digit, MarkStyle::Amber);
 }
 
 void FixCellsWithOneDigitLeft(int16_t one_pass) {

@@ -151,11 +151,22 @@ enum class StepMode : int16_t {
   ClearOnly = 9,
 };
 
+// ---- MarkCandidate ------------------------------------------------------
+
+// The colour of the box around a small candidate digit; any other value
+// paints the box away in the grid's ground.
+enum class MarkStyle : int16_t {
+  Erase = 0,
+  Amber = 1,                   // a candidate being removed
+  Blue = 2,
+};
+
 constexpr int16_t CodeOf(Instruction code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Clear code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(Frame code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(GridDraw code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(StatusLinesMode code) { return static_cast<int16_t>(code); }
 constexpr int16_t CodeOf(StepMode code) { return static_cast<int16_t>(code); }
+constexpr int16_t CodeOf(MarkStyle code) { return static_cast<int16_t>(code); }
 
 }  // namespace qorv

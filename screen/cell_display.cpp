@@ -9,7 +9,7 @@ class ScreenDisplay final : public CellDisplay {
  public:
   void DrawFrame(int16_t col, int16_t row, Frame code) override { qorv::DrawFrame(col, row, code); }
   void DrawGrid(int16_t col, int16_t row, GridDraw mode) override { qorv::DrawGrid(col, row, mode); }
-  void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) override {
+  void MarkCandidate(int16_t col, int16_t row, int16_t digit, MarkStyle style) override {
     qorv::MarkCandidate(col, row, digit, style);
   }
   void ShowStep(StepMode mode) override { qorv::ShowStep(mode); }

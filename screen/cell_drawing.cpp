@@ -165,8 +165,8 @@ void DrawGrid(int16_t col, int16_t row, GridDraw draw) {
   if (mode > 2 && draw != GridDraw::ValuesOnly) ShowStatusLines(StatusLinesMode::CandidateTotal);
 }
 
-void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style) {
-  const int16_t colour = style == 1 ? palette::kAmber : style == 2 ? palette::kBlue : kGroundColour;
+void MarkCandidate(int16_t col, int16_t row, int16_t digit, MarkStyle style) {
+  const int16_t colour = style == MarkStyle::Amber ? palette::kAmber : style == MarkStyle::Blue ? palette::kBlue : kGroundColour;
   const int m = (digit - 1) % 3;
   const int q = (digit - 1) / 3;
   const int x0 = GridLeft + FontWidth + CellWidth * (col - 1) + 2;

@@ -18,7 +18,7 @@ inline void DrawFrame(int16_t col, int16_t row, const Frame& code_value) {
   DrawFrame(col, row, code);
 }
 void DrawGrid(int16_t col, int16_t row, GridDraw mode);
-void MarkCandidate(int16_t col, int16_t row, int16_t digit, int16_t style);
+void MarkCandidate(int16_t col, int16_t row, int16_t digit, MarkStyle style);
 void DrawBigDigit(int16_t col, int16_t row, int16_t digit, int16_t colour);
 void DrawAsterisk(int16_t x, int16_t y, int16_t colour);
 void ShowInstruction(Instruction code);

@@ -333,7 +333,7 @@ TEST_F(ScreenCellsTest, MarkCandidateBoxesSurroundTheDigit) {
   const auto digit_pixels = Capture(digit);
   const auto before = Capture({40, 30, 95, 80});
 
-  MarkCandidate(1, 1, 5, 1);
+  MarkCandidate(1, 1, 5, MarkStyle::Amber);
   // Inner box (62, 47)-(75, 62), outer box (61, 46)-(76, 63), amber.
   for (auto [x, y] : std::vector<std::pair<int, int>>{{62, 47}, {75, 62}, {62, 55}, {70, 47}, {61, 46}, {76, 63}, {61, 55}, {76, 50}}) {
     EXPECT_EQ(PixelAt(x, y), 6) << x << "," << y;
@@ -343,13 +343,13 @@ TEST_F(ScreenCellsTest, MarkCandidateBoxesSurroundTheDigit) {
   EXPECT_EQ(CountColour({40, 30, 95, 80}, 6), 2 * (14 + 16) - 4 + 2 * (16 + 18) - 4);
   EXPECT_EQ(Capture(digit), digit_pixels);
 
-  MarkCandidate(1, 1, 5, 2);
+  MarkCandidate(1, 1, 5, MarkStyle::Blue);
   EXPECT_EQ(PixelAt(61, 46), 1);
-  MarkCandidate(1, 1, 5, 0);
+  MarkCandidate(1, 1, 5, MarkStyle::Erase);
   EXPECT_EQ(Capture({40, 30, 95, 80}), before);
 
   // Digit 9 of I9: the bottom right corner of the block.
-  MarkCandidate(9, 9, 9, 1);
+  MarkCandidate(9, 9, 9, MarkStyle::Amber);
   const int x1 = 36 + 8 + 8 * 64 + 2 + 32;
   const int y1 = 22 + 16 + 8 * 64 - 7 + 32;
   EXPECT_EQ(PixelAt(x1, y1), 6);

@@ -74,7 +74,7 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
   DrawFrame(6, 3, Frame::Blue);
   for (int16_t d = 1; d <= 9; ++d) {
     if (Grid(4, 2, d) == 1) {
-      MarkCandidate(4, 2, d, 1);
+      MarkCandidate(4, 2, d, MarkStyle::Amber);
       break;
     }
   }

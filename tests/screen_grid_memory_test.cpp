@@ -94,7 +94,7 @@ std::vector<Seen> RunSequence(unsigned seed, bool in_full) {
         DrawFrame(1, 1, pick(0, 5) == 0 ? Frame::EmptyGridWithBar : Frame::EmptyGrid);
         break;
       case 8:
-        MarkCandidate(c, r, static_cast<int16_t>(pick(1, 9)), static_cast<int16_t>(pick(1, 3)));
+        MarkCandidate(c, r, static_cast<int16_t>(pick(1, 9)), static_cast<MarkStyle>(pick(1, 3)));
         break;
       case 9:
         DrawBigDigit(c, r, static_cast<int16_t>(pick(1, 9)), static_cast<int16_t>(pick(2, 4)));
@@ -161,7 +161,7 @@ TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
   const Case cases[] = {
       {"a digit drawn where a clearing was left out",
        {grid(8), [] { DrawFrame(5, 5, Frame::Erase); }, grid(8), [] { DrawBigDigit(5, 5, 3, 2); }, grid(8)}},
-      {"a candidate marked in a cell drawn before", {grid(9), [] { MarkCandidate(5, 5, 3, 1); }, grid(9)}},
+      {"a candidate marked in a cell drawn before", {grid(9), [] { MarkCandidate(5, 5, 3, MarkStyle::Amber); }, grid(9)}},
       {"text printed over a cell", {grid(9), [] {
          MoveTextCursor(19, 37);
          PutText("xyz");

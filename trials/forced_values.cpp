@@ -128,7 +128,7 @@ void ApplyChangeList(char mode) {
   if (mode == 'P') {
     for (int16_t k = 1; k <= count; ++k) {
       const int16_t code = ChangeList(k, 0);
-      if (code < 10) MarkCandidate(ChangeList(k, 1), ChangeList(k, 2), code, 1);
+      if (code < 10) MarkCandidate(ChangeList(k, 1), ChangeList(k, 2), code, MarkStyle::Amber);
     }
     return;
   }
