@@ -19,7 +19,15 @@ enum class SaveKind : int16_t {
 };
 
 void SavePuzzleFile(SaveKind kind);
-void CheckFileAccess(int16_t mode);     // a FileCheckMode
+// What CheckFileAccess makes sure of before a file is read or written.
+enum class FileCheckMode : int16_t {
+  FolderForLoad = 1,   // the files folder exists, before the load dialog
+  FolderForSave = 2,   // the same before a save; the folder may be created
+  FileToLoad = 3,      // the typed name is an existing file
+  FileToSave = 4,      // the typed name is no file yet, or may be overwritten
+};
+
+void CheckFileAccess(FileCheckMode mode);
 void SavePositionAsExample();
 
 }  // namespace qorv

@@ -106,7 +106,7 @@ bool ChooseAndOpenFile() {
     }
     const std::string kept_name = PuzzleFileName;
     PuzzleFileName = entry::WithExtension(typed, "sud");
-    CheckFileAccess(3);
+    CheckFileAccess(FileCheckMode::FileToLoad);
     if (StatusCode != 0) {
       PuzzleFileName = kept_name;
       StatusCode = 0;
@@ -171,7 +171,7 @@ void LoadPuzzleFile() {
   SetTextColours(kTextColour);
   EndLine();
 
-  CheckFileAccess(1);
+  CheckFileAccess(FileCheckMode::FolderForLoad);
   if (StatusCode == kStatusDialogStopped) return;
 
   EndLine();

@@ -135,7 +135,7 @@ bool WriteSaveFile(SaveKind kind, const std::string& path) {
 void AskForSaveName(const std::string& extension, const std::string& name_before) {
   do {
     StatusCode = 0;
-    CheckFileAccess(2);
+    CheckFileAccess(FileCheckMode::FolderForSave);
     if (StatusCode == kStatusDialogStopped) break;
 
     PutColoured("Name of the " + ToUpperCase(extension) + " file to save?  (.", kTextColour);
@@ -155,7 +155,7 @@ void AskForSaveName(const std::string& extension, const std::string& name_before
       break;
     }
     PuzzleFileName = entry::WithExtension(typed, extension);
-    CheckFileAccess(4);
+    CheckFileAccess(FileCheckMode::FileToSave);
     if (StatusCode == kStatusDialogStopped) PuzzleFileName = name_before;
     EndLine();
   } while (StatusCode != 0);
@@ -227,9 +227,9 @@ void SavePuzzleFile(SaveKind kind) {
   if (kind != SaveKind::Solutions) RedrawAfterSave(kind);
 }
 
-void CheckFileAccess(int16_t mode) {
+void CheckFileAccess(FileCheckMode mode) {
   StatusCode = 0;
-  if (mode == 1 || mode == 2) {
+  if (mode == FileCheckMode::FolderForLoad || mode == FileCheckMode::FolderForSave) {
     if (PathIsFolder(FilesFolder) == -1) return;
     SetTextColours(palette::kRed);
     EndLine();
@@ -237,7 +237,7 @@ void CheckFileAccess(int16_t mode) {
     PutColoured(FilesFolder, palette::kBlue);
     PutColoured(" does not exist.", palette::kRed);
     SetTextColours(kTextColour);
-    if (mode == 1) {
+    if (mode == FileCheckMode::FolderForLoad) {
       PutText("  Key in and Save a new puzzle to create it.");
       StatusCode = kStatusDialogStopped;
       ShowInstruction(Instruction::PressKeyToContinue);
@@ -262,12 +262,12 @@ void CheckFileAccess(int16_t mode) {
     }
     return;
   }
-  if (mode != 3 && mode != 4) return;
+  if (mode != FileCheckMode::FileToLoad && mode != FileCheckMode::FileToSave) return;
 
   const std::string path = entry::PathInFilesFolder(PuzzleFileName);
   std::string refusal =
-      entry::RefusalOfName(PuzzleFileName, mode == 4 ? entry::NameUse::Save : entry::NameUse::Load);
-  if (refusal.empty() && mode == 4) {
+      entry::RefusalOfName(PuzzleFileName, mode == FileCheckMode::FileToSave ? entry::NameUse::Save : entry::NameUse::Load);
+  if (refusal.empty() && mode == FileCheckMode::FileToSave) {
     if (PathIsLink(path) == -1) {
       refusal = entry::kNameIsALinkText;
     } else if (PathIsFolder(path) == -1) {
@@ -288,7 +288,7 @@ void CheckFileAccess(int16_t mode) {
     return;
   }
   bool exists = PathIsFile(path) == -1;
-  if (!exists && mode == 3) {
+  if (!exists && mode == FileCheckMode::FileToLoad) {
     // A name typed in another case finds its file, as names match in the
     // listing and on the desktop the program comes from.
     std::string found = FileNameIgnoringCase(FilesFolder, PuzzleFileName);
@@ -297,13 +297,13 @@ void CheckFileAccess(int16_t mode) {
       exists = true;
     }
   }
-  if (exists && mode == 4) {
+  if (exists && mode == FileCheckMode::FileToSave) {
     EndLine();
     PutText("File already exists.  Overwrite it? ");
     ShowInstruction(Instruction::YesOrNo);
     EndLine();
     if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
-  } else if (!exists && mode == 3) {
+  } else if (!exists && mode == FileCheckMode::FileToLoad) {
     SetTextColours(palette::kRed);
     EndLine();
     PutText(" File ");
