@@ -107,7 +107,7 @@ void ShowStatusLines(StatusLinesMode& mode) {
 void ShowStep(StepMode mode) {
   if (mode == StepMode::OrangeWaitClear || mode == StepMode::BlueWaitClear || mode == StepMode::OrangeWait) {
     const Frame colour = mode == StepMode::BlueWaitClear ? Frame::Blue : Frame::Orange;
-    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, Frame::Blue), StepCells(k, 2), colour);
+    for (int k = 1; k <= StepCells(0, 0); ++k) DrawFrame(StepCells(k, 1), StepCells(k, 2), colour);
     if (!StepMessage.empty()) {
       At(39, 43);
       PutText(StepMessage);
