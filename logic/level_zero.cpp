@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "model/cells.h"
@@ -67,6 +68,14 @@ bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
   const bool single = SinglesOf(places) != 0;
   if (!single) without_single[static_cast<std::size_t>(UnitNumber(kind, unit))] = Grid.UnitStamp(UnitNumber(kind, unit));
   return single;
+}
+
+// The digits from `from` on that the scan looks at in a unit: all of them,
+// or with the shortcuts only those with a single place, the only ones that
+// are placed.
+Mask DigitsToLookAt(UnitKind kind, int unit, int from) {
+  if (logic::QuietShortcuts) return SinglesOf(Grid.PlacesByDigit(kind, unit), from);
+  return static_cast<Mask>(0x3FE & ~(Bit(from) - 1));
 }
 
 // Whether any digit has exactly one place in any unit.
@@ -135,7 +144,7 @@ void StartLevelZero() {
 
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
-  if (!AnySingle()) {
+  if (logic::QuietShortcuts && !AnySingle()) {
     // Nothing to place: UnitWork shows the last places looked at.
     LeaveInUnitWork(left::PlacesColumn{Grid.Places(UnitKind::Box, 9, 9)});
     if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
@@ -160,20 +169,22 @@ void FindDigitsAppearingOnce() {
   bool last_was_placed = false;
   for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
-      if (!MayHoldSingle(scan.kind, unit)) continue;
-      for (Mask singles = SinglesOf(Grid.PlacesByDigit(scan.kind, unit)); singles != 0;) {
-        const auto d = static_cast<int16_t>(LowestBit(singles));
+      if (logic::QuietShortcuts && !MayHoldSingle(scan.kind, unit)) continue;
+      for (Mask looked = DigitsToLookAt(scan.kind, unit, 1); looked != 0;) {
+        const auto d = static_cast<int16_t>(LowestBit(looked));
         const Mask at = Grid.Places(scan.kind, unit, d);
         LeaveInUnitWork(left::PlacesColumn{at});
         last_placed = at;
         last_was_placed = scan.kind == UnitKind::Box && unit == 9 && d == 9;
-        const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
-                               : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
-                                                               : char{0};
-        SetStepMessage(d, scan.text, unit_name);
-        if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
-        // The unit's digits after d as they are now, after the placement.
-        singles = SinglesOf(Grid.PlacesByDigit(scan.kind, unit), d + 1);
+        if (SingleBit(at)) {
+          const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
+                                 : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
+                                                                 : char{0};
+          SetStepMessage(d, scan.text, unit_name);
+          if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
+        }
+        // The unit's digits after d as they are now, after a placement.
+        looked = DigitsToLookAt(scan.kind, unit, d + 1);
       }
     }
   }

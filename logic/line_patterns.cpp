@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "logic/bookkeeping.h"
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
@@ -255,7 +256,7 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
 // The search on one digit's lines; in quiet mode, where it removes nothing,
 // done again from what it did the last time the same places came by.
 void FindLinePattern(LineScan& scan, int16_t method) {
-  const bool quiet = !StepsShown() && IterateLevel == method;
+  const bool quiet = !StepsShown() && IterateLevel == method && logic::QuietShortcuts;
   const SearchKey key{{scan.places}, method, scan.line_kind};
   const uint64_t hash = quiet ? HashOf(key) : 0;
   if (quiet) {
@@ -408,7 +409,7 @@ void ScanLinesForPatterns(int16_t method) {
     for (char line_kind : {'C', 'R'}) {
       const LineFacts& facts = FactsOfLines(digit, line_kind);
       scan.List(digit, line_kind, facts);
-      if (MayFind(facts, method)) {
+      if (MayFind(facts, method) || !logic::QuietShortcuts) {
         FindLinePattern(scan, method);
       } else {
         // What the search comes to where it cannot find a pattern: no change

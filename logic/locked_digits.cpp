@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "model/cells.h"
@@ -323,7 +324,7 @@ void EliminateTwoBoxesInLines(uint32_t box_places, int16_t digit, char line_kind
 void FindLockedDigits() {
   StageCount = 1;
 
-  if (!StepsShown() && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked()) {
+  if (!StepsShown() && logic::QuietShortcuts && !KeyMayAct() && StepChanged == 0 && PassChanged == 0 && NothingLocked()) {
     // What the three stages come to when none of them finds anything: every
     // find starts with no change recorded, stage 2 begins by erasing the step
     // cells and leaves the last box's copy and stage 3 the last digit's rows.
@@ -340,7 +341,7 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('R', row, digit);
       if (position == 0) continue;
-      if (!StepsShown() && OffLineInBox('R', row, position, digit) == 0) {
+      if (!StepsShown() && logic::QuietShortcuts && OffLineInBox('R', row, position, digit) == 0) {
         // A find with nothing to remove, shown or asked comes to this.
         StartLockedFind();
         StepCells.Erase();
@@ -361,7 +362,7 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('C', col, digit);
       if (position == 0) continue;
-      if (!StepsShown() && OffLineInBox('C', col, position, digit) == 0) {
+      if (!StepsShown() && logic::QuietShortcuts && OffLineInBox('C', col, position, digit) == 0) {
         StartLockedFind();
         StepCells.Erase();
       } else {
@@ -396,7 +397,7 @@ void FindLockedDigits() {
       const Mask box_places = view.places[digit] & 0x3FFu;
       one_line = one_line || kOnlyGroup[kBoxColumnsHeld[box_places]] != 0 || kOnlyGroup[kSegmentsHeld[box_places]] != 0;
     }
-    if (!one_line && !KeyMayAct()) {
+    if (!one_line && !KeyMayAct() && logic::QuietShortcuts) {
       StartLockedFind();
       continue;
     }
@@ -404,7 +405,7 @@ void FindLockedDigits() {
       const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
       for (char line_kind : {'C', 'R'}) {
         // Only a digit that keeps to one line of the box can be a find.
-        if (kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]] != 0) {
+        if (kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]] != 0 || !logic::QuietShortcuts) {
           EliminateBoxInLine(view, digit, line_kind);
         } else {
           StartLockedFind();

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "logic/unit_scan.h"
@@ -145,7 +146,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       }
     }
   }
-  if (facts.alike_cells == Maybe::No) {
+  if (facts.alike_cells == Maybe::No && QuietShortcuts) {
     // Matches without a group: only their marks.
     scan.Mark(facts.alike_cell_marks);
     return;
@@ -227,7 +228,7 @@ void FindHiddenGroups(UnitScan& scan) {
     facts.alike_digits = MaybeOf(AnyTwoDigitsAlike(places));
     facts.learned = true;
   }
-  if (facts.alike_digits == Maybe::No) return;
+  if (facts.alike_digits == Maybe::No && QuietShortcuts) return;
   for (int16_t first = 1; first <= 8; ++first) {
     const Mask at = places[static_cast<std::size_t>(first)];
     const int count = BitCount(at);

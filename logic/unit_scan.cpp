@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "logic/bookkeeping.h"
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
@@ -164,7 +165,7 @@ void UnitScan::LeaveMatch(const TripleMatch& match) {
 
 inline void UnitScan::Run(int16_t method) {
   const QuietOutcome& known = facts_->QuietOf(method);
-  if (!known.known || StepsShown()) {
+  if (!known.known || StepsShown() || !QuietShortcuts) {
     Search(method);
     return;
   }
@@ -197,7 +198,7 @@ inline void UnitScan::Run(int16_t method) {
     default:
       break;
   }
-  if (StepsShown() || Grid.Version() != version || !keepable_) return;
+  if (StepsShown() || !QuietShortcuts || Grid.Version() != version || !keepable_) return;
   outcome_.known = true;
   outcome_.blanked = blanked;
   outcome_.flipped = flipped;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "logic/unit_scan.h"
@@ -72,7 +73,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     ListTrioEntries(counts, by_entry, method, listed, possible);
     facts.learned = true;
   }
-  if (possible == Maybe::No) {
+  if (possible == Maybe::No && QuietShortcuts) {
     // Every search from a listed entry finds nothing and uses no entry.
     scan.EraseStepCells();
     if ((listed & kBases) != 0) scan.LeaveMatch(TripleMatch{});

@@ -2,10 +2,12 @@
 // solution possible, and each method must find its own pattern.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "model/cells.h"
 #include "model/positions.h"
@@ -137,6 +139,25 @@ std::string WhatIsLeft() {
   return left;
 }
 
+// A trial position loaded and everything a method leaves cleared, for a
+// quiet call of `method` as the driver makes it.
+void StartQuietCall(const std::string& position, int16_t method) {
+  StepMessage = position;
+  LoadGridState(GridSource::StepMessage, 0);
+  UnitWork.Erase();
+  SetTable.Erase();
+  BoxWork.Erase();
+  UnitPatterns.Erase();
+  StepCells.Erase();
+  StatusCode = 0;
+  EliminationMade = FollowUpChanged = BoxLineChanged = PlacementChanged = StageCount = 0;
+  StepChanged = PassChanged = 0;
+  UnitName.clear();
+  SkyscraperDirection.clear();
+  PauseSetting = 10;
+  IterateLevel = method;
+}
+
 // The quiet methods keep what they found out about units and lines and
 // reuse it wherever the same content comes back, in another position or
 // another unit: each must leave exactly the same on a position whether it
@@ -150,18 +171,7 @@ TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
     for (std::size_t n = 0; n < positions.size(); ++n) {
       const std::size_t position = backwards ? positions.size() - 1 - n : n;
       for (int16_t method = 0; method <= 8; ++method) {
-        StepMessage = positions[position];
-        LoadGridState(GridSource::StepMessage, 0);
-        UnitWork.Erase();
-        SetTable.Erase();
-        BoxWork.Erase();
-        UnitPatterns.Erase();
-        StepCells.Erase();
-        StatusCode = 0;
-        EliminationMade = FollowUpChanged = BoxLineChanged = PlacementChanged = StageCount = 0;
-        UnitName.clear();
-        SkyscraperDirection.clear();
-        PauseSetting = 10;
+        StartQuietCall(positions[position], method);
         RunMethod(method);
         left[9 * position + static_cast<std::size_t>(method)] = WhatIsLeft();
       }
@@ -173,6 +183,84 @@ TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
   for (std::size_t k = 0; k < first.size(); ++k) {
     ASSERT_TRUE(first[k] == again[k]) << "method " << k % 9 << " on " << positions[k / 9];
   }
+}
+
+// Positions along quiet climbs of the methods through labelled puzzles of
+// every group, to the end of logic: late positions, where little is left to
+// find and the shortcuts that skip a whole search are taken.
+std::vector<std::string> ClimbPositions() {
+  std::vector<std::string> keys;
+  for (char group = 'a'; group <= 'j'; ++group) {
+    const std::vector<LabelledPuzzle> entries = ReadLabelledPuzzles(group);
+    for (std::size_t n = 0; n < 5; ++n) {
+      model_test::PlaceGivens(entries[n].puzzle);
+      FixCellsWithOneDigitLeft(0);
+      int16_t method = 0;
+      for (int calls = 0; method <= 8 && FilledCount < 81 && StatusCode == 0 && calls < 400; ++calls) {
+        if (calls % 3 == 0) keys.push_back(ComposePositionKey());
+        PassChanged = 0;
+        RunMethod(method);
+        method = PassChanged == 1 ? 0 : static_cast<int16_t>(method + 1);
+      }
+      StatusCode = 0;
+    }
+  }
+  return keys;
+}
+
+// What an earlier call may have left: every table and the step cells
+// holding something a method call must either keep or overwrite.
+void FillWithLeftovers() {
+  for (int16_t e = 0; e <= 9; ++e) {
+    for (int16_t s = 0; s <= 3; ++s) {
+      UnitWork(e, s) = static_cast<int16_t>(-10 - e);
+      SetTable(e, s) = static_cast<int16_t>(-20 - s);
+    }
+    UnitPatterns(e) = "left";
+  }
+  for (int16_t x = 0; x <= 3; ++x) {
+    for (int16_t y = 0; y <= 3; ++y) {
+      for (int16_t item = 0; item <= 14; ++item) BoxWork(x, y, item) = static_cast<int16_t>(-30 - item);
+    }
+  }
+  StepCells(0, 0) = 2;
+  StepCells(1, 1) = StepCells(1, 2) = 4;
+  StepCells(2, 1) = StepCells(2, 2) = 6;
+}
+
+// A quiet method skips what it knows cannot find anything, or replays what
+// it did on the same content before; it must leave exactly what its full
+// search leaves, work tables and step cells included. Each call is made with
+// the shortcuts off, then twice with them on (the second call finds its own
+// outcome remembered), from the same leftovers.
+TEST_F(LogicMethodsTest, AShortcutLeavesWhatTheFullSearchLeaves) {
+  std::vector<std::string> positions = TrialPositions();
+  const std::vector<std::string> late = ClimbPositions();
+  ASSERT_GE(late.size(), 250u);
+  positions.insert(positions.end(), late.begin(), late.end());
+  SolveLevel = 11;
+  struct Restore {
+    ~Restore() { logic::QuietShortcuts = true; }
+  } restore;
+  std::array<int, 9> changed{};   // calls that changed the grid, by method
+  for (const std::string& position : positions) {
+    for (int16_t method = 0; method <= 8; ++method) {
+      std::array<std::string, 3> left;
+      for (std::size_t run = 0; run < left.size(); ++run) {
+        logic::QuietShortcuts = run > 0;
+        StartQuietCall(position, method);
+        FillWithLeftovers();
+        RunMethod(method);
+        left[run] = WhatIsLeft();
+      }
+      ASSERT_TRUE(left[1] == left[0]) << "method " << method << " on " << position;
+      ASSERT_TRUE(left[2] == left[0]) << "method " << method << ", remembered, on " << position;
+      if (PassChanged == 1) ++changed[static_cast<std::size_t>(method)];
+    }
+  }
+  // Finds of every method but the rarest are among them, so the searches
+  // that change the grid are compared as well as those that do not.
+  for (int16_t method = 0; method <= 7; ++method) EXPECT_GT(changed[static_cast<std::size_t>(method)], 0) << method;
 }
 
 }  // namespace
