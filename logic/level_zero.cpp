@@ -11,7 +11,6 @@
 #include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "model/unit_work.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 
@@ -145,14 +144,12 @@ void StartLevelZero() {
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
   if (logic::QuietShortcuts && !AnySingle()) {
-    // Nothing to place: UnitWork shows the last places looked at.
-    LeaveInUnitWork(left::PlacesColumn{Grid.Places(UnitKind::Box, 9, 9)});
+    logic::DigitBook::LeaveFindingNothing();
     if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
     return;
   }
 
-  // Rows, then columns, then boxes; in each unit the digits 1 to 9. UnitWork
-  // shows the places of the digit last looked at.
+  // Rows, then columns, then boxes; in each unit the digits 1 to 9.
   struct UnitsOfKind {
     UnitKind kind;
     std::string_view text;
@@ -163,19 +160,14 @@ void FindDigitsAppearingOnce() {
   // Each digit is looked at in turn, but only the digits with a single
   // place need a visit: a unit without any is passed over, and after a
   // placement the unit's remaining digits are looked at again as they are now.
-  // UnitWork's last places are box 9's of digit 9 as the scan came to them,
-  // which only a placement of that very digit can have changed since.
-  Mask last_placed = 0;
-  bool last_was_placed = false;
+  logic::DigitBook book;
   for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
       if (logic::QuietShortcuts && !MayHoldSingle(scan.kind, unit)) continue;
       for (Mask looked = DigitsToLookAt(scan.kind, unit, 1); looked != 0;) {
         const auto d = static_cast<int16_t>(LowestBit(looked));
         const Mask at = Grid.Places(scan.kind, unit, d);
-        LeaveInUnitWork(left::PlacesColumn{at});
-        last_placed = at;
-        last_was_placed = scan.kind == UnitKind::Box && unit == 9 && d == 9;
+        book.Looked(scan.kind, unit, d, at);
         if (SingleBit(at)) {
           const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
                                  : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
@@ -188,7 +180,7 @@ void FindDigitsAppearingOnce() {
       }
     }
   }
-  LeaveInUnitWork(left::PlacesColumn{last_was_placed ? last_placed : Grid.Places(UnitKind::Box, 9, 9)});
+  book.End();
 
   if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
 }

@@ -22,9 +22,10 @@ using logic::CellOnLine;
 using logic::CellRef;
 using logic::ContentMemo;
 using logic::HashStep;
+using logic::QuietLineOutcome;
 
 // One digit on the nine lines of one kind: the places on each line as they
-// were listed (SetTable), the lines a find has used, and what UnitWork holds.
+// were listed (SetTable), and the lines a find has used.
 struct LineScan {
   int16_t digit = 1;
   char line_kind = 'C';
@@ -32,15 +33,13 @@ struct LineScan {
   Mask two_places = 0;             // the lines with two places
   Mask few_places = 0;             // the lines with two or three
   Mask flipped = 0;                // lines whose count a find negated
-  left::UnitWorkForm unit_work = left::Erased{};
+  // What the search leaves in the tables, and what it did to them.
+  logic::LineBook book;
 
   void List(int16_t of_digit, char kind, const struct LineFacts& facts);
   // A line of two places not yet used: SetTable(line, 0) is 2.
   bool TwoPlaces(int16_t line) const { return (two_places & ~flipped & Bit(line)) != 0; }
-  void Leave() const {
-    LeaveInSetTable(left::LinePlaces{places, flipped});
-    LeaveInUnitWork(unit_work);
-  }
+  void Leave() const { book.Leave(places, flipped); }
 };
 
 // The two places of a line listed with two: the first and the second.
@@ -143,7 +142,7 @@ void LineScan::List(int16_t of_digit, char kind, const LineFacts& facts) {
   two_places = facts.two_places;
   few_places = facts.few_places;
   flipped = 0;
-  unit_work = left::Erased{};
+  book.Start();
 }
 
 // Whether the method can find anything in these lines.
@@ -195,28 +194,12 @@ void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
       if (row != end1.row) RemoveFromCell({end2.col, row}, digit);
     }
   }
-  scan.unit_work = left::Erased{};
+  scan.book.EraseEnds();
   if (EliminationMade == 1) {
     FollowUpChanged = 1;
     EliminationMade = 0;
   }
 }
-
-// What a search on one digit's lines did without removing anything, in
-// quiet mode. Whether a search removes anything, and what it leaves, depend
-// on the places of the digit on the lines alone: the search is done again
-// from this when the same places come back, for any digit.
-struct QuietLineOutcome {
-  Mask flipped = 0;
-  bool ends_left = false;           // UnitWork holds a Skyscraper's ends (else erased)
-  left::SkyscraperEnds ends;        // their digit is the one searched
-  const char* direction = nullptr;  // SkyscraperDirection's last value, when one was set
-  // BoxWork: the last single match of the matcher, and whether a search
-  // without one came after it.
-  bool matched = false;
-  TripleMatch match;
-  bool cleared_after = false;
-};
 
 // The places searched, by which method and on which kind of line.
 struct SearchKey {
@@ -235,23 +218,7 @@ uint64_t HashOf(const SearchKey& key) {
   return HashOfPlaces(key.places.places, seed);
 }
 
-void Replay(LineScan& scan, const QuietLineOutcome& outcome) {
-  logic::ClearStepFlags();
-  StepCells.Erase();
-  scan.flipped = outcome.flipped;
-  if (outcome.ends_left) {
-    left::SkyscraperEnds ends = outcome.ends;
-    ends.digit = scan.digit;
-    scan.unit_work = ends;
-  } else {
-    scan.unit_work = left::Erased{};
-  }
-  if (outcome.direction != nullptr) SkyscraperDirection = outcome.direction;
-  if (outcome.matched) LeaveMatchInBoxWork(outcome.match);
-  if (outcome.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
-}
-
-void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome);
+void SearchLinePattern(LineScan& scan, int16_t method);
 
 // The search on one digit's lines; in quiet mode, where it removes nothing,
 // done again from what it did the last time the same places came by.
@@ -261,23 +228,17 @@ void FindLinePattern(LineScan& scan, int16_t method) {
   const uint64_t hash = quiet ? HashOf(key) : 0;
   if (quiet) {
     if (const QuietLineOutcome* kept = quiet_outcome_memo.Find(key, hash)) {
-      Replay(scan, *kept);
+      scan.flipped = scan.book.Replay(*kept, scan.digit);
       return;
     }
   }
-  QuietLineOutcome outcome;
   const uint64_t version = Grid.Version();
-  SearchLinePattern(scan, method, outcome);
+  SearchLinePattern(scan, method);
   if (!quiet || StepChanged == 1 || Grid.Version() != version) return;
-  outcome.flipped = scan.flipped;
-  if (const auto* ends = std::get_if<left::SkyscraperEnds>(&scan.unit_work)) {
-    outcome.ends_left = true;
-    outcome.ends = *ends;
-  }
-  quiet_outcome_memo.Keep(key, hash, outcome);
+  quiet_outcome_memo.Keep(key, hash, scan.book.Outcome(scan.flipped));
 }
 
-void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome) {
+void SearchLinePattern(LineScan& scan, int16_t method) {
   logic::ClearStepFlags();
   const int16_t digit = scan.digit;
   const char line_kind = scan.line_kind;
@@ -324,12 +285,10 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
         if ((first_shared || c2 == a2) && shared_place == 0) {
           // The free ends are the places not shared.
           sky = {digit, first_shared ? a2 : a1, i, first_shared ? c2 : c1, j};
-          scan.unit_work = sky;
+          scan.book.LeaveEnds(sky, first_shared ? "RD" : "LU");
           base = {i, j, 0};
           shared_place = first_shared ? a1 : a2;
           ++found;
-          outcome.direction = first_shared ? "RD" : "LU";
-          SkyscraperDirection = outcome.direction;
         }
       }
     }
@@ -337,14 +296,7 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
     if (method == 8 && scan.TwoPlaces(i)) {
       const TripleMatch match = MatchTriple(rows, i);
       scan.flipped ^= match.flipped;
-      LeaveMatchInBoxWork(match);
-      if (match.found) {
-        outcome.matched = true;
-        outcome.match = match;
-        outcome.cleared_after = false;
-      } else {
-        outcome.cleared_after = true;
-      }
+      scan.book.LeaveMatch(match);
       found = match.found ? 1 : 0;
       if (match.found) {
         cover = match.members;
@@ -377,20 +329,7 @@ void SearchLinePattern(LineScan& scan, int16_t method, QuietLineOutcome& outcome
   EliminationMade = 0;
   scan.Leave();
   if (StepsShown()) {
-    BoxWork(0, 0, 1) = 0;
-    BoxWork(0, 0, 2) = 0;
-    BoxWork(0, 0, 3) = 0;
-    const int16_t lines_shown = IterateLevel == 8 ? 3 : 2;
-    for (int16_t k = 0; k < lines_shown; ++k) {
-      const int16_t line = base[static_cast<std::size_t>(k)];
-      for (int16_t slot = 1; slot <= 2; ++slot) {
-        const CellRef cell = CellOnLine(line_kind, line, SetTable(line, slot));
-        const int item = 4 + 2 * k + (slot - 1);
-        BoxWork(0, 0, item) = cell.col;
-        BoxWork(0, 1, item) = cell.row;
-      }
-    }
-    BoxWork(0, 0, 12) = digit;
+    logic::LeaveLinePatternForHighlight(base, IterateLevel == 8 ? 3 : 2, line_kind, digit);
     HighlightPattern(1, line_kind);
     ShowStep(StepMode::OrangeWait);
     if (logic::StopAtExampleStep()) return;
@@ -412,11 +351,7 @@ void ScanLinesForPatterns(int16_t method) {
       if (MayFind(facts, method) || !logic::QuietShortcuts) {
         FindLinePattern(scan, method);
       } else {
-        // What the search comes to where it cannot find a pattern: no change
-        // recorded, and a Swordfish's searches leave BoxWork's flag cleared.
-        logic::ClearStepFlags();
-        StepCells.Erase();
-        if (method == 8 && (facts.two_places & kSwordfishBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
+        scan.book.LeaveFindingNothing(method, facts.two_places);
       }
       if (logic::KeyOrQuitMayAct()) {
         scan.Leave();

@@ -11,7 +11,6 @@
 #include "logic/method_steps.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "model/unit_work.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -149,29 +148,19 @@ void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind)
   FollowUpLockedRemoval();
 }
 
-// Stage 2, one box: its places of each digit as they were when the box was
-// copied, and how many of them each of its columns and rows holds.
+// Stage 2, one box: its places of each digit as they were when the box came
+// up, and what is left of it in the tables.
 struct BoxInView {
   int16_t box = 1;
   std::array<Mask, 10> places{};   // by digit
-  bool copy_left = false;          // BoxWork holds this box already
+  logic::BoxBook book;
 
-  left::BoxLineCounts LineCounts(int16_t digit) const {
-    left::BoxLineCounts counts;
-    const Mask mask = places[static_cast<std::size_t>(digit)];
-    for (std::size_t line = 1; line <= 3; ++line) {
-      counts.in_column[line - 1] = static_cast<int16_t>(BitCount(mask & kBoxColumn[line]));
-      counts.in_row[line - 1] = static_cast<int16_t>(BitCount(mask & kSegment[line]));
-    }
-    return counts;
+  void Start(int16_t of_box) {
+    box = of_box;
+    places = Grid.PlacesByDigit(UnitKind::Box, box);
+    book.Start(box);
   }
-  // The copy in BoxWork is of the grid as it was when the box came up: it is
-  // taken before the first change made while this box is looked at.
-  void LeaveCopy() {
-    if (copy_left) return;
-    LeaveBoxCopyInBoxWork(box);
-    copy_left = true;
-  }
+  void Leave(int16_t digit) { book.LeaveLineCounts(places, digit); }
 };
 
 // Stage 2: the digit of the box stands in one of its columns (rows) only, so
@@ -191,8 +180,7 @@ void EliminateBoxInLine(BoxInView& view, int16_t digit, char line_kind) {
   const Mask outside = PlacesOnLine(line_kind, grid_line, digit) & static_cast<Mask>(~kSegment[box_place + 1]);
   if (outside == 0) return;
 
-  view.LeaveCopy();
-  LeaveInUnitWork(view.LineCounts(digit));
+  view.Leave(digit);
   RemoveAlongLine(line_kind, grid_line, outside, digit);
   if (BoxLineChanged == 1) {
     if (StepsShown()) {
@@ -330,9 +318,7 @@ void FindLockedDigits() {
     // cells and leaves the last box's copy and stage 3 the last digit's rows.
     StageCount = 3;
     StartLockedFind();
-    StepCells.Erase();
-    LeaveBoxCopyInBoxWork(9);
-    LeaveInUnitWork(left::BoxPlacesOnLines{BoxPlacesOnLines('R', 9)});
+    logic::LeaveLockedDigitsFindingNothing(BoxPlacesOnLines('R', 9));
     return;
   }
 
@@ -390,7 +376,7 @@ void FindLockedDigits() {
   StepCells.Erase();
   BoxInView view;
   for (int16_t box = 1; box <= 9; ++box) {
-    view = {box, Grid.PlacesByDigit(UnitKind::Box, box), false};
+    view.Start(box);
     // A box where no digit keeps to one of its lines holds no find.
     bool one_line = false;
     for (std::size_t digit = 1; digit <= 9; ++digit) {
@@ -411,15 +397,13 @@ void FindLockedDigits() {
           StartLockedFind();
         }
         if (KeyMayAct()) {
-          view.LeaveCopy();
-          LeaveInUnitWork(view.LineCounts(digit));
+          view.Leave(digit);
           if (QuitOrPauseMenu()) return;
         }
       }
     }
   }
-  view.LeaveCopy();
-  LeaveInUnitWork(view.LineCounts(9));
+  view.Leave(9);
   TakeStepChange();
   if (PassChanged == 1) return;
 
@@ -428,7 +412,7 @@ void FindLockedDigits() {
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {
       const uint32_t box_places = BoxPlacesOnLines(line_kind, digit);
-      LeaveInUnitWork(left::BoxPlacesOnLines{box_places});
+      logic::LeaveBoxPlacesOnLines(box_places);
       if (box_places != 0) EliminateTwoBoxesInLines(box_places, digit, line_kind);
       if (KeyMayAct() && QuitOrPauseMenu()) return;
     }

@@ -11,7 +11,6 @@
 #include "logic/unit_scan.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "model/unit_work.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -70,7 +69,7 @@ enum class GroupOutcome { NothingRemoved, Continue, Return };
 // the first digit), then shows and follows up the step.
 template <std::size_t N>
 GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int16_t, N>& digits, const char* title) {
-  scan.EraseStepCells();
+  scan.book.EraseStepCells();
   Mask group = 0;
   for (int16_t member : digits) group |= Bit(member);
   if (!StepsShown()) {
@@ -148,12 +147,12 @@ void FindIdenticalGroups(UnitScan& scan) {
   }
   if (facts.alike_cells == Maybe::No && QuietShortcuts) {
     // Matches without a group: only their marks.
-    scan.Mark(facts.alike_cell_marks);
+    scan.book.Mark(facts.alike_cell_marks);
     return;
   }
   std::array<int, 10> patterns{};
   for (std::size_t place = 1; place <= 9; ++place) {
-    const bool shown = (facts.open & ~scan.blanked & Bit(static_cast<int>(place))) != 0;
+    const bool shown = (facts.open & ~scan.book.blanked() & Bit(static_cast<int>(place))) != 0;
     patterns[place] = shown ? facts.candidates[place] : kNoPattern;
   }
   for (int16_t base = 1; base <= 8; ++base) {
@@ -165,19 +164,19 @@ void FindIdenticalGroups(UnitScan& scan) {
         if (counts[static_cast<std::size_t>(other)] == count &&
             patterns[static_cast<std::size_t>(other)] == base_pattern) {
           ++matches;
-          scan.Mark(static_cast<Mask>(Bit(base) | Bit(other)));
+          scan.book.Mark(static_cast<Mask>(Bit(base) | Bit(other)));
         }
       }
     }
     // Exactly as many cells as the pattern has candidates make a group.
     if (matches == 0 || matches != count - 1) continue;
 
-    scan.EraseStepCells();
+    scan.book.EraseStepCells();
     const int pattern = patterns[static_cast<std::size_t>(base)];
     for (int16_t place = 1; place <= 9; ++place) {
       const int other = patterns[static_cast<std::size_t>(place)];
       if (other != pattern) {
-        scan.Unmark(Bit(place));
+        scan.book.Unmark(Bit(place));
         const CellRef cell = scan.Cell(place);
         // The digits both patterns hold; one the cell no longer has is not
         // removed again.
@@ -186,10 +185,10 @@ void FindIdenticalGroups(UnitScan& scan) {
           EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), EliminateMode::Marked);
         }
       } else {
-        scan.Mark(Bit(place));
+        scan.book.Mark(Bit(place));
         // Blanked so that the group is not found again from another member.
         if (place != base) {
-          scan.blanked |= Bit(place);
+          scan.book.Blank(Bit(place));
           patterns[static_cast<std::size_t>(place)] = kNoPattern;
         }
       }
@@ -201,7 +200,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       StepMessage = IdenticalGroupTitle(matches);
       bool first = true;
       for (int16_t place = 1; place <= 9; ++place) {
-        if ((scan.marked & Bit(place)) == 0) continue;
+        if ((scan.book.marked() & Bit(place)) == 0) continue;
         const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, Frame::Blue);
         if (first) StepMessage += CandidateList(cell);
@@ -210,7 +209,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       ShowStep(StepMode::OrangeWaitClear);
       if (StopAtExampleStep()) return;
       for (int16_t place = 1; place <= 9; ++place) {
-        if ((scan.marked & Bit(place)) == 0) continue;
+        if ((scan.book.marked() & Bit(place)) == 0) continue;
         const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, Frame::EraseInVariable);  // the frame erased
       }

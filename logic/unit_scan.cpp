@@ -10,7 +10,6 @@
 #include "logic/logic.h"
 #include "logic/method_steps.h"
 #include "model/state.h"
-#include "model/unit_work.h"
 
 namespace qorv {
 namespace logic {
@@ -102,35 +101,6 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
   for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
 }
 
-// A match kept small, and the match again. Its numbers are 1 to 9; one that
-// is not (which nothing gives) would leave the outcome unknown.
-bool Keepable(const TripleMatch& match) {
-  bool fits = true;
-  for (std::size_t k = 0; k < 3; ++k) {
-    fits = fits && match.members[k] >= 0 && match.members[k] <= 255 && match.entries[k] >= 0 && match.entries[k] <= 255;
-  }
-  return fits;
-}
-
-KeptMatch KeepMatch(const TripleMatch& match) {
-  KeptMatch kept;
-  for (std::size_t k = 0; k < 3; ++k) {
-    kept.members[k] = static_cast<uint8_t>(match.members[k]);
-    kept.entries[k] = static_cast<uint8_t>(match.entries[k]);
-  }
-  return kept;
-}
-
-TripleMatch MatchOf(const KeptMatch& kept) {
-  TripleMatch match;
-  match.found = true;
-  for (std::size_t k = 0; k < 3; ++k) {
-    match.members[k] = kept.members[k];
-    match.entries[k] = kept.entries[k];
-  }
-  return match;
-}
-
 }  // namespace
 
 // Copy and the replay in Run are the path of almost every unit the scans
@@ -142,25 +112,7 @@ inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
   facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
   const uint64_t stamp = Grid.UnitStamp(UnitNumber(kind, unit));
   if (facts_->stamp != stamp) ReadFacts(kind, unit, stamp, *cells_, *facts_);
-  blanked = 0;
-  flipped = 0;
-}
-
-void UnitScan::EraseStepCells() {
-  StepCells.Erase();
-  outcome_.steps_erased = true;
-}
-
-void UnitScan::LeaveMatch(const TripleMatch& match) {
-  LeaveMatchInBoxWork(match);
-  if (match.found) {
-    keepable_ = keepable_ && Keepable(match);
-    outcome_.matched = true;
-    outcome_.match = KeepMatch(match);
-    outcome_.cleared_after = false;
-  } else {
-    outcome_.cleared_after = true;
-  }
+  book.StartUnit();
 }
 
 inline void UnitScan::Run(int16_t method) {
@@ -169,20 +121,11 @@ inline void UnitScan::Run(int16_t method) {
     Search(method);
     return;
   }
-  // Identical groups and trios start with no change recorded.
-  if (method != 3) ClearStepFlags();
-  marked = static_cast<Mask>((marked & known.marks_kept) | known.marks_set);
-  blanked = known.blanked;
-  flipped = known.flipped;
-  if (known.steps_erased) StepCells.Erase();
-  if (known.matched) LeaveMatchInBoxWork(MatchOf(known.match));
-  if (known.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+  book.Replay(known, method);
 }
 
 [[gnu::noinline]] void UnitScan::Search(int16_t method) {
-  outcome_ = QuietOutcome{};
-  keepable_ = true;
-  outcome_.marks_kept = 0xFFFF;
+  book.StartSearch();
   const uint64_t version = Grid.Version();
   switch (method) {
     case 2:
@@ -198,20 +141,9 @@ inline void UnitScan::Run(int16_t method) {
     default:
       break;
   }
-  if (StepsShown() || !QuietShortcuts || Grid.Version() != version || !keepable_) return;
-  outcome_.known = true;
-  outcome_.blanked = blanked;
-  outcome_.flipped = flipped;
-  facts_->QuietOf(method) = outcome_;
+  if (StepsShown() || !QuietShortcuts || Grid.Version() != version || !book.Keepable()) return;
+  facts_->QuietOf(method) = book.Outcome();
   facts_->learned = true;
-}
-
-void UnitScan::Leave(int16_t method) const {
-  const UnitFacts& unit = *facts_;
-  LeaveInUnitWork(left::UnitCopy{kind_, unit_, unit.counts, marked});
-  LeaveInUnitPatterns(left::UnitPatternsCopy{unit.candidates, unit.open, blanked});
-  if (method == 3 || method == 5) LeaveInSetTable(left::DigitPlaces{unit.places, flipped});
-  if (method == 4) LeaveInSetTable(left::CellDigits{unit.counts, unit.candidates, flipped});
 }
 
 }  // namespace logic
@@ -220,7 +152,7 @@ void ScanUnitsForGroups(int16_t method) {
   logic::UnitScan scan;
   for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
     UnitName = kind.name;
-    scan.marked = 0;
+    scan.book.StartKind();
     for (int16_t unit = 1; unit <= 9; ++unit) {
       scan.Copy(kind.kind, unit);
       scan.Run(method);

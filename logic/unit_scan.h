@@ -10,41 +10,17 @@
 #include <cstdint>
 #include <limits>
 
+#include "logic/bookkeeping.h"
 #include "model/grid_table.h"
 #include "model/unit_work.h"
 
 namespace qorv::logic {
 
 using ByPlace = std::array<int16_t, 10>;
-using Masks = std::array<Mask, 10>;
 
 // A search that may be skipped when it cannot find anything: worked out once
 // for each content of a unit.
 enum class Maybe : int8_t { Unknown, No, Yes };
-
-// A single match of the matcher as BoxWork shows it: its members and
-// entries, numbers 1 to 9 (kept small, as the facts of thousands of units
-// are kept).
-struct KeptMatch {
-  std::array<uint8_t, 3> members{};
-  std::array<uint8_t, 3> entries{};
-};
-
-// What a method did to a unit without changing the grid, in quiet mode: done
-// again without the search when the unit comes back holding the same.
-struct QuietOutcome {
-  Mask marks_kept = 0;   // UnitWork field 3 becomes (marked & marks_kept) | marks_set
-  Mask marks_set = 0;
-  Mask blanked = 0;
-  Mask flipped = 0;
-  bool known = false;
-  bool steps_erased = false;
-  // BoxWork: the last single match of the matcher, and whether a search
-  // without one came after it.
-  bool matched = false;
-  bool cleared_after = false;
-  KeptMatch match;
-};
 
 // What a unit holds, place by place: the methods' decisions depend on this
 // alone, whichever unit holds it.
@@ -113,7 +89,7 @@ class UnitScan {
 
   // Leaves the unit in the work tables as method `method` (2 to 5) had
   // written them.
-  void Leave(int16_t method) const;
+  void Leave(int16_t method) const { book.Leave(kind_, unit_, *facts_, method); }
 
   // The method on this unit: done again from what it did the last time the
   // unit held the same (quiet mode), or searched and remembered if it
@@ -122,30 +98,14 @@ class UnitScan {
   // The method searched on this unit, and remembered if it changed nothing.
   void Search(int16_t method);
 
-  // What the methods change in the unit's tables, remembered as they go.
-  void Mark(Mask cells) {
-    marked |= cells;
-    outcome_.marks_set |= cells;
-  }
-  void Unmark(Mask cells) {
-    marked &= static_cast<Mask>(~cells);
-    outcome_.marks_set &= static_cast<Mask>(~cells);
-    outcome_.marks_kept &= static_cast<Mask>(~cells);
-  }
-  void EraseStepCells();
-  void LeaveMatch(const TripleMatch& match);
-
-  Mask marked = 0;    // cells of identical groups (UnitWork field 3), kept over a kind's nine units
-  Mask blanked = 0;   // group members no longer matched (UnitPatterns "---------")
-  Mask flipped = 0;   // set entries a match has used
+  // What the methods leave in the unit's tables, and what they did to them.
+  UnitBook book;
 
  private:
   UnitKind kind_ = UnitKind::Row;
   int16_t unit_ = 1;
   const std::array<CellRef, 10>* cells_ = nullptr;
   UnitFacts* facts_ = nullptr;
-  QuietOutcome outcome_;
-  bool keepable_ = true;   // whether outcome_ can be kept
 };
 
 void FindIdenticalGroups(UnitScan& scan);

@@ -56,9 +56,6 @@ void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t metho
   possible = open_question || AnyThreeMakeThree(members, whole) ? Maybe::Yes : Maybe::No;
 }
 
-// The lines 1..7 a search starts from.
-constexpr Mask kBases = 0x0FE;
-
 }  // namespace
 
 void FindTrioInUnit(UnitScan& scan, int16_t method) {
@@ -74,20 +71,18 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     facts.learned = true;
   }
   if (possible == Maybe::No && QuietShortcuts) {
-    // Every search from a listed entry finds nothing and uses no entry.
-    scan.EraseStepCells();
-    if ((listed & kBases) != 0) scan.LeaveMatch(TripleMatch{});
+    scan.book.LeaveTrioFindingNothing(listed);
     return;
   }
   SetRows rows = method == 4 ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
 
   for (int16_t base = 1; base <= 7; ++base) {
-    scan.EraseStepCells();
+    scan.book.EraseStepCells();
     // Entries used by an earlier match have a negative count.
     if (rows[static_cast<std::size_t>(base)][0] <= 0) continue;
     const TripleMatch match = MatchTriple(rows, base);
-    scan.flipped ^= match.flipped;
-    scan.LeaveMatch(match);
+    scan.book.Flip(match.flipped);
+    scan.book.LeaveMatch(match);
     if (!match.found) continue;
 
     // Exposed: entries are cells, members digits. Hidden: the other way round.
@@ -117,12 +112,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     scan.Leave(method);
 
     if (StepsShown()) {
-      for (int k = 0; k < 3; ++k) {
-        const CellRef cell = scan.Cell(positions[static_cast<std::size_t>(k)]);
-        BoxWork(0, 0, 1 + k) = digits[static_cast<std::size_t>(k)];
-        BoxWork(0, 0, 4 + k) = cell.col;
-        BoxWork(0, 1, 4 + k) = cell.row;
-      }
+      LeaveTrioForHighlight(digits, {scan.Cell(positions[0]), scan.Cell(positions[1]), scan.Cell(positions[2])});
       HighlightPattern(1, 'T');
       // A hidden trio loses candidates only in its own, already framed cells.
       if (IterateLevel == 5) StepCells.Erase();
