@@ -158,6 +158,9 @@ class UnitBook {
   }
   void LeaveMatch(const TripleMatch& match);
 
+  // A unit without an identical group: the full search marks every cell
+  // that has a match, `alike` (same count, same candidates), and nothing else.
+  void LeaveIdenticalFindingNothing(Mask alike) { Mark(alike); }
   // A trio search that cannot find anything: every search from a listed
   // entry 1 to 7 finds nothing and uses no entry.
   void LeaveTrioFindingNothing(Mask listed) {

@@ -211,6 +211,8 @@ struct SearchKey {
   }
 };
 
+// What the searches of the places seen lately did without removing anything,
+// to be done again without searching (logic/bookkeeping.h).
 ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_outcome_memo;
 
 uint64_t HashOf(const SearchKey& key) {

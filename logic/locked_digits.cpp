@@ -327,16 +327,10 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('R', row, digit);
       if (position == 0) continue;
-      if (!StepsShown() && logic::QuietShortcuts && OffLineInBox('R', row, position, digit) == 0) {
-        // A find with nothing to remove, shown or asked comes to this.
-        StartLockedFind();
-        StepCells.Erase();
-      } else {
-        if (StepsShown()) {
-          StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
-        }
-        EliminateLineInBox(StartOfPosition(position), row, digit, 'R');
+      if (StepsShown()) {
+        StepMessage = Number(digit) + " is only in Row " + Number(row) + " within Box " + Number(position);
       }
+      EliminateLineInBox(StartOfPosition(position), row, digit, 'R');
       if (KeyMayAct() && QuitOrPauseMenu()) return;
       if (StepChanged == 1) TakeStepChange();
     }
@@ -348,16 +342,10 @@ void FindLockedDigits() {
     for (int16_t digit = 1; digit <= 9; ++digit) {
       const int16_t position = OnlyBoxOnLine('C', col, digit);
       if (position == 0) continue;
-      if (!StepsShown() && logic::QuietShortcuts && OffLineInBox('C', col, position, digit) == 0) {
-        StartLockedFind();
-        StepCells.Erase();
-      } else {
-        if (StepsShown()) {
-          StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " +
-                        Number(position);
-        }
-        EliminateLineInBox(col, StartOfPosition(position), digit, 'C');
+      if (StepsShown()) {
+        StepMessage = Number(digit) + " is only in Column " + ColumnLetter(col) + " within Box " + Number(position);
       }
+      EliminateLineInBox(col, StartOfPosition(position), digit, 'C');
       if (KeyMayAct()) {
         PauseMenuIfAsked();
         if (QuitKeyPressed()) return;
@@ -388,14 +376,8 @@ void FindLockedDigits() {
       continue;
     }
     for (int16_t digit = 1; digit <= 9; ++digit) {
-      const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
       for (char line_kind : {'C', 'R'}) {
-        // Only a digit that keeps to one line of the box can be a find.
-        if (kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]] != 0 || !logic::QuietShortcuts) {
-          EliminateBoxInLine(view, digit, line_kind);
-        } else {
-          StartLockedFind();
-        }
+        EliminateBoxInLine(view, digit, line_kind);
         if (KeyMayAct()) {
           view.Leave(digit);
           if (QuitOrPauseMenu()) return;

@@ -146,8 +146,7 @@ void FindIdenticalGroups(UnitScan& scan) {
     }
   }
   if (facts.alike_cells == Maybe::No && QuietShortcuts) {
-    // Matches without a group: only their marks.
-    scan.book.Mark(facts.alike_cell_marks);
+    scan.book.LeaveIdenticalFindingNothing(facts.alike_cell_marks);
     return;
   }
   std::array<int, 10> patterns{};

@@ -3,10 +3,11 @@
 // that finds three sets making exactly three values between them.
 //
 // The methods scan on the grid's masks. What they would have written into
-// UnitWork, UnitPatterns, SetTable and BoxWork they leave here in a short
-// form (the Leave... routines below); a table is filled from that form when
-// anything next touches it (the work-table panel, a test), so a scan that
-// nobody looks at never writes a table.
+// UnitWork, UnitPatterns, SetTable and BoxWork is left here in a short form
+// (the Leave... routines below, called from logic/bookkeeping.h alone); a
+// table is filled from that form when anything next touches it (the
+// work-table panel, the step highlight, a test), so a scan that nobody looks
+// at never writes a table.
 #pragma once
 
 #include <array>
