@@ -65,16 +65,6 @@ void UnitBook::LeaveMatch(const TripleMatch& match) {
   }
 }
 
-TripleMatch UnitBook::MatchOf(const KeptMatch& kept) {
-  TripleMatch match;
-  match.found = true;
-  for (std::size_t k = 0; k < 3; ++k) {
-    match.members[k] = kept.members[k];
-    match.entries[k] = kept.entries[k];
-  }
-  return match;
-}
-
 void UnitBook::Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, int16_t method) const {
   LeaveInUnitWork(left::UnitCopy{kind, unit, facts.counts, marked_});
   LeaveInUnitPatterns(left::UnitPatternsCopy{facts.candidates, facts.open, blanked_});
@@ -112,29 +102,6 @@ QuietLineOutcome LineBook::Outcome(Mask flipped) const {
     outcome.ends = *ends;
   }
   return outcome;
-}
-
-Mask LineBook::Replay(const QuietLineOutcome& outcome, int16_t digit) {
-  ClearStepFlags();
-  StepCells.Erase();
-  if (outcome.ends_left) {
-    left::SkyscraperEnds ends = outcome.ends;
-    ends.digit = digit;
-    unit_work_ = ends;
-  } else {
-    unit_work_ = left::Erased{};
-  }
-  if (outcome.direction != nullptr) SkyscraperDirection = outcome.direction;
-  if (outcome.matched) LeaveMatchInBoxWork(outcome.match);
-  if (outcome.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
-  return outcome.flipped;
-}
-
-void LineBook::LeaveFindingNothing(int16_t method, Mask two_places) {
-  constexpr Mask kSwordfishBases = 0x0FE;   // lines 1 to 7
-  ClearStepFlags();
-  StepCells.Erase();
-  if (method == 8 && (two_places & kSwordfishBases) != 0) LeaveMatchInBoxWork(TripleMatch{});
 }
 
 void LeaveLinePatternForHighlight(const std::array<int16_t, 3>& base, int16_t lines_shown, char line_kind,

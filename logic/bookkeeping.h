@@ -197,7 +197,15 @@ class UnitBook {
   Mask blanked() const { return blanked_; }
 
  private:
-  static TripleMatch MatchOf(const KeptMatch& kept);
+  static TripleMatch MatchOf(const KeptMatch& kept) {
+    TripleMatch match;
+    match.found = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      match.members[k] = kept.members[k];
+      match.entries[k] = kept.entries[k];
+    }
+    return match;
+  }
 
   Mask marked_ = 0;
   Mask blanked_ = 0;
@@ -235,10 +243,9 @@ struct QuietLineOutcome {
 class LineBook {
  public:
   // The lines of one digit come up.
-  void Start() {
-    unit_work_ = left::Erased{};
-    outcome_ = QuietLineOutcome{};
-  }
+  void Start() { unit_work_ = left::Erased{}; }
+  // What a search does from here is recorded.
+  void StartSearch() { outcome_ = QuietLineOutcome{}; }
   void LeaveEnds(const left::SkyscraperEnds& ends, const char* direction) {
     unit_work_ = ends;
     outcome_.direction = direction;
@@ -252,11 +259,29 @@ class LineBook {
   QuietLineOutcome Outcome(Mask flipped) const;
   // What a search that did `outcome` on the lines of `digit` leaves, without
   // the search; gives the lines it used.
-  Mask Replay(const QuietLineOutcome& outcome, int16_t digit);
+  Mask Replay(const QuietLineOutcome& outcome, int16_t digit) {
+    ClearStepFlags();
+    StepCells.Erase();
+    if (outcome.ends_left) {
+      left::SkyscraperEnds ends = outcome.ends;
+      ends.digit = digit;
+      unit_work_ = ends;
+    } else {
+      unit_work_ = left::Erased{};
+    }
+    if (outcome.direction != nullptr) SkyscraperDirection = outcome.direction;
+    if (outcome.matched) LeaveMatchInBoxWork(outcome.match);
+    if (outcome.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
+    return outcome.flipped;
+  }
   // Lines where the method cannot find a pattern: no change recorded, and a
-  // Swordfish's searches from lines of two places leave BoxWork's flag
-  // cleared.
-  void LeaveFindingNothing(int16_t method, Mask two_places);
+  // Swordfish's searches from lines 1 to 7 of two places leave BoxWork's
+  // flag cleared.
+  void LeaveFindingNothing(int16_t method, Mask two_places) {
+    ClearStepFlags();
+    StepCells.Erase();
+    if (method == 8 && (two_places & 0x0FE) != 0) LeaveMatchInBoxWork(TripleMatch{});
+  }
 
   // The tables as the scan leaves them at these lines.
   void Leave(const Masks& places, Mask flipped) const {

@@ -235,6 +235,7 @@ void FindLinePattern(LineScan& scan, int16_t method) {
     }
   }
   const uint64_t version = Grid.Version();
+  scan.book.StartSearch();
   SearchLinePattern(scan, method);
   if (!quiet || StepChanged == 1 || Grid.Version() != version) return;
   quiet_outcome_memo.Keep(key, hash, scan.book.Outcome(scan.flipped));
