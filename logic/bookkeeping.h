@@ -88,9 +88,9 @@ class BoxBook {
 // the digit (bit 3 * (line - 1) + place - 1).
 inline void LeaveBoxPlacesOnLines(uint32_t bits) { LeaveInUnitWork(left::BoxPlacesOnLines{bits}); }
 
-// A grid where no stage finds anything: every find of stage 1 starts by
-// erasing the step cells, stage 2 leaves the last box's copy and stage 3
-// the last digit's rows (`rows_of_nine`, as LeaveBoxPlacesOnLines).
+// A grid where no stage finds anything: stage 2 begins by erasing the step
+// cells and leaves the last box's copy, and stage 3 the last digit's rows
+// (`rows_of_nine`, as LeaveBoxPlacesOnLines).
 void LeaveLockedDigitsFindingNothing(uint32_t rows_of_nine);
 
 // ---- Levels 2 to 5: the unit scan ------------------------------------------

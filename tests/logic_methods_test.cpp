@@ -185,6 +185,27 @@ TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
   }
 }
 
+// Method 0 leaves in UnitWork the places of the digit it looked at last, as
+// they were when it looked: here box 9's digit 9, the one single of the
+// grid, whose place is filled by the time the scan ends.
+TEST_F(LogicMethodsTest, MethodZeroLeavesThePlacesOfItsLastLookAsTheyWere) {
+  std::string puzzle(81, '.');
+  const std::string box_nine = "12345678";
+  for (std::size_t k = 0; k < box_nine.size(); ++k) puzzle[(6 + k / 3) * 9 + 6 + k % 3] = box_nine[k];
+  struct Restore {
+    ~Restore() { logic::QuietShortcuts = true; }
+  } restore;
+  for (const bool shortcuts : {true, false}) {
+    SCOPED_TRACE(shortcuts ? "shortcuts on" : "shortcuts off");
+    logic::QuietShortcuts = shortcuts;
+    model_test::PlaceGivens(puzzle);
+    PauseSetting = 10;
+    RunMethod(0);
+    ASSERT_EQ(Grid.Value(9, 9), 9);
+    for (int16_t place = 1; place <= 9; ++place) EXPECT_EQ(UnitWork(place, 0), place == 9 ? 1 : 0) << place;
+  }
+}
+
 // Positions along quiet climbs of the methods through labelled puzzles of
 // every group, to the end of logic: late positions, where little is left to
 // find and the shortcuts that skip a whole search are taken.
