@@ -25,15 +25,16 @@
 # Tests added or removed between the two commits show as files only on one side.
 # A test that types the name of a temporary folder (LoadTest and SaveTest's
 # names that would leave the files folder) differs from run to run in its
-# keys, and so in its hashes; its keys show that in the diff. Four tests show
-# a folder of the build: the font folder beside its executable
-# (PaletteAndFontsTest's ReportsNameTheRealFontFolder, MainProgramTest's
-# DWithoutDescriptionFontShowsTheMenuAgain) or the folder the description
-# file is missing from (DescriptionTest's
-# MissingFileIsNamedWithItsFolderAndTheViewerReturns, MainProgramTest's
-# DescriptionFileMissingIsReportedAndTheMenuReturns), so their pictures
-# differ between builds in different folders: compare them between two
-# builds in the same folder.
+# keys, and so in its hashes; its keys show that in the diff. Two tests show
+# the temporary folder they run in, where the description file is missing
+# (DescriptionTest's MissingFileIsNamedWithItsFolderAndTheViewerReturns,
+# MainProgramTest's DescriptionFileMissingIsReportedAndTheMenuReturns), so
+# their pictures differ from run to run. Two tests show the font folder
+# beside the build's executable (PaletteAndFontsTest's
+# ReportsNameTheRealFontFolder, MainProgramTest's
+# DWithoutDescriptionFontShowsTheMenuAgain), so their pictures differ
+# between builds in different folders: compare them between two builds in
+# the same folder.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 OUT_DIR [REF]" >&2; exit 2; }
