@@ -48,13 +48,11 @@ struct FoundOut {
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
   Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
   Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
-  std::array<QuietOutcome, 4> quiet{};   // by method 2..5
+  std::array<QuietOutcome, 4> quiet{};   // by method 2..5: what its search left (logic/bookkeeping.h)
 
   QuietOutcome& QuietOf(int16_t method) { return quiet[static_cast<std::size_t>(method - 2)]; }
 };
 
-// One unit as the grid held it when the unit's stamp was `stamp`, and what
-// was found out about that content.
 // A unit's content in 20 bytes, for keeping what was found out about it:
 // each place's candidates with its count above them, and the open places.
 // Only a content whose counts are 0 to 63 has one.
@@ -68,6 +66,8 @@ struct ContentKey {
   }
 };
 
+// One unit as the grid held it when the unit's stamp was `stamp`, and what
+// was found out about that content.
 struct UnitFacts : UnitContent, FoundOut {
   uint64_t stamp = std::numeric_limits<uint64_t>::max();   // never a unit's
   ContentKey key;         // of the content, when `keyed`
