@@ -165,7 +165,7 @@ class UnitBook {
   // entry 1 to 7 finds nothing and uses no entry.
   void LeaveTrioFindingNothing(Mask listed) {
     EraseStepCells();
-    if ((listed & 0x0FE) != 0) LeaveMatch(TripleMatch{});
+    if ((listed & kTripleBaseEntries) != 0) LeaveMatch(TripleMatch{});
   }
 
   // What the search did, when it can be done again without it: it changed
@@ -280,7 +280,7 @@ class LineBook {
   void LeaveFindingNothing(int16_t method, Mask two_places) {
     ClearStepFlags();
     StepCells.Erase();
-    if (method == 8 && (two_places & 0x0FE) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    if (method == 8 && (two_places & kTripleBaseEntries) != 0) LeaveMatchInBoxWork(TripleMatch{});
   }
 
   // The tables as the scan leaves them at these lines.

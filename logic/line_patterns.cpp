@@ -46,9 +46,6 @@ struct LineScan {
 int16_t FirstPlace(Mask places) { return static_cast<int16_t>(LowestBit(places)); }
 int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places & static_cast<Mask>(places - 1))); }
 
-// The lines a search can start from: 1 to 7 for a Swordfish.
-constexpr Mask kSwordfishBases = 0x0FE;
-
 // One digit on the lines of one kind, and whether each method can find a
 // pattern there at all: worked out once for each version of the grid, and
 // kept while the places stay the same (the trials go back and forth between
@@ -130,7 +127,7 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
       }
     }
   }
-  facts.swordfish = (facts.two_places & kSwordfishBases) != 0 && AnyThreeMakeThree(places, facts.few_places);
+  facts.swordfish = (facts.two_places & kTripleBaseEntries) != 0 && AnyThreeMakeThree(places, facts.few_places);
   line_facts_memo.Keep(key, hash, facts);
   return facts;
 }

@@ -40,6 +40,10 @@ struct TripleMatch {
   Mask flipped = 0;                  // entries whose count changed sign
 };
 
+// The entries a search for a triple starts from, 1 to 7: a match needs two
+// more entries after its first.
+inline constexpr Mask kTripleBaseEntries = 0x0FE;
+
 // FindTripleCombination's search from `entry`, on `rows`: the entries a
 // match uses get their count negated (an entry used twice is negated twice).
 TripleMatch MatchTriple(SetRows& rows, int16_t entry);
