@@ -26,10 +26,12 @@ inline constexpr std::string_view kNameLeavesFolderText =
 // takes a name with "*" for a listing, so such a file could not be loaded.
 inline constexpr std::string_view kNameWithWildcardText = " A file name may not hold \"*\" or \"?\".";
 
-// What the user is told about a name to save that the file system already
-// gives to a folder, or to a link (which is never written through).
+// What the user is told about a name that the file system already gives to
+// a folder, to a link (a name to save is never written through one), or to
+// a pipe or a device (which is never read from nor replaced).
 inline constexpr std::string_view kNameIsAFolderText = " That name is a folder, not a file.";
 inline constexpr std::string_view kNameIsALinkText = " That name is a link, not a plain file.";
+inline constexpr std::string_view kNameIsNoPlainFileText = " That name is not a plain file.";
 
 enum class NameUse { Load, Save };
 // Why `name` cannot be used for `use`, as the user is told it; "" when it can.

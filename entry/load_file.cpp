@@ -67,11 +67,17 @@ void ShowFolderListing(const std::string& pattern) {
   PutColoured(rule, kTextColour);
   EndLine();
   const std::string viewer = TextViewerName();
+  const CommandResult listed =
+      viewer.empty() ? CommandResult::Failed
+                     : RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
   if (viewer.empty()) {
     PutColoured("    No viewer is installed to show the list of files.", palette::kGreen);
     EndLine();
-  } else if (RunCommandLine(CommandLine{CommandLine::Action::ListFolder, FilesFolder, pattern, kListingFile});
-             PathIsFile(kListingFile) != -1) {
+  } else if (listed == CommandResult::NameTaken) {
+    // Not the program's to write over or remove: it stays as it is.
+    PutColoured("    'templist.txt' is already in the program's folder, so no list is shown.", palette::kGreen);
+    EndLine();
+  } else if (listed != CommandResult::Done) {
     // The program's folder may be one the user cannot write to.
     PutColoured("    The list of files could not be written in the program's folder.", palette::kGreen);
     EndLine();

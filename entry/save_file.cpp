@@ -235,6 +235,16 @@ void CheckFileAccess(FileCheckMode mode) {
     EndLine();
     PutText("Files folder ");
     PutColoured(FilesFolder, palette::kBlue);
+    if (PathIsFile(FilesFolder) == -1 || PathIsLink(FilesFolder) == -1) {
+      // Something else holds the folder's name (a link even to nothing): it
+      // cannot be created, and nothing can be saved or loaded until that is
+      // moved away.
+      PutColoured(" exists, but is not a folder.", palette::kRed);
+      SetTextColours(kTextColour);
+      StatusCode = kStatusDialogStopped;
+      ShowInstruction(Instruction::PressKeyToContinue);
+      return;
+    }
     PutColoured(" does not exist.", palette::kRed);
     SetTextColours(kTextColour);
     if (mode == FileCheckMode::FolderForLoad) {
@@ -264,20 +274,33 @@ void CheckFileAccess(FileCheckMode mode) {
   }
   if (mode != FileCheckMode::FileToLoad && mode != FileCheckMode::FileToSave) return;
 
-  const std::string path = entry::PathInFilesFolder(PuzzleFileName);
+  std::string path = entry::PathInFilesFolder(PuzzleFileName);
   std::string refusal =
       entry::RefusalOfName(PuzzleFileName, mode == FileCheckMode::FileToSave ? entry::NameUse::Save : entry::NameUse::Load);
-  if (refusal.empty() && mode == FileCheckMode::FileToSave) {
-    if (PathIsLink(path) == -1) {
+  bool exists = refusal.empty() && PathIsFile(path) == -1;
+  if (refusal.empty() && !exists && mode == FileCheckMode::FileToLoad && PathIsFolder(path) != -1) {
+    // A name typed in another case finds its file, as names match in the
+    // listing and on the desktop the program comes from.
+    std::string found = FileNameIgnoringCase(FilesFolder, PuzzleFileName);
+    if (!found.empty()) {
+      PuzzleFileName = std::move(found);
+      path = entry::PathInFilesFolder(PuzzleFileName);
+      exists = true;
+    }
+  }
+  if (refusal.empty()) {
+    if (mode == FileCheckMode::FileToSave && PathIsLink(path) == -1) {
       refusal = entry::kNameIsALinkText;
     } else if (PathIsFolder(path) == -1) {
       refusal = entry::kNameIsAFolderText;
+    } else if (exists && PathIsPlainFile(path) != -1) {
+      refusal = entry::kNameIsNoPlainFileText;
     }
   }
   if (!refusal.empty()) {
     // A name that could reach outside the files folder names no file of the
-    // folder, and one that is no plain file cannot be written: the user is
-    // told why, once, and asked again.
+    // folder, and one that is no plain file can be neither read nor
+    // written: the user is told why, once, and asked again.
     SetTextColours(palette::kRed);
     EndLine();
     PutText(refusal);
@@ -286,16 +309,6 @@ void CheckFileAccess(FileCheckMode mode) {
     EndLine();
     StatusCode = kStatusDialogStopped;
     return;
-  }
-  bool exists = PathIsFile(path) == -1;
-  if (!exists && mode == FileCheckMode::FileToLoad) {
-    // A name typed in another case finds its file, as names match in the
-    // listing and on the desktop the program comes from.
-    std::string found = FileNameIgnoringCase(FilesFolder, PuzzleFileName);
-    if (!found.empty()) {
-      PuzzleFileName = std::move(found);
-      exists = true;
-    }
   }
   if (exists && mode == FileCheckMode::FileToSave) {
     EndLine();

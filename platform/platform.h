@@ -129,6 +129,8 @@ void SetWindowIcon();
 // ---- Text files: one slot -----------------------------------------------
 
 // Read: a regular file from its start. Write: the file created or emptied.
+// A folder, a pipe or a device (or a link to one) is never opened: a path/file
+// access error, so that no caller can be kept waiting on it.
 // Replace: the lines go to a new file beside `path`, which CommitTextFile puts
 // in the place of `path` in one step; `path` is afterwards either as it was
 // or the whole new file, never a part of it. A line that cannot be written
@@ -141,8 +143,10 @@ void ReadTextLine(std::string& target);
 void WriteTextLine(std::string_view text);
 int16_t AtEndOfFile();   // -1 once the end has been reached, else 0
 // Ends a Replace: the new file takes the old one's place, and the slot is
-// free. Raises 70 when the old file is a link or may not be written, 61 on a
-// full disk, 75 otherwise; the new file is gone then.
+// free. Raises permission denied when the old file is a link or may not be
+// written, disk full, quota exceeded, file-size limit or read-only file
+// system when the system says so, a path/file access error otherwise; the
+// new file is gone then.
 void CommitTextFile();
 // Frees the slot; a Replace that was not committed leaves nothing behind.
 void CloseTextFile();
@@ -151,11 +155,13 @@ void CloseTextFile();
 
 int16_t PathIsFile(std::string_view path);    // -1 when a non-folder is there
 int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
+// -1 when a plain file is there, or a link to one; not a folder, a pipe or a device.
+int16_t PathIsPlainFile(std::string_view path);
 int16_t PathIsLink(std::string_view path);    // -1 when a symbolic link is there, even to nothing
 // Raises 75 when the folder is there already, kErrorFolderNameTaken when
 // something else has its name, kErrorFolderDenied when creating it is not
-// permitted, 76 when the folder it would go into is missing, else
-// kErrorFolderNotCreated.
+// permitted, kErrorReadOnlyDisk on a read-only file system, 76 when the
+// folder it would go into is missing, else kErrorFolderNotCreated.
 void CreateFolder(std::string_view name);
 // The name of a non-folder in `folder` that equals `name` but for the case of
 // ASCII letters (the first in byte order when there are several), or "".
@@ -170,16 +176,27 @@ std::size_t HostNameLength(std::string_view name);
 // command string: nothing typed by the user is ever run or parsed as a command.
 struct CommandLine {
   enum class Action {
-    ListFolder,     // names in `folder` matching `pattern` written to `output`
-    ShowInViewer,   // `output` opened in a text viewer, not waited for
-    DeleteFile,     // `output` removed
+    // The names in `folder` matching `pattern` written to `output`, a new
+    // file the program makes itself: never through a link, never over a
+    // file that is there already.
+    ListFolder,
+    // `output` opened in a text viewer, not waited for; only while it is the
+    // listing file ListFolder made.
+    ShowInViewer,
+    // `output` removed, only when it is the listing file ListFolder made.
+    DeleteFile,
   };
   Action action = Action::ListFolder;
   std::string folder;
   std::string pattern;
   std::string output;
 };
-void RunCommandLine(const CommandLine& command);
+enum class CommandResult {
+  Done,
+  NameTaken,   // ListFolder: something is already there under `output`, left as it was
+  Failed,      // not written (ListFolder), or `output` is not the listing the program made
+};
+CommandResult RunCommandLine(const CommandLine& command);
 // The program that ShowInViewer starts here, as the user knows it; "" when
 // this machine has none (nothing is shown then).
 std::string TextViewerName();
@@ -191,6 +208,14 @@ std::string TextViewerName();
 inline constexpr int16_t kErrorFolderNameTaken = 58;
 inline constexpr int16_t kErrorFolderDenied = 77;
 inline constexpr int16_t kErrorFolderNotCreated = 78;
+// The numbers of a file or folder not written for a reason that is neither
+// a full disk (61) nor a protection (70): the file system is read-only, the
+// user's disk quota is used up, the file would pass the size limit set for
+// the program, the name is too long for the file system.
+inline constexpr int16_t kErrorReadOnlyDisk = 79;
+inline constexpr int16_t kErrorQuotaExceeded = 80;
+inline constexpr int16_t kErrorFileTooLarge = 81;
+inline constexpr int16_t kErrorNameTooLong = 82;
 
 // The program's error routine: called after an operation raised a numbered
 // error. It returns to let the failing routine go on with its next step, or

@@ -504,7 +504,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
   };
   const std::vector<Case> cases = {
       {"a file that may not be read", "locked", " Access denied - protected file/folder."},
-      {"a pipe in place of a file", "pipe", " General error - code  75", true},
+      {"a pipe in place of a file", "pipe", " That name is not a plain file.  Try another name."},
       {"a name too long for the file system", std::string(300, 'n'), " not found.  Try another name"},
       {"a file of too few cells", "short", " Input file has insufficient records!"},
   };
@@ -547,6 +547,139 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
     EXPECT_EQ(report.at("name"), "before.sud");
     EXPECT_EQ(report.at("last puzzle"), kPuzzle) << "R still retrieves the previous puzzle";
     EXPECT_EQ(report.at("solve level"), "-1") << "R and T are still offered";
+  }
+}
+
+// A name of the folder that is no plain file (a pipe, a device, a folder,
+// or a link to one) is refused with what it is, and the name is asked for
+// again, as the save dialog does: nothing ever waits on a pipe or a device.
+// Each case runs in a child, which a hang would end.
+TEST_F(LoadTest, ANameThatIsNoPlainFileIsAskedForAgain) {
+  const std::string no_plain_file = " That name is not a plain file.  Try another name.";
+  const std::string folder = " That name is a folder, not a file.  Try another name.";
+  struct Case {
+    const char* typed;
+    const std::string& shown;
+  };
+  const Case cases[] = {
+      {"fifo", no_plain_file},  {"FIFO.SUD", no_plain_file}, {"zero", no_plain_file},
+      {"dir", folder},          {"to-dir", folder},
+  };
+  ASSERT_EQ(::mkfifo("Sud_Data/fifo.sud", 0666), 0);
+  fs::create_symlink("/dev/zero", "Sud_Data/zero.sud");
+  fs::create_directory("Sud_Data/dir.sud");
+  fs::create_symlink("dir.sud", "Sud_Data/to-dir.sud");
+  WriteBytes("Sud_Data/good.sud", PuzzleText(kPuzzle));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const child_test::Report report = child_test::RunInChild({}, [&c](child_test::Report& out) {
+      entry_test::StartProgramForEntry();
+      PuzzleFileName = "before.sud";
+      headless::Type(std::string(c.typed) + "\r");
+      headless::SetResponder([&out] {
+        if (out.count("screen") == 0) {
+          out["screen"] = ScreenText();
+          out["name while asked again"] = PuzzleFileName;
+          headless::Type("good\r");
+        }
+        return std::string("\r");
+      });
+      out["how"] = "returned";
+      try {
+        LoadPuzzleFile();
+      } catch (const ReturnToMainMenu&) {
+        out["how"] = "abandoned";
+      }
+      out["status"] = std::to_string(StatusCode);
+      out["name"] = PuzzleFileName;
+      out["puzzle"] = LastPuzzleText();
+    });
+    ASSERT_EQ(report.at("child"), "done");
+    EXPECT_EQ(report.at("how"), "returned");
+    EXPECT_NE(report.at("screen").find(c.shown), std::string::npos) << report.at("screen");
+    EXPECT_EQ(report.at("screen").find("not found"), std::string::npos) << "one true message";
+    EXPECT_EQ(report.at("name while asked again"), "before.sud");
+    EXPECT_EQ(report.at("status"), "0");
+    EXPECT_EQ(report.at("name"), "good.sud");
+    EXPECT_EQ(report.at("puzzle"), kPuzzle);
+  }
+  EXPECT_EQ(fs::status("Sud_Data/fifo.sud").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::read_symlink("Sud_Data/zero.sud"), "/dev/zero");
+  EXPECT_TRUE(fs::is_directory("Sud_Data/dir.sud"));
+}
+
+// The listing goes only into a new file of the program's own. Where
+// "templist.txt" is already taken, that file (a link, or a file of the
+// user's) is left exactly as it was, the user is told, and no viewer is
+// started; "Sending file 'templist.txt'" is said only of the program's own.
+TEST_F(LoadTest, AListingFileNameTakenByAnotherFileIsLeftAlone) {
+  WriteBytes("Sud_Data/abc.sud", "");
+  WriteBytes("elsewhere.txt", "the user's notes\r\n");
+  struct Case {
+    const char* name;
+    void (*plant)();
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [] { fs::create_symlink("elsewhere.txt", "templist.txt"); }},
+      {"a file of the user's", [] { WriteBytes("templist.txt", "the user's list\r\n"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    headless::SetViewerName("xmessage");
+    c.plant();
+    const fs::file_status before = fs::symlink_status("templist.txt");
+    const std::string content = ReadBytes("templist.txt");
+    Load({"*"});
+    EXPECT_EQ(StatusCode, kStatusQuit);
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("    'templist.txt' is already in the program's folder, so no list is shown."), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Sending file"), std::string::npos);
+    EXPECT_TRUE(headless::ViewerRequests().empty());
+    EXPECT_EQ(fs::symlink_status("templist.txt").type(), before.type());
+    EXPECT_EQ(ReadBytes("templist.txt"), content);
+    EXPECT_EQ(ReadBytes("elsewhere.txt"), "the user's notes\r\n");
+    fs::remove("templist.txt");
+  }
+  // Once the name is free again, the listing is shown and removed as before.
+  entry_test::StartProgramForEntry();
+  headless::SetViewerName("xmessage");
+  Load({"*"});
+  EXPECT_NE(ScreenText().find("    Sending file 'templist.txt' to xmessage (file will then be deleted)."),
+            std::string::npos);
+  EXPECT_EQ(headless::ViewerRequests().size(), 1u);
+  EXPECT_FALSE(fs::exists("templist.txt"));
+}
+
+// A files folder whose name something else holds (a file, a link to one, a
+// link to nothing) is said to be that, not missing.
+TEST_F(LoadTest, AFilesFolderNameHeldByAFileIsSaidSo) {
+  struct Case {
+    const char* name;
+    void (*plant)();
+  };
+  const Case cases[] = {
+      {"a file", [] { WriteBytes("Sud_Data", "x"); }},
+      {"a link to a file", [] {
+         WriteBytes("data.txt", "x");
+         fs::create_symlink("data.txt", "Sud_Data");
+       }},
+      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    fs::remove_all("Sud_Data");
+    c.plant();
+    Load({});
+    EXPECT_EQ(StatusCode, kStatusDialogStopped);
+    EXPECT_EQ(waits_.size(), 1u);
+    const std::string screen = ScreenText();
+    EXPECT_NE(screen.find("Files folder Sud_Data exists, but is not a folder."), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("does not exist"), std::string::npos);
+    EXPECT_FALSE(fs::is_directory("Sud_Data"));
+    fs::remove("Sud_Data");
   }
 }
 

@@ -1,5 +1,7 @@
 // Saving puzzles, part-solved puzzles, solutions and examples.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -9,7 +11,9 @@
 
 #include "model/positions.h"
 #include "model/text.h"
+#include "platform/core/replace_file.h"
 #include "support/child_process.h"
+#include "support/private_mount.h"
 #include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
@@ -599,8 +603,8 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
        .child = {.as_nobody = true}, .read_only_folder = true},
       {.name = "a read-only file", .typed = "keep.txt", .before = "abc.sud (modified)", .shown = denied,
        .child = {.as_nobody = true}, .read_only_file = true},
-      {.name = "a full disk", .typed = "keep.txt", .before = "", .shown = " Disk full - the file was not written.",
-       .child = {.file_size_limit = 64}},
+      {.name = "a file-size limit", .typed = "keep.txt", .before = "",
+       .shown = " File size limit reached - the file was not written.", .child = {.file_size_limit = 64}},
       {.name = "a name too long for the file system", .typed = std::string(300, 'n'), .before = "",
        .shown = " A file name may not be longer than 255 characters here.  Try another name."},
       {.name = "accented letters, too long only on the disk", .typed = std::string(200, '\xE9'), .before = "",
@@ -613,8 +617,11 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
        .slot_in_use = true},
       {.name = "a folder in the way", .typed = "dir.txt", .before = "before.sud",
        .shown = " That name is a folder, not a file.  Try another name."},
+      {.name = "a pipe in the way", .typed = "pipe.txt", .before = "before.sud",
+       .shown = " That name is not a plain file.  Try another name."},
   };
   WriteBytes("outside.txt", "outside\r\n");
+  ASSERT_EQ(::mkfifo("Sud_Data/pipe.txt", 0666), 0);
   fs::create_symlink("../outside.txt", "Sud_Data/link.txt");
   fs::create_symlink("../nothing.txt", "Sud_Data/nowhere.txt");
   fs::create_directory("Sud_Data/dir.txt");
@@ -648,6 +655,7 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
     EXPECT_TRUE(fs::is_symlink("Sud_Data/link.txt"));
     EXPECT_FALSE(fs::exists("nothing.txt"));
     EXPECT_EQ(FolderNames(), names_before) << "no new or temporary file is left";
+    EXPECT_EQ(fs::status("Sud_Data/pipe.txt").type(), fs::file_type::fifo);
   }
   fs::permissions("Sud_Data", fs::perms::owner_all);
 }
@@ -664,8 +672,6 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
   };
   const Case cases[] = {
       {"no permission", [] {}, " No permission to create the folder Sud_Data."},
-      {"a file of that name", [] { WriteBytes("Sud_Data", "x"); }, " Sud_Data exists, but is not a folder."},
-      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }, " Sud_Data exists, but is not a folder."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -714,6 +720,85 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
   fs::remove_all("Sud_Data");
 }
 
+// A files folder whose name something else holds (a file, a link to one, a
+// link to nothing) is said to be that first: it is not offered to be
+// created, nothing is written, and the file is left as it was.
+TEST_F(SaveTest, AFilesFolderNameHeldByAFileIsSaidFirst) {
+  struct Case {
+    const char* name;
+    void (*plant)();
+  };
+  const Case cases[] = {
+      {"a file", [] { WriteBytes("Sud_Data", "x"); }},
+      {"a link to a file", [] {
+         WriteBytes("data.txt", "x");
+         fs::create_symlink("data.txt", "Sud_Data");
+       }},
+      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("Sud_Data");
+    c.plant();
+    std::vector<std::string> waits;
+    headless::Type("Y");
+    headless::SetResponder([&waits] {
+      waits.push_back(ScreenText());
+      return std::string(waits.size() == 1 ? "Y" : "\r");
+    });
+    SavePuzzleFile(SaveKind::Puzzle);
+    EXPECT_EQ(StatusCode, 0);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_NE(waits[0].find("Files folder Sud_Data exists, but is not a folder."), std::string::npos) << waits[0];
+    for (const std::string& screen : waits) {
+      EXPECT_EQ(screen.find("does not exist"), std::string::npos);
+      EXPECT_EQ(screen.find("Create it?"), std::string::npos);
+      EXPECT_EQ(screen.find("Name of the"), std::string::npos) << "no name is asked for";
+    }
+    EXPECT_EQ(waits.size(), 1u) << "one wait, for the message";
+    EXPECT_EQ(ReadBytes("Sud_Data"), c.name == std::string("a link to nothing") ? "" : "x");
+    EXPECT_FALSE(fs::exists("nothing"));
+    fs::remove("Sud_Data");
+  }
+}
+
+// A file of the user's is never taken for a new file of the program's: a
+// puzzle saved as ".qorv-aaaaaa" (the form the program's new files once had),
+// or a file named as the program names its new files now, is still there,
+// unchanged, after other puzzles have been saved into the folder, whether
+// the file system makes new files without a name or not.
+TEST_F(SaveTest, AUsersFileNamedLikeTheProgramsNewFilesIsKept) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "new files named from the start" : "new files without a name");
+    fs::remove_all("Sud_Data");
+    fs::create_directory("Sud_Data");
+    // Named as a leftover would be, but not after its own inode.
+    WriteBytes("Sud_Data/mine", "my notes\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat("Sud_Data/mine", &status), 0);
+    const std::string look_alike = ".qorv-" + std::to_string(status.st_ino + 7);
+    fs::rename("Sud_Data/mine", "Sud_Data/" + look_alike);
+
+    platform::internal::UseNamedNewFiles(named);
+    Answer("Y.qorv-aaaaaa\r");
+    SavePuzzleFile(SaveKind::Puzzle);
+    EXPECT_EQ(StatusCode, 0);
+    ASSERT_EQ(ReadBytes("Sud_Data/.qorv-aaaaaa"), FileRows(kPuzzle, ' '));
+    for (const char* other : {"second", "third"}) {
+      SetLastPuzzle(kSolution);
+      Answer(std::string("Y") + other + "\r");
+      SavePuzzleFile(SaveKind::Puzzle);
+      SetLastPuzzle(kPuzzle);
+    }
+    EXPECT_EQ(ReadBytes("Sud_Data/.qorv-aaaaaa"), FileRows(kPuzzle, ' '));
+    EXPECT_EQ(ReadBytes("Sud_Data/" + look_alike), "my notes\r\n");
+    std::vector<std::string> expected = {".qorv-aaaaaa", look_alike, "second.sud", "third.sud"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(), expected);
+    platform::internal::UseNamedNewFiles(false);
+  }
+}
+
 // The new file is written under a short name of its own first, so a name
 // at the file system's limit is saved like any other.
 TEST_F(FailingSaveTest, ANameAtTheFileSystemsLimitIsSaved) {
@@ -727,8 +812,8 @@ TEST_F(FailingSaveTest, ANameAtTheFileSystemsLimitIsSaved) {
 }
 
 // An error that abandons the save for the main menu in the middle of the
-// writing (here a full disk, reported as an error routine reports a number
-// without a message of its own) takes no part of the new file along.
+// writing (here a file-size limit, reported as an error routine reports a
+// number without a message of its own) takes no part of the new file along.
 TEST_F(FailingSaveTest, ASaveAbandonedForTheMenuLeavesNoPartOfTheNewFile) {
   InstallErrorRoutine([] {
     StatusCode = LastErrorCode();
@@ -748,11 +833,138 @@ TEST_F(FailingSaveTest, ASaveAbandonedForTheMenuLeavesNoPartOfTheNewFile) {
     out["status"] = std::to_string(StatusCode);
   });
   EXPECT_EQ(report.at("how"), "abandoned");
-  EXPECT_EQ(report.at("status"), "61");
+  EXPECT_EQ(report.at("status"), std::to_string(kErrorFileTooLarge));
   EXPECT_EQ(report.at("name"), "") << "an unnamed puzzle stays unnamed";
   EXPECT_EQ(ReadBytes("Sud_Data/keep.txt"), "the earlier solutions\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"keep.txt"}) << "no part of the new file is left";
 }
+
+// ---- Each system error a save can meet, met for real --------------------
+
+// Writes keep.txt as the folder's earlier file, then fills the folder's file
+// system until a write fails.
+void KeepAndFillUp() {
+  WriteBytes("Sud_Data/keep.txt", "the earlier solutions\r\n");
+  const int fd = ::open("Sud_Data/filler", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+std::string NeedsRoot() { return ::geteuid() == 0 ? "" : "only root can act as a user who does not own the files"; }
+
+struct SystemErrorCase {
+  const char* name;        // the error as the system names it, and how it is met
+  std::string shown;       // the message on status row 39
+  child_test::ChildOptions child{};
+  void (*before)() = nullptr;   // in the test, before the child runs
+  int simulated = 0;            // an error the system cannot give here, through the platform's seam
+};
+void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SystemErrorCase> SystemErrorCases() {
+  using child_test::MountPrivateTmpfs;
+  using child_test::PrivateTmpfs;
+  const std::string denied = " Access denied - protected file/folder.";
+  return {
+      {.name = "ENOSPC, a full tmpfs",
+       .shown = " Disk full - the file was not written.",
+       .child = {.prepare = [] { return MountPrivateTmpfs({"Sud_Data", "size=64k", KeepAndFillUp}); }}},
+      {.name = "EDQUOT, a tmpfs with a user quota",
+       .shown = " Disk quota exceeded - the file was not written.",
+       .child = {.as_nobody = true,
+                 .prepare =
+                     [] {
+                       if (const std::string why = NeedsRoot(); !why.empty()) return why;
+                       return MountPrivateTmpfs({"Sud_Data", "size=1m,mode=0777,usrquota,usrquota_block_hardlimit=8k", [] {
+                                                   WriteBytes("Sud_Data/keep.txt", "the earlier solutions\r\n");
+                                                   fs::permissions("Sud_Data/keep.txt", fs::perms::owner_read |
+                                                       fs::perms::owner_write | fs::perms::others_read | fs::perms::others_write);
+                                                   // The quota of nobody used up.
+                                                   WriteBytes("Sud_Data/filler", std::string(8192, 'x'));
+                                                   if (::chown("Sud_Data/filler", child_test::kNobody, child_test::kNobody) != 0) {
+                                                   }
+                                                 }});
+                     }}},
+      {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .simulated = EDQUOT},
+      {.name = "EFBIG, a file-size limit",
+       .shown = " File size limit reached - the file was not written.",
+       .child = {.file_size_limit = 64}},
+      {.name = "EROFS, a read-only tmpfs",
+       .shown = " Read-only file system - nothing can be saved there.",
+       .child = {.prepare = [] {
+         return MountPrivateTmpfs(
+             {"Sud_Data", "size=64k", [] { WriteBytes("Sud_Data/keep.txt", "the earlier solutions\r\n"); }, true});
+       }}},
+      {.name = "EACCES, a folder the user may not write to",
+       .shown = denied,
+       .child = {.as_nobody = true},
+       .before = [] { fs::permissions("Sud_Data", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec); }},
+      {.name = "EPERM, another user's file in a folder with the sticky bit",
+       .shown = denied,
+       .child = {.as_nobody = true, .prepare = NeedsRoot},
+       .before = [] {
+         fs::permissions("Sud_Data", fs::perms::all | fs::perms::sticky_bit);
+         fs::permissions("Sud_Data/keep.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                                                  fs::perms::others_write);
+       }},
+  };
+}
+
+// Overwriting the earlier solutions meets the error: its own message is
+// shown while the program waits, the name is asked for again, and nothing
+// of the user's changes. The child reports what it saw in the folder.
+class SystemErrorSaveTest : public FailingSaveTest, public ::testing::WithParamInterface<SystemErrorCase> {};
+
+TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
+  const SystemErrorCase& c = GetParam();
+  if (c.before != nullptr) c.before();
+  const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
+    if (c.simulated != 0) platform::internal::FailNextWrite(c.simulated);
+    PuzzleFileName = "before.sud";
+    KeyPressed = "S";
+    headless::Type("keep.txt\r");
+    int name_questions = 1;
+    headless::SetResponder([&] {
+      const std::string row = headless::RowText(CursorRow());
+      if (row.find("Overwrite it?") != std::string::npos) return std::string("Y");
+      if (row.rfind("=> ", 0) == 0) ++name_questions;
+      const std::string message = TrimTrailingSpaces(headless::RowText(39));
+      if (!message.empty()) out["messages"] += message + "|";
+      return std::string("\r");
+    });
+    out["how"] = "returned";
+    try {
+      SavePuzzleFile(SaveKind::Solutions);
+    } catch (const ReturnToMainMenu&) {
+      out["how"] = "abandoned";
+    }
+    out["status"] = std::to_string(StatusCode);
+    out["name"] = PuzzleFileName;
+    out["name questions"] = std::to_string(name_questions);
+    for (const std::string& name : FolderNames()) {
+      if (name != "filler") out["names"] += name + " ";
+    }
+    out["keep.txt"] = ReadBytes("Sud_Data/keep.txt");
+  });
+  if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
+  ASSERT_EQ(report.at("child"), "done");
+  EXPECT_EQ(report.at("how"), "returned");
+  EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, and it is this one";
+  EXPECT_EQ(report.at("name questions"), "2") << "the name is asked for again";
+  EXPECT_EQ(report.at("status"), "0");
+  EXPECT_EQ(report.at("name"), "before.sud");
+  EXPECT_EQ(report.at("names"), "keep.txt ") << "no new file is left";
+  EXPECT_EQ(report.at("keep.txt"), "the earlier solutions\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SystemErrorSaveTest, ::testing::ValuesIn(SystemErrorCases()),
+                         [](const ::testing::TestParamInfo<SystemErrorCase>& info) {
+                           std::string name = info.param.name;
+                           name = name.substr(0, name.find(','));
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace qorv

@@ -3,12 +3,19 @@
 // the platform's own box.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/state.h"
 #include "platform/headless.h"
+#include "model/text.h"
+#include "platform/core/error_numbers.h"
+#include "platform/core/replace_file.h"
 #include "platform/platform.h"
+#include "support/entry_sandbox.h"
 #include "support/fixture.h"
 
 namespace qorv {
@@ -111,6 +118,119 @@ TEST_F(ErrorsTest, IndexChecksRaiseError9) {
   EXPECT_EQ(read, 0);
   EXPECT_EQ(g_seen, (std::vector<int16_t>{9, 9}));
   EXPECT_EQ(LastErrorCode(), 9);
+}
+
+// ---- The file errors, each with the message the user sees ---------------
+
+// What the user saw on status row 39 when the program stopped for `steps`'
+// error, with the program's own error routine, in a fresh working folder;
+// "abandoned" when the routine went back to the main menu.
+struct Seen {
+  std::string message;
+  int16_t status = 0;
+  bool abandoned = false;
+};
+Seen RunFileSteps(const std::function<void()>& steps) {
+  TempWorkingFolder folder;
+  entry_test::StartProgramForEntry();
+  Seen seen;
+  headless::SetResponder([&seen] {
+    seen.message = TrimTrailingSpaces(headless::RowText(39)).substr(1);
+    return std::string("\r");
+  });
+  try {
+    steps();
+  } catch (const ReturnToMainMenu&) {
+    seen.abandoned = true;
+  }
+  seen.status = StatusCode;
+  CloseTextFile();
+  return seen;
+}
+
+struct FileErrorCase {
+  const char* name;
+  std::function<void()> steps;
+  int16_t status;          // 999: a number without a message of its own
+  std::string message;
+};
+
+const std::string kInvalidFolder = " Invalid Drive or Directory.";
+const std::string kNameTooLong = " File name too long for this folder.";
+
+void ExpectSeen(const FileErrorCase& c) {
+  SCOPED_TRACE(c.name);
+  const Seen seen = RunFileSteps(c.steps);
+  EXPECT_EQ(seen.message, c.message);
+  EXPECT_EQ(seen.status, c.status);
+  EXPECT_EQ(seen.abandoned, c.status == kStatusGeneralError) << "a number with a message lets the routine go on";
+}
+
+// The errors of a missing folder and of a name too long, met for real.
+TEST_F(ErrorsTest, FileErrorsMetForRealShowTheirMessages) {
+  const std::string too_long(256, 'n');
+  const std::vector<FileErrorCase> cases = {
+      {"ENOENT: the folder removed while the new file was written",
+       [] {
+         std::filesystem::create_directory("Sud_Data");
+         OpenTextFile("Sud_Data/a.sud", FileMode::Replace);
+         WriteTextLine("1,2,3");
+         std::filesystem::remove_all("Sud_Data");
+         CommitTextFile();
+       },
+       kPathNotFound, kInvalidFolder},
+      {"ENOENT: no such folder", [] { OpenTextFile("gone/a.sud", FileMode::Write); }, kPathNotFound, kInvalidFolder},
+      {"ENOTDIR: a file in the folder's place",
+       [] {
+         entry_test::WriteBytes("Sud_Data", "x");
+         OpenTextFile("Sud_Data/a.sud", FileMode::Replace);
+       },
+       kPathNotFound, kInvalidFolder},
+      {"ENAMETOOLONG: opened to be written", [too_long] { OpenTextFile(too_long, FileMode::Write); },
+       kErrorNameTooLong, kNameTooLong},
+      {"ENAMETOOLONG: opened to be read", [too_long] { OpenTextFile(too_long, FileMode::Read); }, kErrorNameTooLong,
+       kNameTooLong},
+      {"a name too long to be replaced", [too_long] { OpenTextFile(too_long, FileMode::Replace); }, kErrorNameTooLong,
+       kNameTooLong},
+  };
+  for (const FileErrorCase& c : cases) ExpectSeen(c);
+}
+
+// Every error the file code maps, handed to the real mapping by the
+// platform's seam as the system would give it (the ones a test machine
+// cannot produce, a quota among them, this way only): its number, and its
+// message on the screen. A number without a message of its own goes back to
+// the main menu.
+TEST_F(ErrorsTest, EveryMappedWriteErrorShowsItsMessage) {
+  const std::string denied = " Access denied - protected file/folder.";
+  struct Case {
+    const char* name;
+    int error;
+    int16_t status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"EACCES", EACCES, 70, denied},
+      {"EPERM", EPERM, 70, denied},
+      {"EBUSY", EBUSY, 70, denied},
+      {"EROFS", EROFS, kErrorReadOnlyDisk, " Read-only file system - nothing can be saved there."},
+      {"ENOSPC", ENOSPC, 61, " Disk full - the file was not written."},
+      {"EDQUOT", EDQUOT, kErrorQuotaExceeded, " Disk quota exceeded - the file was not written."},
+      {"EFBIG", EFBIG, kErrorFileTooLarge, " File size limit reached - the file was not written."},
+      {"ENAMETOOLONG", ENAMETOOLONG, kErrorNameTooLong, kNameTooLong},
+      {"ENOENT", ENOENT, kPathNotFound, kInvalidFolder},
+      {"ENOTDIR", ENOTDIR, kPathNotFound, kInvalidFolder},
+      {"EIO", EIO, kStatusGeneralError, " General error - code  75" + std::string(30, ' ')},
+  };
+  for (const Case& c : cases) {
+    ExpectSeen({c.name,
+                [error = c.error] {
+                  OpenTextFile("a.sud", FileMode::Replace);
+                  platform::internal::FailNextWrite(error);
+                  WriteTextLine("1,2,3");
+                },
+                c.status, TrimTrailingSpaces(c.message)});
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/core/replace_file.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
@@ -247,19 +248,36 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
   }
 }
 
-// The names in the working folder, hidden ones included.
+// The inode number of `name`.
+uint64_t InodeOf(const std::string& name) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(name.c_str(), &status), 0) << name;
+  return status.st_ino;
+}
+
+// While it is written the new file has no name at all; on a file system
+// that cannot make such a file it has a hidden one that carries its inode
+// number. Either way it takes the old file's place only at the commit.
 TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   WriteBytes("old.txt", "old\r\n");
   OpenTextFile("old.txt", FileMode::Replace);
   WriteTextLine("new");
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n") << "the old file stays until the commit";
-  const std::vector<std::string> during = NamesHere();
-  ASSERT_EQ(during.size(), 2u);
-  EXPECT_EQ(during[0].rfind(".qorv-", 0), 0u) << during[0];
-  EXPECT_EQ(during[0].size(), 12u) << "a short name of its own";
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"}) << "the new file has no name yet";
   CommitTextFile();
   EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+
+  platform::internal::UseNamedNewFiles(true);
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("new");
+  const std::vector<std::string> during = NamesHere();
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0], ".qorv-" + std::to_string(InodeOf(during[0]))) << "named after its own inode";
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  CommitTextFile();
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+  platform::internal::UseNamedNewFiles(false);
 
   // Closed without a commit: nothing changes and nothing is left.
   OpenTextFile("old.txt", FileMode::Replace);
@@ -275,7 +293,7 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   EXPECT_TRUE(fs::exists(longest));
   EXPECT_TRUE(g_errors.empty());
   OpenTextFile(longest + "x", FileMode::Replace);
-  EXPECT_EQ(g_errors, std::vector<int16_t>{64});
+  EXPECT_EQ(g_errors, std::vector<int16_t>{kErrorNameTooLong});
   fs::remove(longest);
 
   const ErrorCase cases[] = {
@@ -307,9 +325,9 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   EXPECT_EQ(NamesHere(), (std::vector<std::string>{"folder.txt", "link.txt", "old.txt", "w.txt"}));
 }
 
-// A full disk (a file-size limit here) and a protected file are errors of
-// their own, and a replace that meets them leaves the old file whole.
-TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
+// A file-size limit and a protected file are errors of their own, and a
+// replace that meets them leaves the old file whole.
+TEST_F(FilesTest, WritesThatFailRaiseFileSizeLimitOrDenied) {
   WriteBytes("old.txt", "old\r\n");
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_all);
   const auto errors_in_child = [](child_test::ChildOptions options, void (*steps)()) {
@@ -335,13 +353,13 @@ TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
     for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
     out["left at each error"] = g_left_at_error;
   });
-  EXPECT_EQ(full.at("errors"), "61 61 55 61 ");
+  EXPECT_EQ(full.at("errors"), "81 81 55 81 ");
   EXPECT_EQ(full.at("left at each error"), "old.txt old.txt old.txt old.txt ");
   const auto emptied = errors_in_child({.file_size_limit = 8}, [] {
     OpenTextFile("other.txt", FileMode::Write);
     WriteTextLine("more than eight bytes");
   });
-  EXPECT_EQ(emptied.at("errors"), "61 ");
+  EXPECT_EQ(emptied.at("errors"), "81 ");
   fs::remove("other.txt");
   fs::permissions("old.txt", fs::perms::owner_read | fs::perms::others_read);
   const auto denied = errors_in_child({.as_nobody = true}, [] {
@@ -362,12 +380,15 @@ TEST_F(FilesTest, WritesThatFailRaiseDiskFullOrDenied) {
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
 }
 
-// New files that were never put in place go: the one being written when the
-// program ends at once, and those of an earlier run that was killed, found
-// at the next save (any file still locked by a running save stays, and
-// names that are not the program's own are left alone). None is ever put in
-// the place of the file it was meant for.
-TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemoved) {
+// New files that were never put in place go, and nothing else: the one
+// being written when the program ends at once, and those an earlier run
+// left when it was killed between naming its new file and putting it in
+// place, found at the next save. A leftover is told apart by more than its
+// name: a plain file with one name and no lock, whose name carries its own
+// inode number. A file of the user's named like one, a file with a second
+// name, and the file of a running save stay. None is ever put in the place
+// of the file it was meant for.
+TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   WriteBytes("old.txt", "old\r\n");
   OpenTextFile("old.txt", FileMode::Replace);
   WriteTextLine("new");
@@ -375,40 +396,87 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemoved) {
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
   CloseTextFile();
 
-  // A save killed before its rename, its new file complete; one cut short.
-  const auto killed = child_test::RunInChild({}, [](child_test::Report&) {
-    OpenTextFile("old.txt", FileMode::Replace);
-    WriteTextLine("complete");
-    ::raise(SIGKILL);
-  });
-  EXPECT_EQ(killed.at("child"), "signal 9");
-  ASSERT_EQ(NamesHere().size(), 2u);
-  WriteBytes(".qorv-part01", "5,3");
-  // Not the program's names, and one that a running save holds.
-  for (const char* name : {".qorv-x", ".qorv-ABCDEF", ".qorv-abc1234", ".qorv-held01"}) WriteBytes(name, "x");
-  const int held = ::open(".qorv-held01", O_RDONLY);
+  // A save killed while it writes leaves nothing where the new file has no
+  // name; a named one stays for the next save to find.
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "unnamed");
+    const auto killed = child_test::RunInChild({}, [named](child_test::Report&) {
+      platform::internal::UseNamedNewFiles(named);
+      OpenTextFile("old.txt", FileMode::Replace);
+      WriteTextLine("complete");
+      ::raise(SIGKILL);
+    });
+    EXPECT_EQ(killed.at("child"), "signal 9");
+    EXPECT_EQ(NamesHere().size(), named ? 2u : 1u);
+  }
+  // A leftover cut short, named as the program names them.
+  WriteBytes("cut-short", "5,3");
+  const std::string cut_short = ".qorv-" + std::to_string(InodeOf("cut-short"));
+  fs::rename("cut-short", cut_short);
+
+  // The user's: the program's name form with a number that is not the
+  // file's inode, the form of earlier versions, a leftover's form on a file
+  // with a second name, and the file of a save that is running.
+  WriteBytes("mine", "mine");
+  const std::string mine = ".qorv-" + std::to_string(InodeOf("mine") + 1);
+  fs::rename("mine", mine);
+  WriteBytes(".qorv-aaaaaa", "user");
+  WriteBytes(".qorv-x", "user");
+  WriteBytes("linked", "two names");
+  const std::string linked = ".qorv-" + std::to_string(InodeOf("linked"));
+  fs::create_hard_link("linked", linked);
+  WriteBytes("held", "running");
+  const std::string held_name = ".qorv-" + std::to_string(InodeOf("held"));
+  fs::rename("held", held_name);
+  const int held = ::open(held_name.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::vector<std::string> users = {".qorv-aaaaaa", ".qorv-x", held_name, linked, mine};
 
   OpenTextFile("other.txt", FileMode::Replace);
   WriteTextLine("other");
   CommitTextFile();
   ::close(held);
   EXPECT_TRUE(g_errors.empty());
-  EXPECT_EQ(NamesHere(), (std::vector<std::string>{".qorv-ABCDEF", ".qorv-abc1234", ".qorv-held01", ".qorv-x",
-                                                   "old.txt", "other.txt"}));
+  std::vector<std::string> expected = users;
+  for (const char* name : {"linked", "old.txt", "other.txt"}) expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesHere(), expected);
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
   EXPECT_EQ(ReadBytes("other.txt"), "other\r\n");
+  for (const std::string& name : users) EXPECT_NE(ReadBytes(name), "") << name;
 }
 
-// A pipe or a device is never waited on: only a regular file is read.
-TEST_F(FilesTest, OnlyARegularFileIsRead) {
+// A pipe, a device or a folder, or a link to one, is never waited on nor
+// replaced: only a regular file is opened, in every mode, and the path tests
+// tell a plain file from the rest.
+TEST_F(FilesTest, OnlyARegularFileIsOpened) {
   ASSERT_EQ(::mkfifo("pipe.sud", 0666), 0);
-  const auto report = child_test::RunInChild({}, [](child_test::Report& out) {
-    OpenTextFile("pipe.sud", FileMode::Read);
-    out["errors"] = std::to_string(g_errors.size()) + (g_errors.empty() ? "" : " " + std::to_string(g_errors[0]));
-  });
-  EXPECT_EQ(report.at("child"), "done");
-  EXPECT_EQ(report.at("errors"), "1 75");
+  fs::create_symlink("/dev/zero", "zero.sud");
+  fs::create_symlink("pipe.sud", "to-pipe.sud");
+  fs::create_directory("folder.sud");
+  WriteBytes("plain.sud", "x");
+  fs::create_symlink("plain.sud", "to-plain.sud");
+  for (const char* name : {"pipe.sud", "zero.sud", "to-pipe.sud", "folder.sud"}) {
+    for (const FileMode mode : {FileMode::Read, FileMode::Write, FileMode::Replace}) {
+      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
+      // A child, for an open that would hang.
+      const auto report = child_test::RunInChild({}, [name, mode](child_test::Report& out) {
+        OpenTextFile(name, mode);
+        WriteTextLine("x");
+        CommitTextFile();
+        for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+      });
+      EXPECT_EQ(report.at("child"), "done");
+      EXPECT_EQ(report.at("errors"), "75 52 52 ");
+    }
+    EXPECT_EQ(PathIsPlainFile(name), 0) << name;
+  }
+  EXPECT_EQ(fs::status("pipe.sud").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink("zero.sud"));
+  EXPECT_TRUE(fs::is_directory("folder.sud"));
+  EXPECT_EQ(PathIsPlainFile("plain.sud"), -1);
+  EXPECT_EQ(PathIsPlainFile("to-plain.sud"), -1);
+  EXPECT_EQ(PathIsPlainFile("nothing.sud"), 0);
 }
 
 TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {
@@ -430,7 +498,7 @@ TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {
 
 std::vector<std::string> Listed(const std::string& pattern) {
   fs::remove("templist.txt");
-  RunCommandLine({CommandLine::Action::ListFolder, "Sud_Data", pattern, "templist.txt"});
+  EXPECT_EQ(RunCommandLine({CommandLine::Action::ListFolder, "Sud_Data", pattern, "templist.txt"}), CommandResult::Done);
   std::vector<std::string> names;
   std::ifstream in("templist.txt");
   for (std::string line; std::getline(in, line);) names.push_back(line);
@@ -512,16 +580,61 @@ TEST_F(FilesTest, NamesAreUtf8OnTheDisk) {
   EXPECT_EQ(PathIsFile("Sud_Data/bad\xFF.sud"), 0);
 }
 
-TEST_F(FilesTest, ViewerAndDeleteCommands) {
-  WriteBytes("templist.txt", "a.sud\n");
-  RunCommandLine({CommandLine::Action::ShowInViewer, "", "", "templist.txt"});
+// The listing goes only into a new file the program makes itself, and only
+// that file is shown and removed: a link or a file already under the
+// listing's name is left exactly as it was (the listing is not written),
+// and a file that comes to stand under the name afterwards is not the
+// program's to show or remove.
+TEST_F(FilesTest, TheListingFileIsOnlyEverTheProgramsOwn) {
+  fs::create_directory("Sud_Data");
+  WriteBytes("Sud_Data/a.sud", "");
+  const CommandLine list{CommandLine::Action::ListFolder, "Sud_Data", "*.sud", "templist.txt"};
+  const CommandLine show{CommandLine::Action::ShowInViewer, "", "", "templist.txt"};
+  const CommandLine remove{CommandLine::Action::DeleteFile, "", "", "templist.txt"};
+
+  EXPECT_EQ(RunCommandLine(list), CommandResult::Done);
+  EXPECT_EQ(ReadBytes("templist.txt"), "a.sud\n");
+  EXPECT_EQ(RunCommandLine(show), CommandResult::Done);
   EXPECT_EQ(headless::ViewerRequests(), std::vector<std::string>{"templist.txt"});
-  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "templist.txt"});
+  EXPECT_EQ(RunCommandLine(remove), CommandResult::Done);
   EXPECT_FALSE(fs::exists("templist.txt"));
-  fs::create_directory("keep");
-  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "keep"});
-  EXPECT_TRUE(fs::exists("keep"));
-  RunCommandLine({CommandLine::Action::DeleteFile, "", "", "gone.txt"});
+
+  WriteBytes("elsewhere.txt", "the user's\n");
+  struct Planted {
+    const char* name;
+    void (*plant)();
+  };
+  const Planted cases[] = {
+      {"a link to a file", [] { fs::create_symlink("elsewhere.txt", "templist.txt"); }},
+      {"a link to nothing", [] { fs::create_symlink("nothing.txt", "templist.txt"); }},
+      {"a plain file", [] { WriteBytes("templist.txt", "the user's list\n"); }},
+      {"a folder", [] { fs::create_directory("templist.txt"); }},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    const fs::file_status before = fs::symlink_status("templist.txt");
+    EXPECT_EQ(RunCommandLine(list), CommandResult::NameTaken);
+    EXPECT_EQ(RunCommandLine(show), CommandResult::Failed);
+    EXPECT_EQ(RunCommandLine(remove), CommandResult::Failed);
+    EXPECT_EQ(fs::symlink_status("templist.txt").type(), before.type());
+    if (fs::is_regular_file(fs::symlink_status("templist.txt"))) {
+      EXPECT_EQ(ReadBytes("templist.txt"), "the user's list\n");
+    }
+    EXPECT_EQ(ReadBytes("elsewhere.txt"), "the user's\n");
+    EXPECT_FALSE(fs::exists("nothing.txt"));
+    fs::remove("templist.txt");
+  }
+  EXPECT_EQ(headless::ViewerRequests().size(), 1u);
+
+  // Made by the program, then replaced by a file of someone else's.
+  EXPECT_EQ(RunCommandLine(list), CommandResult::Done);
+  fs::remove("templist.txt");
+  WriteBytes("templist.txt", "someone else's\n");
+  EXPECT_EQ(RunCommandLine(show), CommandResult::Failed);
+  EXPECT_EQ(RunCommandLine(remove), CommandResult::Failed);
+  EXPECT_EQ(ReadBytes("templist.txt"), "someone else's\n");
+  EXPECT_EQ(headless::ViewerRequests().size(), 1u);
   EXPECT_TRUE(g_errors.empty());
 }
 

@@ -17,19 +17,24 @@ ErrorRoutine g_routine = nullptr;
 bool g_routine_running = false;
 int16_t g_last_error = 0;
 
-constexpr std::array<std::pair<int16_t, const char*>, 13> kErrorTexts{{
+constexpr std::array<std::pair<int16_t, const char*>, 18> kErrorTexts{{
     {5, "Illegal function call"},
     {9, "Subscript out of range"},
     {52, "Bad file name or number"},
     {53, "File not found"},
     {54, "Bad file mode"},
     {55, "File already open"},
+    {61, "Disk full"},
     {62, "Input past end of file"},
     {64, "Bad file name"},
     {68, "Device unavailable"},
     {70, "Permission denied"},
     {75, "Path/File access error"},
     {76, "Path not found"},
+    {kErrorReadOnlyDisk, "Read-only file system"},
+    {kErrorQuotaExceeded, "Disk quota exceeded"},
+    {kErrorFileTooLarge, "File size limit reached"},
+    {kErrorNameTooLong, "File name too long"},
     {999, "General error"},
 }};
 

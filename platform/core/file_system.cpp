@@ -1,18 +1,22 @@
 // Path tests, folder creation, the working folder, and the three commands the
-// program asks for (list a folder, show a file, delete a file), carried out
-// directly: no shell ever sees a name the user typed.
+// program asks for (list a folder into a file, show that file, delete it),
+// carried out directly: no shell ever sees a name the user typed.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/core/error_numbers.h"
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
 #include "platform/platform.h"
@@ -61,9 +65,48 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+// The listing file this program made, held open from its making to its
+// removal so that no other file can take its identity on the disk: only
+// that file is shown and removed, whatever else may come to stand under its
+// name.
+class MadeListing {
+ public:
+  MadeListing(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  ~MadeListing() { ::close(fd_); }
+  MadeListing(const MadeListing&) = delete;
+  MadeListing& operator=(const MadeListing&) = delete;
+
+  // True when `path` is, right now, this file.
+  bool IsAt(const fs::path& path) const {
+    struct stat made {};
+    struct stat there {};
+    return path == path_ && ::fstat(fd_, &made) == 0 && ::lstat(path.c_str(), &there) == 0 &&
+           S_ISREG(there.st_mode) && there.st_dev == made.st_dev && there.st_ino == made.st_ino;
+  }
+
+ private:
+  fs::path path_;
+  int fd_;
+};
+std::optional<MadeListing> g_listing;
+
+bool IsTheMadeListing(const fs::path& path) { return g_listing && g_listing->IsAt(path); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
 // The listing is for a viewer, so in UTF-8 like the names on the disk; a
-// name that is not valid UTF-8 is listed with a replacement character.
-void ListFolder(const CommandLine& command) {
+// name that is not valid UTF-8 is listed with a replacement character. It
+// goes only into a new file of the program's own: never through a link, and
+// never over a file that is already there.
+CommandResult ListFolder(const CommandLine& command) {
   std::vector<std::string> names;
   if (PatternIsAName(command.pattern)) {
     const std::string pattern = platform::internal::HostName(command.pattern);
@@ -79,8 +122,21 @@ void ListFolder(const CommandLine& command) {
     }
   }
   std::sort(names.begin(), names.end());
-  std::ofstream out(platform::internal::HostPath(command.output), std::ios::binary | std::ios::trunc);
-  for (const std::string& name : names) out << name << '\n';
+  std::string text;
+  for (const std::string& name : names) text += name + '\n';
+
+  const fs::path output = platform::internal::HostPath(command.output);
+  g_listing.reset();
+  const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST ? CommandResult::NameTaken : CommandResult::Failed;
+  g_listing.emplace(output, fd);
+  // Complete on the disk before a viewer reads it.
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    if (IsTheMadeListing(output)) ::unlink(output.c_str());
+    g_listing.reset();
+    return CommandResult::Failed;
+  }
+  return CommandResult::Done;
 }
 
 }  // namespace
@@ -92,6 +148,12 @@ int16_t PathIsFile(std::string_view path) {
   return fs::exists(status) && !fs::is_directory(status) ? -1 : 0;
 }
 
+int16_t PathIsPlainFile(std::string_view path) {
+  if (path.empty()) return 0;
+  std::error_code error;
+  return fs::is_regular_file(platform::internal::HostPath(path), error) ? -1 : 0;
+}
+
 int16_t PathIsFolder(std::string_view path) {
   if (path.empty()) return 0;
   std::error_code error;
@@ -100,14 +162,14 @@ int16_t PathIsFolder(std::string_view path) {
 
 void CreateFolder(std::string_view name) {
   if (name.empty()) {
-    RaiseError(76);
+    RaiseError(kPathNotFound);
     return;
   }
   const fs::path path = platform::internal::HostPath(name);
   std::error_code error;
   const fs::file_status there = fs::symlink_status(path, error);
   if (fs::is_directory(there)) {
-    RaiseError(75);
+    RaiseError(kAccessError);
     return;
   }
   // A file, or a link even to nowhere, already holds the name.
@@ -118,11 +180,11 @@ void CreateFolder(std::string_view name) {
   if (fs::create_directory(path, error) && !error) return;
   switch (error.value()) {
     case EACCES:
-    case EPERM:
-    case EROFS: RaiseError(kErrorFolderDenied); break;
+    case EPERM: RaiseError(kErrorFolderDenied); break;
+    case EROFS: RaiseError(kErrorReadOnlyDisk); break;
     case EEXIST: RaiseError(kErrorFolderNameTaken); break;
     case ENOENT:
-    case ENOTDIR: RaiseError(76); break;
+    case ENOTDIR: RaiseError(kPathNotFound); break;
     default: RaiseError(kErrorFolderNotCreated); break;
   }
 }
@@ -157,21 +219,23 @@ int16_t LongestFileName(std::string_view folder) {
 
 std::size_t HostNameLength(std::string_view name) { return platform::internal::HostName(name).size(); }
 
-void RunCommandLine(const CommandLine& command) {
+CommandResult RunCommandLine(const CommandLine& command) {
+  const fs::path output = platform::internal::HostPath(command.output);
   switch (command.action) {
     case CommandLine::Action::ListFolder:
-      ListFolder(command);
-      break;
+      return ListFolder(command);
     case CommandLine::Action::ShowInViewer:
-      platform::CurrentBackend().ShowInViewer(platform::internal::HostPath(command.output).string());
-      break;
+      if (!IsTheMadeListing(output)) return CommandResult::Failed;
+      platform::CurrentBackend().ShowInViewer(output.string());
+      return CommandResult::Done;
     case CommandLine::Action::DeleteFile: {
-      const fs::path path = platform::internal::HostPath(command.output);
-      std::error_code error;
-      if (fs::is_regular_file(fs::symlink_status(path, error))) fs::remove(path, error);
-      break;
+      const bool ours = IsTheMadeListing(output);
+      g_listing.reset();
+      if (!ours || ::unlink(output.c_str()) != 0) return CommandResult::Failed;
+      return CommandResult::Done;
     }
   }
+  return CommandResult::Failed;
 }
 
 std::string TextViewerName() { return platform::CurrentBackend().ViewerName(); }

@@ -41,8 +41,9 @@ struct Slot {
   std::size_t position = 0;
   bool after_comma = false;  // the last field ended at a comma
   std::unique_ptr<std::FILE, FileCloser> out;
-  // Replace mode: the new file being written, and the file it is to replace.
-  std::string new_path;
+  // Replace mode: the new file being written (its descriptor is `out`'s),
+  // and the file it is to replace.
+  platform::internal::NewFile new_file;
   fs::path target;
   // Replace mode: the number of the write that failed; the new file is gone.
   int16_t failed = 0;
@@ -68,11 +69,21 @@ int16_t ErrorForErrno(int error, const fs::path& path, FileMode mode) {
   }
 }
 
+// Something other than a plain file at `path` (a folder, a pipe, a device,
+// or a link to one): never opened, so nothing can keep the program waiting
+// on it, and never replaced.
+bool NotAPlainFile(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 // The file whole into memory, up to kMaxReadBytes. Only a regular file is
-// read: a pipe or a device could keep the program waiting for ever.
+// read: a pipe or a device could keep the program waiting for ever. The
+// caller has looked before the open; what was opened, without waiting, is
+// looked at again.
 int16_t ReadWholeFile(const fs::path& path, std::string& data) {
   errno = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return ErrorForErrno(errno, path, FileMode::Read);
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -97,8 +108,8 @@ int16_t ReadWholeFile(const fs::path& path, std::string& data) {
 // Removes the new file of a Replace that will not be put in place.
 void DropNewFile() {
   g_slot.out.reset();
-  if (!g_slot.new_path.empty()) platform::internal::DiscardNewFile(g_slot.new_path);
-  g_slot.new_path.clear();
+  platform::internal::DiscardNewFile(g_slot.new_file);
+  g_slot.new_file = {};
 }
 
 // Drops the slot's file; a new file that was not put in place goes with it.
@@ -149,8 +160,7 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
     return;
   }
   const fs::path path = platform::internal::HostPath(path_text);
-  std::error_code error;
-  if (fs::is_directory(path, error)) {
+  if (NotAPlainFile(path)) {
     RaiseError(kAccessError);
     return;
   }
@@ -175,11 +185,11 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
     g_slot.out.reset(::fdopen(file.fd, "wb"));
     if (!g_slot.out) {
       ::close(file.fd);
-      platform::internal::DiscardNewFile(file.path);
+      platform::internal::DiscardNewFile(file);
       RaiseError(kAccessError);
       return;
     }
-    g_slot.new_path = std::move(file.path);
+    g_slot.new_file = std::move(file);
     g_slot.target = path;
   } else {
     errno = 0;
@@ -262,8 +272,12 @@ void WriteTextLine(std::string_view text) {
   }
   std::FILE* out = g_slot.out.get();
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                       std::fwrite("\r\n", 1, 2, out) == 2 && std::fflush(out) == 0;
+  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                 std::fwrite("\r\n", 1, 2, out) == 2 && std::fflush(out) == 0;
+  if (const int failure = platform::internal::TakeFailureOfNextWrite(); failure != 0) {
+    written = false;
+    errno = failure;
+  }
   if (!written) {
     const int16_t number = platform::internal::WriteErrorNumber(errno);
     std::clearerr(out);
@@ -299,21 +313,24 @@ void CommitTextFile() {
   errno = 0;
   const bool complete = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
   int error = errno;
-  // The file's lock stays with this duplicate until it is in place.
-  const int lock = ::dup(::fileno(out));
+  // The file, and its lock, stay with this duplicate until it is in place.
+  const int held = ::dup(::fileno(out));
   const bool closed = std::fclose(g_slot.out.release()) == 0;
   if (complete && !closed) error = errno;
-  const std::string new_path = std::exchange(g_slot.new_path, std::string());
+  platform::internal::NewFile new_file = std::exchange(g_slot.new_file, {});
   const fs::path target = g_slot.target;
   EmptySlot();
   int16_t failure = 0;
   if (!complete || !closed) {
-    platform::internal::DiscardNewFile(new_path);
+    platform::internal::DiscardNewFile(new_file);
     failure = platform::internal::WriteErrorNumber(error);
+  } else if (held < 0) {
+    platform::internal::DiscardNewFile(new_file);
+    failure = kAccessError;
   } else {
-    failure = platform::internal::PutInPlace(new_path, target);
+    failure = platform::internal::PutInPlace(new_file, held, target);
   }
-  if (lock >= 0) ::close(lock);
+  if (held >= 0) ::close(held);
   if (failure != 0) RaiseError(failure);
 }
 
@@ -328,6 +345,9 @@ void CloseTextFile() { EmptySlot(); }
 
 namespace qorv::platform::internal {
 
-void ResetFiles() { CloseTextFile(); }
+void ResetFiles() {
+  CloseTextFile();
+  ResetFileSeams();
+}
 
 }  // namespace qorv::platform::internal

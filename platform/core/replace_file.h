@@ -8,30 +8,46 @@
 
 namespace qorv::platform::internal {
 
-// The error number of a failed create, write, sync or rename: 70 denied or
-// protected, 61 disk full (or a file-size limit), 64 name too long, 76 folder
-// missing, 75 anything else.
+// The error number of a failed create, write, sync or rename: permission
+// denied, read-only file system, disk full, quota exceeded, file-size limit,
+// name too long, folder missing, or a path/file access error for the rest.
 int16_t WriteErrorNumber(int error);
 
 struct NewFile {
-  int fd = -1;          // open for writing when error is 0
+  int fd = -1;                     // open for writing when error is 0
+  std::filesystem::path folder;    // where it is put in place
+  // The hidden name it has in `folder`; "" while it has none. Where the file
+  // system allows, a new file has no name until its content is complete, so
+  // that a program killed while writing it leaves nothing at all.
   std::string path;
   int16_t error = 0;
 };
-// A new, empty file in the folder of `target` under a short hidden name of
-// its own: never an existing file or a link, and within the file system's
-// limit however long `target`'s name is (a name over that limit is error 64).
-// The file is locked for as long as `fd`, or a duplicate of it, stays open:
-// new files of an earlier run that were never put in place (the program was
-// killed) carry no lock, and go from the folder here.
+// A new, empty file in the folder of `target`, locked for as long as `fd`,
+// or a duplicate of it, stays open. Once it is named, its name is ".qorv-"
+// and its own inode number: a killed program's new file is told apart from
+// every file of the user's by that, not by its name alone, and goes from the
+// folder here (a name over the file system's limit is kErrorNameTooLong).
 NewFile CreateFileBeside(const std::filesystem::path& target);
 
-// Puts the complete, closed `new_path` in the place of `target`. A link, or a
-// file this program may not write, is not replaced (70). Gives 0, or the error
-// number; `new_path` is removed then.
-int16_t PutInPlace(const std::string& new_path, const std::filesystem::path& target);
+// Puts the complete new file in the place of `target`; `fd` is the file, or a
+// duplicate of it, still open. A link, a file this program may not write, or
+// something that is not a plain file is not replaced (70 for the first two,
+// 75). Gives 0, or the error number; the new file is gone then.
+int16_t PutInPlace(NewFile& file, int fd, const std::filesystem::path& target);
 
-// Removes `new_path`, a new file that will not be put in place.
-void DiscardNewFile(const std::string& new_path);
+// Removes the name of a new file that will not be put in place; the file
+// itself goes when its last descriptor is closed.
+void DiscardNewFile(NewFile& file);
+
+// For tests: new files get a name from the start, as on a file system that
+// cannot make a file without one (some network and removable disks).
+void UseNamedNewFiles(bool named);
+// For tests: the next line written fails as if the system had answered
+// `error`, for the errors no test machine can produce for real.
+void FailNextWrite(int error);
+// The error FailNextWrite asked for, once; 0 when none.
+int TakeFailureOfNextWrite();
+// Back to the defaults of both (a fresh start of the platform).
+void ResetFileSeams();
 
 }  // namespace qorv::platform::internal

@@ -2,7 +2,8 @@
 // runs as root (root ignores permission bits, so a protected file or folder
 // would not be one), or under limits that must not touch the test itself (a
 // file-size limit standing for a full disk). The child reports named values
-// back; the files it leaves are real.
+// back; the files it leaves are real. A child that cannot be set up as asked
+// on this machine says why, for the test to skip with that reason.
 #pragma once
 
 #include <grp.h>
@@ -22,6 +23,9 @@ using Report = std::map<std::string, std::string>;
 struct ChildOptions {
   bool as_nobody = false;       // drop to the user nobody when root
   long file_size_limit = -1;    // bytes any file may hold, SIGXFSZ ignored
+  // Run first, as the test's own user: "" when the child is ready, else why
+  // it cannot be made ready here; "child" is then "skip: " and the reason.
+  std::function<std::string()> prepare = {};
 };
 
 inline constexpr uid_t kNobody = 65534;
@@ -38,7 +42,10 @@ inline Report RunInChild(const ChildOptions& options, const std::function<void(R
     ::close(channel[0]);
     ::alarm(60);  // a child that hangs ends as "signal 14"
     Report report{{"child", "done"}};
-    if (options.as_nobody && ::geteuid() == 0 &&
+    const std::string unready = options.prepare ? options.prepare() : "";
+    if (!unready.empty()) {
+      report["child"] = "skip: " + unready;
+    } else if (options.as_nobody && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       report["child"] = "could not become nobody";
     } else {
