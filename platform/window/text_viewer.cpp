@@ -1,8 +1,12 @@
 #include "platform/window/text_viewer.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -36,12 +41,69 @@ struct Viewer {
   // The desktop's opener hands the file to another program and may end
   // before that program has read it.
   bool hands_on = false;
+  // A program of the X Toolkit's Athena widgets, which reads text in the
+  // locale's characters only when told to.
+  bool athena = false;
 };
 constexpr std::array kViewers = {
-    Viewer{"xdg-open", "", true},  Viewer{"gnome-text-editor", ""}, Viewer{"gedit", ""},
-    Viewer{"mousepad", ""},        Viewer{"kate", ""},              Viewer{"xedit", ""},
-    Viewer{"xmessage", "-file"},
+    Viewer{"xdg-open", "", true},  Viewer{"gnome-text-editor", ""},       Viewer{"gedit", ""},
+    Viewer{"mousepad", ""},        Viewer{"kate", ""},                    Viewer{"xedit", "", false, true},
+    Viewer{"xmessage", "-file", false, true},
 };
+
+// The listing is UTF-8 (the names as the file system holds them). Every
+// viewer reads it in the characters of its locale, so it is started in one
+// whose characters are UTF-8: the user's own when it is one, else the same
+// locale with UTF-8 characters.
+bool IsUtf8Locale(const std::string& name) {
+  const locale_t locale = ::newlocale(LC_CTYPE_MASK, name.c_str(), locale_t{});
+  if (locale == locale_t{}) return false;
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  const bool utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  ::freelocale(locale);
+  return utf8;
+}
+
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+std::string ValueOf(const std::vector<std::string>& environment, std::string_view name) {
+  for (const std::string& entry : environment) {
+    if (VariableName(entry) == name && entry.size() > name.size()) return entry.substr(name.size() + 1);
+  }
+  return "";
+}
+
+void SetVariable(std::vector<std::string>& environment, std::string_view name, const std::string& value) {
+  std::erase_if(environment, [name](const std::string& entry) { return VariableName(entry) == name; });
+  environment.push_back(std::string(name) + "=" + value);
+}
+
+std::vector<std::string> ViewerEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  // The locale of the characters as the C library chooses it.
+  std::string all = ValueOf(environment, "LC_ALL");
+  std::string characters = !all.empty() ? all : ValueOf(environment, "LC_CTYPE");
+  if (characters.empty()) characters = ValueOf(environment, "LANG");
+  if (characters.empty()) characters = "C";
+  if (IsUtf8Locale(characters)) return environment;
+  std::string utf8;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (IsUtf8Locale(name)) {
+      utf8 = name;
+      break;
+    }
+  }
+  if (utf8.empty()) return environment;
+  if (!all.empty()) {
+    // LC_ALL would rule the characters too: its value goes on for every
+    // other category, as before.
+    std::erase_if(environment, [](const std::string& entry) { return VariableName(entry).starts_with("LC_"); });
+    SetVariable(environment, "LANG", all);
+  }
+  SetVariable(environment, "LC_CTYPE", utf8);
+  return environment;
+}
 
 // How long a copy that has been read must stay untouched before it goes;
 // after the desktop's opener the program it started may open the copy later.
@@ -93,6 +155,28 @@ void RemoveCopyFolder(const fs::path& folder) {
   copies.folders.erase(found);
 }
 
+// Copies the plain file `from` (never through a link) to the new file `to`.
+bool CopyPlainFile(const fs::path& from, const fs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat status {};
+  const int out = ::fstat(in, &status) == 0 && S_ISREG(status.st_mode)
+                      ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                      : -1;
+  bool copied = out >= 0;
+  std::array<char, 65536> buffer{};
+  for (ssize_t got = 0; copied && (got = ::read(in, buffer.data(), buffer.size())) != 0;) {
+    if (got < 0) {
+      copied = errno == EINTR;
+      continue;
+    }
+    copied = ::write(out, buffer.data(), static_cast<std::size_t>(got)) == got;
+  }
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0) copied = false;
+  return copied;
+}
+
 // A private folder of its own for each copy, so that the copy keeps the
 // listing's name and the folder can go with it.
 std::optional<fs::path> PrivateCopy(const std::string& path) {
@@ -105,8 +189,7 @@ std::optional<fs::path> PrivateCopy(const std::string& path) {
   fs::path name = fs::path(path).filename();
   if (name.empty()) name = "listing.txt";
   const fs::path copy = folder / name;
-  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
-  if (error) {
+  if (!CopyPlainFile(path, copy)) {
     fs::remove_all(folder, error);
     return std::nullopt;
   }
@@ -211,14 +294,22 @@ void ShowTextInViewer(const std::string& path) {
   auto watch = std::make_shared<CopyWatch>(*copy);
 
   std::vector<std::string> arguments{std::string(chosen->program)};
+  if (chosen->athena) {
+    arguments.emplace_back("-xrm");
+    arguments.emplace_back("*international: true");
+  }
   if (!chosen->option.empty()) arguments.emplace_back(chosen->option);
   arguments.push_back(copy->string());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = ViewerEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
     RemoveCopyFolder(folder);
     return;
   }

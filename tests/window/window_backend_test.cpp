@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -360,7 +361,8 @@ TEST_F(WindowViewer, ShowsAPrivateCopyWithoutAShell) {
   std::istringstream lines(record);
   std::string program, option, copy;
   std::getline(lines, program);
-  std::getline(lines, option);
+  // After the options that make it read UTF-8.
+  while (std::getline(lines, option) && option.starts_with("-") && option != "-file") std::getline(lines, option);
   std::getline(lines, copy);
   EXPECT_EQ(fs::path(program).filename(), "xmessage");
   EXPECT_EQ(option, "-file");
@@ -417,6 +419,71 @@ TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
   EXPECT_FALSE(fs::exists(private_folder)) << "the copy was read long ago, but stays in " << private_folder;
   EXPECT_EQ(::kill(viewer, 0), 0) << "the viewer still runs";
   if (viewer > 0) ::kill(viewer, SIGTERM);
+}
+
+// The listing holds the names as the disk does, in UTF-8, and every viewer
+// the program may choose is started to read it so: in the user's locale when
+// its characters are UTF-8, else with UTF-8 characters (every other part of
+// the locale as it was), and the X Toolkit's viewers told to use the
+// locale's characters. Without that xmessage shows "café" as "cafÃ©". The
+// fake viewer reports the character set it runs in as the system names it.
+TEST_F(WindowViewer, EveryViewerReadsTheListingAsUtf8) {
+  const std::string record =
+      R"sh(printf '%s\n' "$0" "$@"; printf 'charmap=%s\n' "$(/usr/bin/locale charmap 2>/dev/null)"; )sh"
+      R"sh(printf 'LC_ALL=%s\nLC_CTYPE=%s\nLANG=%s\n' "${LC_ALL-unset}" "${LC_CTYPE-unset}" "${LANG-unset}"; )sh"
+      R"sh(/bin/cat "$last")sh";
+  struct Locale {
+    const char* name;
+    const char* lc_all;     // nullptr: not set
+    const char* lang;
+    std::string expected;   // the locale variables the viewer runs with
+  };
+  const Locale locales[] = {
+      {"no locale set", nullptr, nullptr, "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=unset\n"},
+      {"LC_ALL=C", "C", "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=C\n"},
+      {"a UTF-8 locale already", nullptr, "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=unset\nLANG=C.UTF-8\n"},
+  };
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+  }
+  for (const Locale& locale : locales) {
+    ::unsetenv("LC_CTYPE");
+    locale.lc_all != nullptr ? ::setenv("LC_ALL", locale.lc_all, 1) : ::unsetenv("LC_ALL");
+    locale.lang != nullptr ? ::setenv("LANG", locale.lang, 1) : ::unsetenv("LANG");
+    for (const char* viewer : {"xdg-open", "gnome-text-editor", "gedit", "mousepad", "kate", "xedit", "xmessage"}) {
+      SCOPED_TRACE(std::string(viewer) + ", " + locale.name);
+      fs::remove_all(folder_ / "bin");
+      fs::create_directories(folder_ / "bin");
+      fs::remove(folder_ / "record");
+      AddViewer(viewer, record);
+      ShowAndDelete("templist.txt", "caf\xC3\xA9.sud\n");
+      const std::string seen = WaitForRecord();
+      const bool athena = std::string(viewer) == "xedit" || std::string(viewer) == "xmessage";
+      EXPECT_EQ(seen.find("\n-xrm\n*international: true\n") != std::string::npos, athena) << seen;
+      EXPECT_NE(seen.find("charmap=UTF-8\n" + locale.expected), std::string::npos) << seen;
+      EXPECT_TRUE(seen.ends_with("\ncaf\xC3\xA9.sud\n")) << seen;
+      RemoveViewerCopies();
+    }
+  }
+  for (const Saved& variable : saved) {
+    variable.value ? ::setenv(variable.name, variable.value->c_str(), 1) : ::unsetenv(variable.name);
+  }
+}
+
+// A listing name that is a link is not followed: nothing is shown.
+TEST_F(WindowViewer, ALinkIsNotShown) {
+  AddViewer("xmessage");
+  std::ofstream(folder_ / "secret.txt") << "not for the viewer\n";
+  fs::create_symlink(folder_ / "secret.txt", folder_ / "templist.txt");
+  WindowBackend().ShowInViewer((folder_ / "templist.txt").string());
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_FALSE(fs::exists(folder_ / "record"));
 }
 
 // A copy that its viewer has not read yet goes at the program's end.
