@@ -451,6 +451,8 @@ TEST_F(LoadTest, TheListingSaysWhichViewerShowsItOnOneRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const bool read_only = c.line.find("could not") != std::string::npos;
+    // Not the program's folder to write to, for the user nobody or for its owner.
+    if (read_only) fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     const child_test::Report report = child_test::RunInChild({.as_nobody = read_only}, [this, &c](child_test::Report& out) {
       entry_test::StartProgramForEntry();
       headless::SetViewerName(c.viewer);
@@ -466,6 +468,7 @@ TEST_F(LoadTest, TheListingSaysWhichViewerShowsItOnOneRow) {
       out["viewer asked"] = std::to_string(headless::ViewerRequests().size());
       out["screen"] = ScreenText();
     });
+    fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
     ASSERT_EQ(report.at("child"), "done");
     EXPECT_EQ(report.at("status"), std::to_string(kStatusQuit));
     EXPECT_EQ(report.at("line"), c.line);
@@ -509,7 +512,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
       {"a file of too few cells", "short", " Input file has insufficient records!"},
   };
   WriteBytes("Sud_Data/locked.sud", PuzzleText(kSparse));
-  fs::permissions("Sud_Data/locked.sud", fs::perms::owner_read);
+  fs::permissions("Sud_Data/locked.sud", fs::perms::none);
   ASSERT_EQ(::mkfifo("Sud_Data/pipe.sud", 0666), 0);
   WriteBytes("Sud_Data/short.sud", PuzzleText(kSparse).substr(0, 40));
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);

@@ -628,8 +628,8 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
   const std::vector<std::string> names_before = FolderNames();
   for (const SaveFailure& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::permissions("Sud_Data", c.read_only_folder ? fs::perms::owner_all | fs::perms::others_read |
-                                                         fs::perms::others_exec
+    fs::permissions("Sud_Data", c.read_only_folder ? fs::perms::owner_read | fs::perms::owner_exec |
+                                                         fs::perms::others_read | fs::perms::others_exec
                                                    : fs::perms::all);
     fs::permissions("Sud_Data/keep.txt", c.read_only_file ? fs::perms::owner_read | fs::perms::others_read
                                                           : fs::perms::owner_read | fs::perms::owner_write);
@@ -677,6 +677,8 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
     SCOPED_TRACE(c.name);
     fs::remove_all("Sud_Data");
     c.in_the_way();
+    // No folder may be made here, by the user nobody nor by the folder's owner.
+    fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
       KeyPressed = "S";
       int create_questions = 0;
@@ -706,6 +708,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
       for (int row = 37; row <= 43; ++row) band += TrimTrailingSpaces(headless::RowText(row));
       out["band afterwards"] = band;
     });
+    fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
     ASSERT_EQ(report.at("child"), "done");
     EXPECT_EQ(report.at("how"), "returned");
     EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, with its reason";
@@ -900,7 +903,10 @@ std::vector<SystemErrorCase> SystemErrorCases() {
       {.name = "EACCES, a folder the user may not write to",
        .shown = denied,
        .child = {.as_nobody = true},
-       .before = [] { fs::permissions("Sud_Data", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec); }},
+       .before = [] {
+         fs::permissions("Sud_Data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+       }},
       {.name = "EPERM, another user's file in a folder with the sticky bit",
        .shown = denied,
        .child = {.as_nobody = true, .prepare = NeedsRoot},
@@ -948,6 +954,7 @@ TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
     }
     out["keep.txt"] = ReadBytes("Sud_Data/keep.txt");
   });
+  fs::permissions("Sud_Data", fs::perms::owner_all, fs::perm_options::add);
   if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
   ASSERT_EQ(report.at("child"), "done");
   EXPECT_EQ(report.at("how"), "returned");
