@@ -4,16 +4,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -444,6 +447,57 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
   EXPECT_EQ(ReadBytes("other.txt"), "other\r\n");
   for (const std::string& name : users) EXPECT_NE(ReadBytes(name), "") << name;
+}
+
+// Saves killed at any moment, with new files made without a name and with
+// one: the file they replace is always whole, the old content or the new,
+// and after the next save no new file of theirs is left.
+TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
+  const std::string old_content = "old\r\n";
+  std::string new_content;
+  for (int line = 0; line < 200; ++line) new_content += "5,3, , ,7, , , , \r\n";
+  std::mt19937 random(20240611);
+  int torn = 0;
+  int leftovers = 0;
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "unnamed");
+    for (int kill = 0; kill < 60; ++kill) {
+      WriteBytes("keep.sud", old_content);
+      int ready[2];
+      ASSERT_EQ(::pipe(ready), 0);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        platform::internal::UseNamedNewFiles(named);
+        // Saves over and over; the first byte says the saving has begun.
+        for (bool first = true;; first = false) {
+          OpenTextFile("keep.sud", FileMode::Replace);
+          if (first && ::write(ready[1], "x", 1) != 1) ::_exit(1);
+          for (int line = 0; line < 200; ++line) WriteTextLine("5,3, , ,7, , , , ");
+          CommitTextFile();
+        }
+      }
+      ::close(ready[1]);
+      char byte = 0;
+      ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+      ::close(ready[0]);
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      const std::string content = ReadBytes("keep.sud");
+      if (content != old_content && content != new_content) ++torn;
+      leftovers += static_cast<int>(NamesHere().size()) - 1;
+    }
+    OpenTextFile("other.sud", FileMode::Replace);
+    WriteTextLine("other");
+    CommitTextFile();
+    EXPECT_EQ(NamesHere(), (std::vector<std::string>{"keep.sud", "other.sud"}));
+    fs::remove("other.sud");
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(leftovers, 0) << "no kill met a named new file: the kills came too early or too late";
+  EXPECT_TRUE(g_errors.empty());
 }
 
 // A pipe, a device or a folder, or a link to one, is never waited on nor
