@@ -641,6 +641,9 @@ TEST_F(LoadTest, AListingFileNameTakenByAnotherFileIsLeftAlone) {
     EXPECT_EQ(screen.find("Sending file"), std::string::npos);
     EXPECT_TRUE(headless::ViewerRequests().empty());
     EXPECT_EQ(fs::symlink_status("templist.txt").type(), before.type());
+    if (fs::is_symlink("templist.txt")) {
+      EXPECT_EQ(fs::read_symlink("templist.txt"), "elsewhere.txt");
+    }
     EXPECT_EQ(ReadBytes("templist.txt"), content);
     EXPECT_EQ(ReadBytes("elsewhere.txt"), "the user's notes\r\n");
     fs::remove("templist.txt");
