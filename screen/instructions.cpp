@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/print.h"
 #include "screen/screen.h"
 
@@ -362,19 +363,6 @@ const InstructionEntry* FindInstruction(Instruction code) {
   return found == kInstructionTable.end() ? nullptr : found;
 }
 
-bool Offered(std::string_view keys, const std::string& key) {
-  if (keys == kAnyKey) return !key.empty();
-  return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
-}
-
-// Polls once a pass, at most 30 passes a second; keys not offered are dropped.
-void WaitForKey(std::string_view keys) {
-  do {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey());
-  } while (!Offered(keys, KeyPressed));
-}
-
 }  // namespace
 
 void ShowInstruction(Instruction code) {
@@ -406,13 +394,17 @@ void ShowInstruction(Instruction code) {
   } else {
     entry->lines();
     if (!entry->keys.empty()) {
-      WaitForKey(entry->keys);
+      if (entry->keys == kAnyKey) {
+        WaitForAnyKey();
+      } else {
+        WaitForOfferedKey(entry->keys);
+      }
       if (code == Instruction::ExampleOrQuit && KeyPressed == std::string(1, kKeyEscape)) KeyPressed = "Q";
       if (entry->clear_after) ClearMessage(*entry->clear_after);
     }
   }
 
-  if (number < 5) WaitForKey(kAnyKey);
+  if (number < 5) WaitForAnyKey();
   if (offers_options) ClearMessage(Clear::Rows42And43Left);
   if (number < 40) ClearMessage(Clear::Row43Right);
   SetTextColours(kTextColour, kStatusGround);

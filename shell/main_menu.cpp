@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -68,14 +69,6 @@ void ShowFooter() {
   SetTextColours(kTextColour);
 }
 
-// Keys that were waiting before the menu was drawn are taken in their order.
-void WaitForAcceptedKey(const std::string& accepted) {
-  do {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey() + "/").substr(0, 1);
-  } while (accepted.find(KeyPressed) == std::string::npos);
-}
-
 void BlankMenu() {
   MoveTextCursor(4, 1);
   SetTextColours(kTextColour, kStatusGround);
@@ -132,7 +125,8 @@ void ShowMainMenu() {
 
   if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();
 
-  WaitForAcceptedKey(accepted);
+  // Keys that were waiting before the menu was drawn are taken in their order.
+  WaitForOfferedKey(accepted);
 
   if (KeyPressed != "X") BlankMenu();
 
