@@ -104,7 +104,7 @@ void ShowMainMenu() {
     PutColoured("      (No saved puzzles available to load)", kNoteColour, true);
   }
 
-  if (SolveLevel != kSolveLevelNoPuzzle) {
+  if (SolveLevel != Level::NoPuzzle) {
     ShowOption("     R", " to Retrieve the last puzzle  ");
     PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileNameColour, true);
     accepted += 'R';
@@ -123,7 +123,7 @@ void ShowMainMenu() {
   PutColoured("X", kWarningColour);
   PutColoured(" to eXit the program", kTextColour, true);
 
-  if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();
+  if (SolveLevel == Level::NoPuzzle) ShowFooter();
 
   // Keys that were waiting before the menu was drawn are taken in their order.
   WaitForOfferedKey(accepted);

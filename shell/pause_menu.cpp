@@ -31,7 +31,7 @@ bool IsOffered(int16_t current, int16_t value) {
   return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
 }
 
-bool TrialLevelRunning() { return SolveLevel > 9; }
+bool TrialLevelRunning() { return IsTrialLevel(SolveLevel); }
 
 std::string_view OptionText(int16_t value) {
   static constexpr std::array<std::string_view, 6> kTexts{

@@ -226,11 +226,11 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   StatusCode = 0;
   StoreGridState(StoreMode::LastPuzzle);
   EXPECT_EQ(StatusCode, kStatusNoDigits);
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
 
   Grid.SetValue(4, 4, 9);
   StoreGridState(StoreMode::LastPuzzle);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   EXPECT_EQ(LastPuzzle(4, 4), 9);
 
   const auto puzzle = ReadPuzzles("euler50.txt", 2).at(1);

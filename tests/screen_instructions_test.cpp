@@ -187,7 +187,7 @@ class ScreenInstructionTest : public HeadlessTest, public ::testing::WithParamIn
 TEST_P(ScreenInstructionTest, ShowsItsLinesWaitsForItsKeysAndTidiesUp) {
   const InstructionCase& c = GetParam();
   PauseSetting = c.pause;
-  SolveLevel = c.level;
+  SolveLevel = LevelNumbered(c.level);
   FullStoreNumber = 2;
   FillMessageArea();
   SetTextColours(5, 9);

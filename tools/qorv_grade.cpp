@@ -59,9 +59,9 @@ struct ResultState {
 ResultState Capture() {
   ResultState state;
   state.status = StatusCode;
-  state.solve_level = SolveLevel;
+  state.solve_level = NumberOf(SolveLevel);
   state.solution_count = SolutionCount;
-  state.search_state = TrialSearchState;
+  state.search_state = NumberOf(TrialSearchState);
   const std::string row = headless::RowText(39);
   const auto first = row.find_first_not_of(' ');
   if (first != std::string::npos) state.status_row = row.substr(first, row.find_last_not_of(' ') - first + 1);
@@ -224,7 +224,7 @@ void StartProgram() {
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
-  SolveLevel = -9;
+  SolveLevel = Level::NoPuzzle;
 }
 
 int Usage() {

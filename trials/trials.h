@@ -6,6 +6,14 @@
 
 namespace qorv {
 
+// The ChangeCode of a pending change of a forced-values phase: the digit
+// itself to remove it as a candidate, the digit plus ten to place it.
+constexpr int16_t RemovalCode(int16_t digit) { return digit; }
+constexpr int16_t PlacementCode(int16_t digit) { return static_cast<int16_t>(digit + 10); }
+constexpr bool IsRemovalCode(int16_t code) { return code >= RemovalCode(1) && code <= RemovalCode(9); }
+constexpr bool IsPlacementCode(int16_t code) { return code >= PlacementCode(1) && code <= PlacementCode(9); }
+constexpr int16_t DigitOfPlacement(int16_t code) { return static_cast<int16_t>(code - PlacementCode(0)); }
+
 void ChooseTestCell();
 void FixNextTestCandidate();
 void RunForcedValuesLevel();
