@@ -24,6 +24,18 @@ void RunTrialLevels();
 void RunTrialsOnPosition();
 void StoreTrialPosition();
 void ShowSolveOutcome();
-void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode);
+// What the work-table panel shows; any other value shows nothing.
+enum class PanelMode : int16_t {
+  GridLayer = 0,        // one layer (row) of every cell
+  GridCell = 1,         // every layer of one cell, then a key wait
+  ForcedCell = 2,       // ForcedChanges of one cell and the test cell, then a key wait
+  ForcedLayer = 3,      // one layer of ForcedChanges
+  SetTable = 4,
+  UnitWork = 5,
+  TestCandidates = 6,
+  ChangeList = 7,       // from entry `item`
+  Erase = 9,            // a key wait, then the panel blanked
+};
+void ShowDebugPanel(int16_t col, int16_t row, int16_t item, PanelMode mode);
 
 }  // namespace qorv
