@@ -281,7 +281,8 @@ TEST_F(LogicMethodsTest, AShortcutLeavesWhatTheFullSearchLeaves) {
   // Finds of every method but the rarest are among them, so the searches
   // that change the grid are compared as well as those that do not.
   for (const Method method : kMethods) {
-    if (method != Method::Swordfish) EXPECT_GT(changed[static_cast<std::size_t>(NumberOf(method))], 0) << NumberOf(method);
+    if (method == Method::Swordfish) continue;
+    EXPECT_GT(changed[static_cast<std::size_t>(NumberOf(method))], 0) << NumberOf(method);
   }
 }
 

@@ -74,8 +74,12 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
 
 TEST_F(ScreenStatusTest, LevelNamesFromPrepToFourteen) {
   const std::vector<std::pair<Level, std::string>> names{
-      {Level::NotSolved, "Prep."}, {Level::Zero, "Zero "},       {Level::ForcedValues, "Nine "},
-      {Level::Ten, "Ten  "},       {Level::Eleven, "Eleven  "}, {Level::Fourteen, "Fourteen"}};
+      {Level::NotSolved, "Prep."}, {Level::Zero, "Zero "},         {Level::One, "One  "},
+      {Level::Two, "Two  "},       {Level::Three, "Three"},        {Level::Four, "Four "},
+      {Level::Five, "Five "},      {Level::Six, "Six  "},          {Level::Seven, "Seven"},
+      {Level::Eight, "Eight"},     {Level::ForcedValues, "Nine "}, {Level::Ten, "Ten  "},
+      {Level::Eleven, "Eleven  "}, {Level::Twelve, "Twelve  "},    {Level::Thirteen, "Thirteen"},
+      {Level::Fourteen, "Fourteen"}};
   PauseSetting = 4;
   for (const auto& [level, name] : names) {
     SolveLevel = level;
