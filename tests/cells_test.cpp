@@ -91,7 +91,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
           case 0:
           case 1: {
             const int16_t mode = kFixModes[static_cast<std::size_t>(pick(0, 6))];
-            // Callers place into empty cells only; mode 9 clears a placed value's peers.
+            // Callers place into empty cells only; PeersOnly clears a placed value's peers.
             if (mode == 9 ? Grid(col, row, kValueLayer) == 0 : Grid(col, row, kValueLayer) != 0) break;
             const int16_t value = mode == 9 ? Grid(col, row, kValueLayer) : digit;
             PlacementChanged = 0;

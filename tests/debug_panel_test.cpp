@@ -102,7 +102,7 @@ TEST_F(DebugPanel, TrialListsFromTheirEntries) {
   EXPECT_EQ(Panel(43), " 1,0,0") << "entry Item + 25 is the last one shown";
 }
 
-// Modes 1, 2 and 9 wait for a key, then erase what they showed.
+// The cell views and the erasing wait for a key, then erase what they showed.
 TEST_F(DebugPanel, CellViewsWaitAndErase) {
   Grid.SetValue(4, 6, 5);
   Grid.SetOrigin(4, 6, 1);

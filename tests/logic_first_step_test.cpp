@@ -574,7 +574,7 @@ TEST_P(FirstStepTest, ShowsTheStepThePartsMakeItFindFirst) {
 
 // A level example runs the same method with ExampleMode "Y": nothing waits,
 // the first step stays on the screen, and every method but the locked digits
-// stops there with status 99 (the locked digits finish their stage).
+// stops there with kStatusQuit (the locked digits finish their stage).
 TEST_P(FirstStepTest, AsALevelExampleStopsAtItsFirstStepWithoutWaiting) {
   const FirstStepCase& c = GetParam();
   LayOut(c);

@@ -204,7 +204,7 @@ TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
   }
   StepMessage = ComposePositionKey();
   ResetPuzzleState();
-  Grid.SetOrigin(5, 5, kOriginTried);   // erased by source 8 first
+  Grid.SetOrigin(5, 5, kOriginTried);   // erased by GridSource::StepMessage first
   ExampleMode = "Y";
   LoadGridState(GridSource::StepMessage, 0);
   int givens = 0;
@@ -283,7 +283,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   EXPECT_EQ(Grid(1, 1, kOriginLayer), kOriginTried);
   EXPECT_EQ(Grid(2, 2, kTestedLayer), 1);
 
-  // Mode 2 makes every empty cell eligible again; filled cells stay marked.
+  // A fresh snapshot makes every empty cell eligible again; filled cells stay marked.
   StoreGridState(StoreMode::FreshSnapshot);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {

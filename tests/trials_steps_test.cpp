@@ -80,7 +80,7 @@ void LoadPosition(const std::map<std::string, std::string>& open_cells) {
 struct TestCellCase {
   const char* name;
   std::function<void()> lay_out;
-  std::string chosen;      // "" when none may be chosen (status 100)
+  std::string chosen;      // "" when none may be chosen (kStatusNoProgress)
   std::string candidates;  // the chosen cell's, in order
 };
 

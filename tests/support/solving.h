@@ -35,7 +35,7 @@ inline void EnterGivens(std::string_view puzzle) {
   FixAllPlacedValues();
 }
 
-// A main-menu pass up to the solve: the reset, the givens keyed in, status 0,
+// A main-menu pass up to the solve: the reset, the givens keyed in, kStatusCarryOn,
 // no level reached yet, and the pause chosen.
 inline void SetUpSolve(std::string_view puzzle, int16_t pause) {
   ResetPuzzleState();
