@@ -24,8 +24,16 @@ set -euo pipefail
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 source "$(dirname "$0")/common.bash"
 use_tree "${2:-}"
-# Both sides traced the same way: an earlier commit gets this tree's tracer.
-[ "$tree" = "$src" ] || cp "$src/tools/solver_trace.cpp" "$tree/tools/solver_trace.cpp"
+# Both sides traced the same way: an earlier commit gets this tree's tracer,
+# unless that tracer needs what the commit does not have yet (the types of
+# its levels and methods); the commit's own tracer then writes the same lines.
+if [ "$tree" != "$src" ]; then
+  cp "$src/tools/solver_trace.cpp" "$tree/tools/solver_trace.cpp"
+  if ! (build_release OFF solver-trace 2>/dev/null); then
+    echo "this tree's solver-trace does not build at $2: its own is used" >&2
+    git -C "$tree" checkout -- tools/solver_trace.cpp
+  fi
+fi
 build_release OFF solver-trace
 
 mkdir -p "$work/sets"

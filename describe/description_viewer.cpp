@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view kDescriptionFile = "Sudoku_Qorv.dsc";
 
-constexpr int16_t kLevelNotADigit = -1;
+// The level of a record whose level is not a digit: one without a number.
+constexpr Level kLevelNotADigit = Level::NotSolved;
 
 // The file error of a description that is not there.
 constexpr int16_t kFileNotFound = 53;
@@ -76,7 +77,7 @@ bool StoreTextRecord(std::string_view line) {
 void ReadDataRecord(std::string_view line) {
   const char kind = line.size() > 2 ? line[2] : '\0';
   if (kind != '#' && kind != '!') return;
-  SolveLevel = (line.size() > 3 && IsDigit(line[3])) ? static_cast<int16_t>(line[3] - '0') : kLevelNotADigit;
+  SolveLevel = (line.size() > 3 && IsDigit(line[3])) ? LevelNumbered(static_cast<int16_t>(line[3] - '0')) : kLevelNotADigit;
   const bool stored = kind == '#' ? StoreGridRecord(line) : StoreTextRecord(line);
   if (!stored) {
     ClearMessage(Clear::InstructionRows);
@@ -91,7 +92,7 @@ void ReadDataRecord(std::string_view line) {
 void PagePrompt() {
   ShowInstruction(Instruction::ExampleOrQuit);
   while (KeyPressed.size() == 1 && IsDigit(KeyPressed[0])) {
-    SolveLevel = static_cast<int16_t>(KeyPressed[0] - '0');
+    SolveLevel = LevelNumbered(static_cast<int16_t>(KeyPressed[0] - '0'));
     ClearMessage(Clear::Row43LeftOnStatusGround);
     const int32_t page = CopyScreen();
     ShowLevelExample();
@@ -212,7 +213,7 @@ void ShowProgramDescription(int16_t font_choice) {
   if (StatusCode > 0) return;
 
   int16_t markers_to_skip = static_cast<int16_t>(font_choice - 1);
-  const int16_t level_at_call = SolveLevel;
+  const Level level_at_call = SolveLevel;
   RememberedPosition remembered;
 
   for (;;) {
@@ -223,7 +224,7 @@ void ShowProgramDescription(int16_t font_choice) {
     if (IsDataRecord(line)) {
       ReadDataRecord(line);
       line.clear();
-      SolveLevel = kSolveLevelNoPuzzle;
+      SolveLevel = Level::NoPuzzle;
     }
     if (IsSectionMarker(line)) {
       if (markers_to_skip <= 0) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kCaptionLines = 3;
 
-constexpr int16_t kForcedValuesLevel = 9;
-
 // The caption panel below the grid.
 constexpr int16_t kPanelLeft = 4;
 constexpr int16_t kPanelTop = 634;
@@ -47,27 +45,27 @@ void MarkLockedDigitCells() {
 }
 
 // The level's method, run once.
-void RunLevelMethod(int16_t level) {
+void RunLevelMethod(Level level) {
   switch (level) {
-    case 0:
-      RunMethod(0);
+    case Level::Zero:
+      RunMethod(Method::DigitsAppearingOnce);
       PassChanged = 0;
       break;
-    case 1:
-      RunMethod(1);
+    case Level::One:
+      RunMethod(Method::LockedDigits);
       MarkLockedDigitCells();
       break;
-    case kForcedValuesLevel: RunForcedValuesLevel(); break;
-    default: RunMethod(level); break;
+    case Level::ForcedValues: RunForcedValuesLevel(); break;
+    default: RunMethod(MethodOf(level)); break;
   }
 }
 
-void ShowCaptionPanel(int16_t level) {
+void ShowCaptionPanel(Level level) {
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kGroundColour);
   DrawBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kLabelColour);
   ShowInstruction(Instruction::ExampleHeading);
   for (int n = 1; n <= kCaptionLines; ++n) {
-    StepMessage = TrialStore1(ExampleCaptionEntry(level, n));
+    StepMessage = TrialStore1(ExampleCaptionEntry(NumberOf(level), n));
     MoveTextCursor(static_cast<int16_t>(40 + n), 2);
     SetTextColours(kTextColour, kGroundColour);
     PutText(StepMessage);
@@ -77,12 +75,12 @@ void ShowCaptionPanel(int16_t level) {
 }  // namespace
 
 void ShowLevelExample() {
-  const int16_t level = SolveLevel;
+  const Level level = SolveLevel;
   ExampleMode = "Y";
   PauseSetting = pause::kWithinLevel;
-  IterateLevel = level;
+  IterateLevel = MethodOf(level);
 
-  StepMessage = TrialStore1(ExampleKeyEntry(level));
+  StepMessage = TrialStore1(ExampleKeyEntry(NumberOf(level)));
   if (StepMessage.empty()) {
     ClearMessage(Clear::InstructionRows);
     ShowInstruction(Instruction::MissingExampleData);
@@ -109,7 +107,7 @@ void ShowLevelExample() {
   ExampleMode = "";
   StatusCode = 0;
   KeyPressed = "";
-  SolveLevel = kSolveLevelNoPuzzle;
+  SolveLevel = Level::NoPuzzle;
   PassChanged = 0;
   PauseSetting = pause::kWithinLevel;
 }

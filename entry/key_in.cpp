@@ -1,11 +1,13 @@
 // Keying a puzzle in cell by cell, and entering the last puzzle turned.
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "entry/entry.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -15,13 +17,12 @@ namespace {
 // Waits for one of the keys the key-in offers; Backspace counts as X.
 void ReadKeyInKey() {
   constexpr std::string_view kOffered = " 0123456789FQX";
-  for (;;) {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey());
-    if (KeyPressed.empty()) continue;
-    if (KeyPressed[0] == kKeyBackspace) KeyPressed = "X";
-    if (KeyPressed.size() == 1 && kOffered.find(KeyPressed[0]) != std::string_view::npos) return;
-  }
+  WaitForKey([kOffered](const PolledKey& key) -> std::optional<std::string> {
+    std::optional<char> typed = key.Character();
+    if (typed == kKeyBackspace) typed = 'X';
+    if (!typed || kOffered.find(*typed) == std::string_view::npos) return std::nullopt;
+    return std::string(1, *typed);
+  });
 }
 
 // A key held down repeats on a real keyboard, and here every repeat would

@@ -1,4 +1,5 @@
 // The cursor editor that changes the givens of the puzzle on the screen.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -6,8 +7,8 @@
 #include "model/cells.h"
 #include "model/positions.h"
 #include "model/state.h"
-#include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/screen.h"
 
 namespace qorv {
@@ -23,25 +24,17 @@ void ReadEditorKey() {
     const char* key;
   };
   constexpr Arrow kArrows[] = {{kScanUp, "U"}, {kScanLeft, "L"}, {kScanRight, "R"}, {kScanDown, "D"}};
-  for (;;) {
-    PaceLoop(30);
-    std::string polled = PollKey();
-    if (polled.empty()) continue;
-    // A one-byte key is followed by "/", which is no scan code in use.
-    polled += "//";
-    std::string key = ToUpperCase(polled.substr(0, 1));
-    const char scan = polled[1];
-    if (scan == kScanDelete) key = "0";
-    if (kOffered.find(key[0]) != std::string_view::npos) {
-      KeyPressed = key;
-      return;
+  WaitForKey([kOffered, kArrows](const PolledKey& key) -> std::optional<std::string> {
+    const std::optional<char> scan = key.Scan();
+    if (scan == kScanDelete) return "0";
+    if (const std::optional<char> typed = key.Character(); typed && kOffered.find(*typed) != std::string_view::npos) {
+      return std::string(1, *typed);
     }
-    KeyPressed.clear();
     for (const Arrow& arrow : kArrows) {
-      if (scan == arrow.scan) KeyPressed = arrow.key;
+      if (scan == arrow.scan) return arrow.key;
     }
-    if (!KeyPressed.empty()) return;
-  }
+    return std::nullopt;
+  });
 }
 
 void ShowEditorInstructions() {

@@ -128,9 +128,9 @@ bool WriteSaveFile(SaveKind kind, const std::string& path) {
   return file.Commit();
 }
 
-// Asks for names until one can be tried (StatusCode 0, `PuzzleFileName`
-// holding it), the user leaves with an empty line (99) or declines the
-// missing folder (1). A name refused for overwriting gives `PuzzleFileName`
+// Asks for names until one can be tried (kStatusCarryOn, `PuzzleFileName`
+// holding it), the user leaves with an empty line (kStatusQuit) or declines
+// the missing folder (kStatusDialogStopped). A name refused for overwriting gives `PuzzleFileName`
 // back `name_before`.
 void AskForSaveName(const std::string& extension, const std::string& name_before) {
   do {

@@ -65,11 +65,17 @@ void UnitBook::LeaveMatch(const TripleMatch& match) {
   }
 }
 
-void UnitBook::Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, int16_t method) const {
+void UnitBook::Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, Method method) const {
   LeaveInUnitWork(left::UnitCopy{kind, unit, facts.counts, marked_});
   LeaveInUnitPatterns(left::UnitPatternsCopy{facts.candidates, facts.open, blanked_});
-  if (method == 3 || method == 5) LeaveInSetTable(left::DigitPlaces{facts.places, flipped_});
-  if (method == 4) LeaveInSetTable(left::CellDigits{facts.counts, facts.candidates, flipped_});
+  // The hidden methods list the digits' places, the exposed trio the cells'
+  // digits.
+  switch (method) {
+    case Method::HiddenGroups:
+    case Method::HiddenTrio: LeaveInSetTable(left::DigitPlaces{facts.places, flipped_}); break;
+    case Method::ExposedTrio: LeaveInSetTable(left::CellDigits{facts.counts, facts.candidates, flipped_}); break;
+    default: break;
+  }
 }
 
 void LeaveTrioForHighlight(const std::array<int16_t, 3>& digits, const std::array<CellRef, 3>& cells) {

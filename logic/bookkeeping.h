@@ -179,9 +179,9 @@ class UnitBook {
     return outcome;
   }
   // What a search of `method` that did `outcome` leaves, without the search.
-  void Replay(const QuietOutcome& outcome, int16_t method) {
+  void Replay(const QuietOutcome& outcome, Method method) {
     // Identical groups and trios start with no change recorded.
-    if (method != 3) ClearStepFlags();
+    if (method != Method::HiddenGroups) ClearStepFlags();
     marked_ = static_cast<Mask>((marked_ & outcome.marks_kept) | outcome.marks_set);
     blanked_ = outcome.blanked;
     flipped_ = outcome.flipped;
@@ -190,8 +190,9 @@ class UnitBook {
     if (outcome.cleared_after) LeaveMatchInBoxWork(TripleMatch{});
   }
 
-  // The tables as method `method` (2 to 5) leaves them at unit `unit`.
-  void Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, int16_t method) const;
+  // The tables as method `method` (IdenticalGroups to HiddenTrio) leaves
+  // them at unit `unit`.
+  void Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, Method method) const;
 
   Mask marked() const { return marked_; }
   Mask blanked() const { return blanked_; }
@@ -277,10 +278,10 @@ class LineBook {
   // Lines where the method cannot find a pattern: no change recorded, and a
   // Swordfish's searches from lines 1 to 7 of two places leave BoxWork's
   // flag cleared.
-  void LeaveFindingNothing(int16_t method, Mask two_places) {
+  void LeaveFindingNothing(Method method, Mask two_places) {
     ClearStepFlags();
     StepCells.Erase();
-    if (method == 8 && (two_places & kTripleBaseEntries) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    if (method == Method::Swordfish && (two_places & kTripleBaseEntries) != 0) LeaveMatchInBoxWork(TripleMatch{});
   }
 
   // The tables as the scan leaves them at these lines.

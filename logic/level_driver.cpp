@@ -14,24 +14,33 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kTopMethod = 8;
-
-void RunGroupScan2() { ScanUnitsForGroups(2); }
-void RunGroupScan3() { ScanUnitsForGroups(3); }
-void RunGroupScan4() { ScanUnitsForGroups(4); }
-void RunGroupScan5() { ScanUnitsForGroups(5); }
-void RunLineScan6() { ScanLinesForPatterns(6); }
-void RunLineScan7() { ScanLinesForPatterns(7); }
-void RunLineScan8() { ScanLinesForPatterns(8); }
-
-// The method of each MethodNumber; the number is also the level that adds it.
-constexpr std::array<void (*)(), 9> kMethods = {
-    FindDigitsAppearingOnce, FindLockedDigits, RunGroupScan2, RunGroupScan3, RunGroupScan4,
-    RunGroupScan5,           RunLineScan6,     RunLineScan7,  RunLineScan8,
+// The routine of each method.
+struct MethodRoutine {
+  Method method;
+  void (*run)();
 };
+constexpr std::array<MethodRoutine, 9> kRoutines{{
+    {Method::DigitsAppearingOnce, FindDigitsAppearingOnce},
+    {Method::LockedDigits, FindLockedDigits},
+    {Method::IdenticalGroups, [] { ScanUnitsForGroups(Method::IdenticalGroups); }},
+    {Method::HiddenGroups, [] { ScanUnitsForGroups(Method::HiddenGroups); }},
+    {Method::ExposedTrio, [] { ScanUnitsForGroups(Method::ExposedTrio); }},
+    {Method::HiddenTrio, [] { ScanUnitsForGroups(Method::HiddenTrio); }},
+    {Method::XWing, [] { ScanLinesForPatterns(Method::XWing); }},
+    {Method::Skyscraper, [] { ScanLinesForPatterns(Method::Skyscraper); }},
+    {Method::Swordfish, [] { ScanLinesForPatterns(Method::Swordfish); }},
+}};
+
+// The routines stand in the order of the methods' numbers.
+static_assert([] {
+  for (std::size_t i = 0; i < kRoutines.size(); ++i) {
+    if (kRoutines[i].method != kMethods[i]) return false;
+  }
+  return true;
+}());
 
 StatusLinesMode StatusLinesModeForLevel() {
-  return SolveLevel > 9 ? StatusLinesMode::TotalAndLevelTenthFull : StatusLinesMode::Everything;
+  return IsTrialLevel(SolveLevel) ? StatusLinesMode::TotalAndLevelTenthFull : StatusLinesMode::Everything;
 }
 
 void RedrawWholeGrid() {
@@ -45,7 +54,7 @@ void ShowLevelEndOptions() {
 }
 
 // The stop at the end of a level: the user may look at the grid, save the
-// part-solved puzzle, change the pause setting or quit. Q leaves status 99.
+// part-solved puzzle, change the pause setting or quit. Q leaves kStatusQuit.
 void StopAtLevelEnd() {
   RedrawWholeGrid();
   ClearMessage(Clear::Row42);
@@ -76,18 +85,18 @@ void StopAtLevelEnd() {
 
 }  // namespace
 
-void RunMethod(int16_t method_number) {
-  if (method_number >= 0 && method_number <= kTopMethod) kMethods[static_cast<std::size_t>(method_number)]();
+void RunMethod(Method method) {
+  if (IsMethod(method)) kRoutines[static_cast<std::size_t>(NumberOf(method))].run();
 }
 
 void RunLogicLevels() {
-  if (SolveLevel == -1) {
+  if (SolveLevel == Level::NotSolved) {
     StartLevelZero();
-    SolveLevel = 0;
+    SolveLevel = Level::Zero;
     if (FilledCount == 81 || StatusCode > 0) return;
   }
 
-  IterateLevel = 0;
+  IterateLevel = kFirstMethod;
   bool quiet_change = false;
   ShowStatusLines(StatusLinesModeForLevel());
 
@@ -102,25 +111,26 @@ void RunLogicLevels() {
     }
 
     if (FilledCount == 81 || StatusCode > 0) {
-      if (SolveLevel <= 8) RedrawWholeGrid();
+      if (IsBeforeForcedValues(SolveLevel)) RedrawWholeGrid();
       break;
     }
 
     if (PassChanged == 1) {
-      IterateLevel = 0;
+      IterateLevel = kFirstMethod;
     } else {
-      if (IterateLevel == SolveLevel && PauseSetting <= pause::kAtLevelEnd) {
+      if (LevelOf(IterateLevel) == SolveLevel && PauseSetting <= pause::kAtLevelEnd) {
         StopAtLevelEnd();
         if (StatusCode == kStatusQuit) return;
       }
-      if (SolveLevel >= kTopMethod) {
-        // From level 8 on (and in the quiet re-runs of levels 9 to 14) the
-        // driver ends once method 8 has found nothing.
+      if (SolveLevel >= LevelOf(kTopMethod)) {
+        // From the top method's level on (and in the quiet re-runs of the
+        // forced values and the trials) the driver ends once the top method
+        // has found nothing.
         if (IterateLevel == kTopMethod) break;
-        ++IterateLevel;
-      } else if (IterateLevel < SolveLevel) {
-        ++IterateLevel;
-        if (IterateLevel == SolveLevel) {
+        IterateLevel = NextMethod(IterateLevel);
+      } else if (LevelOf(IterateLevel) < SolveLevel) {
+        IterateLevel = NextMethod(IterateLevel);
+        if (LevelOf(IterateLevel) == SolveLevel) {
           // Back at the top: show what the quiet methods changed.
           if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, GridDraw::Everything);
           quiet_change = false;
@@ -128,14 +138,14 @@ void RunLogicLevels() {
       } else {
         // The top method found nothing either: the next level opens with
         // its own method, the ones below it having just run dry.
-        ++SolveLevel;
-        IterateLevel = SolveLevel;
+        SolveLevel = NextLevel(SolveLevel);
+        IterateLevel = MethodOf(SolveLevel);
         StageCount = 0;
         ShowStatusLines(StatusLinesMode::Everything);
       }
     }
 
-    if (IterateLevel < SolveLevel) {
+    if (LevelOf(IterateLevel) < SolveLevel) {
       SavedPause = PauseSetting;
       if (PauseSetting > pause::kInIteration) PauseSetting = pause::kQuiet;
     }

@@ -136,7 +136,7 @@ void StartLevelZero() {
     DrawGrid(1, 1, GridDraw::Everything);
     ShowStatusLines(StatusLinesMode::Everything);
   }
-  SolveLevel = 0;
+  SolveLevel = Level::Zero;
   PassChanged = 0;
   ShowStatusLines(StatusLinesMode::Everything);
 }
@@ -145,7 +145,7 @@ void FindDigitsAppearingOnce() {
   StepCells.Erase();
   if (logic::QuietShortcuts && !AnySingle()) {
     logic::DigitBook::LeaveFindingNothing();
-    if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
+    if (PassChanged == 1 && !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::Everything);
     return;
   }
 
@@ -182,13 +182,13 @@ void FindDigitsAppearingOnce() {
   }
   book.End();
 
-  if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
+  if (PassChanged == 1 && !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::Everything);
 }
 
 void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit) {
   FixCell(col, row, digit, FixMode::ShownStep);
   if (logic::QuitRaisedOrPauseMenu()) return;
-  if (SolveLevel == 0) ++StageCount;
+  if (SolveLevel == Level::Zero) ++StageCount;
   if (FilledCount == 81) return;
   if (PlacementChanged == 1) {
     StepChanged = 1;

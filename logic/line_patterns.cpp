@@ -143,11 +143,11 @@ void LineScan::List(int16_t of_digit, char kind, const LineFacts& facts) {
 }
 
 // Whether the method can find anything in these lines.
-bool MayFind(const LineFacts& facts, int16_t method) {
+bool MayFind(const LineFacts& facts, Method method) {
   switch (method) {
-    case 6:
+    case Method::XWing:
       return facts.x_wing;
-    case 7:
+    case Method::Skyscraper:
       return facts.skyscraper;
     default:
       return facts.swordfish;
@@ -201,7 +201,7 @@ void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
 // The places searched, by which method and on which kind of line.
 struct SearchKey {
   LinePlacesKey places;
-  int16_t method = 0;
+  Method method = Method::XWing;
   char line_kind = 0;
   bool operator==(const SearchKey& other) const {
     return places == other.places && method == other.method && line_kind == other.line_kind;
@@ -213,15 +213,19 @@ struct SearchKey {
 ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_outcome_memo;
 
 uint64_t HashOf(const SearchKey& key) {
-  const uint64_t seed = static_cast<uint64_t>(key.method) << 8 | static_cast<uint8_t>(key.line_kind);
+  const uint64_t seed = static_cast<uint64_t>(NumberOf(key.method)) << 8 | static_cast<uint8_t>(key.line_kind);
   return HashOfPlaces(key.places.places, seed);
 }
 
-void SearchLinePattern(LineScan& scan, int16_t method);
+void SearchLinePattern(LineScan& scan, Method method);
+
+// The lines a pattern of the method stands on: two for the X-Wing and the
+// Skyscraper, three for the Swordfish.
+constexpr int16_t PatternLines(Method method) { return method == Method::Swordfish ? 3 : 2; }
 
 // The search on one digit's lines; in quiet mode, where it removes nothing,
 // done again from what it did the last time the same places came by.
-void FindLinePattern(LineScan& scan, int16_t method) {
+void FindLinePattern(LineScan& scan, Method method) {
   const bool quiet = !StepsShown() && IterateLevel == method && logic::QuietShortcuts;
   const SearchKey key{{scan.places}, method, scan.line_kind};
   const uint64_t hash = quiet ? HashOf(key) : 0;
@@ -238,15 +242,15 @@ void FindLinePattern(LineScan& scan, int16_t method) {
   quiet_outcome_memo.Keep(key, hash, scan.book.Outcome(scan.flipped));
 }
 
-void SearchLinePattern(LineScan& scan, int16_t method) {
+void SearchLinePattern(LineScan& scan, Method method) {
   logic::ClearStepFlags();
   const int16_t digit = scan.digit;
   const char line_kind = scan.line_kind;
-  const int16_t size = method == 8 ? 3 : 2;
+  const int16_t size = PatternLines(method);
   // Only the first three places of a line are listed; a longer line can
   // take part by its count alone.
   SetRows rows{};
-  if (method == 8) rows = ListLinePlaces(scan.places);
+  if (method == Method::Swordfish) rows = ListLinePlaces(scan.places);
 
   std::array<int16_t, 3> cover{};
   std::array<int16_t, 3> base{};
@@ -260,7 +264,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
     int16_t shared_place = 0;
     cover_count = 0;
 
-    if ((method == 6 || method == 7) && scan.TwoPlaces(i)) {
+    if ((method == Method::XWing || method == Method::Skyscraper) && scan.TwoPlaces(i)) {
       const int16_t a1 = FirstPlace(scan.places[static_cast<std::size_t>(i)]);
       const int16_t a2 = SecondPlace(scan.places[static_cast<std::size_t>(i)]);
       for (int16_t j = static_cast<int16_t>(i + 1); j <= 9; ++j) {
@@ -268,7 +272,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
         const int16_t c1 = FirstPlace(scan.places[static_cast<std::size_t>(j)]);
         const int16_t c2 = SecondPlace(scan.places[static_cast<std::size_t>(j)]);
         if (c1 == a1 && c2 == a2) {
-          if (method == 6) {
+          if (method == Method::XWing) {
             base = {i, j, 0};
             cover = {a1, a2, 0};
             cover_count = 2;
@@ -277,7 +281,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
           }
           continue;
         }
-        if (method != 7) continue;
+        if (method != Method::Skyscraper) continue;
         // The first line sharing a place is the partner. A further line that
         // shares the same place is a legal layout (the digit stands in that
         // cross line in one of them at most), so it is passed over.
@@ -293,7 +297,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
       }
     }
 
-    if (method == 8 && scan.TwoPlaces(i)) {
+    if (method == Method::Swordfish && scan.TwoPlaces(i)) {
       const TripleMatch match = MatchTriple(rows, i);
       scan.flipped ^= match.flipped;
       scan.book.LeaveMatch(match);
@@ -306,7 +310,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
     }
     if (found != 1) continue;
 
-    if (IterateLevel == 6 || IterateLevel == 8) {
+    if (IterateLevel == Method::XWing || IterateLevel == Method::Swordfish) {
       // Along a cover line the positions are base-line numbers.
       const UnitKind cover_kind = line_kind == 'C' ? UnitKind::Row : UnitKind::Column;
       for (int16_t k = 0; k < cover_count; ++k) {
@@ -317,7 +321,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
                          digit);
         }
       }
-    } else if (IterateLevel == 7) {
+    } else if (IterateLevel == Method::Skyscraper) {
       EliminateSeenByBothEnds(scan, EndsOf(sky, line_kind));
     }
     removed = FollowUpChanged == 1 || EliminationMade == 1;
@@ -329,11 +333,11 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
   EliminationMade = 0;
   scan.Leave();
   if (StepsShown()) {
-    logic::LeaveLinePatternForHighlight(base, IterateLevel == 8 ? 3 : 2, line_kind, digit);
-    HighlightPattern(1, line_kind);
+    logic::LeaveLinePatternForHighlight(base, PatternLines(IterateLevel), line_kind, digit);
+    HighlightPattern(HighlightMode::Frame, line_kind);
     ShowStep(StepMode::OrangeWait);
     if (logic::StopAtExampleStep()) return;
-    HighlightPattern(0, line_kind);
+    HighlightPattern(HighlightMode::Erase, line_kind);
     ShowStep(StepMode::ClearOnly);
   }
   StepCells.Erase();
@@ -342,7 +346,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
 
 }  // namespace
 
-void ScanLinesForPatterns(int16_t method) {
+void ScanLinesForPatterns(Method method) {
   LineScan scan;
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {

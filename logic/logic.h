@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+#include "model/levels.h"
+
 namespace qorv {
 
 void RunLogicLevels();
-// Runs method 0 to 8 once (the number is also the level that adds it); any
-// other number does nothing.
-void RunMethod(int16_t method_number);
+// Runs the method once; a value that is no method does nothing.
+void RunMethod(Method method);
 // Level 0.
 void StartLevelZero();
 void FindDigitsAppearingOnce();
@@ -17,9 +18,12 @@ void FixCellAndFollowUp(int16_t col, int16_t row, int16_t digit);
 void FindLockedDigits();
 void EliminateFromThirdBox(int16_t box_start, int16_t line1, int16_t line2, int16_t digit, char line_kind);
 // Levels 2 to 5: groups and trios.
-void ScanUnitsForGroups(int16_t method);
+void ScanUnitsForGroups(Method method);
 // Levels 6 to 8: line patterns.
-void ScanLinesForPatterns(int16_t method);
-void HighlightPattern(int16_t mode, char pattern_kind);
+void ScanLinesForPatterns(Method method);
+// How HighlightPattern treats the pattern's cells; Frame also writes the
+// step's caption.
+enum class HighlightMode : int16_t { Erase = 0, Frame = 1 };
+void HighlightPattern(HighlightMode mode, char pattern_kind);
 
 }  // namespace qorv

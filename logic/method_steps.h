@@ -28,7 +28,7 @@ inline bool KeyIs(char key) { return KeyPressed.size() == 1 && KeyPressed[0] == 
 inline bool KeyOrQuitMayAct() { return KeyIs('Q') || KeyIs('P') || StatusCode == kStatusQuit; }
 
 // The key that acknowledged the last shown step (or an older one) decides
-// what comes next. Q quits: status 99, and true.
+// what comes next. Q quits: kStatusQuit, and true.
 bool QuitKeyPressed();
 // P opens the pause menu.
 void PauseMenuIfAsked();
@@ -51,7 +51,7 @@ bool TakeRemoval();
 // PassChanged. Gives true when there was one.
 bool TakeStepChange();
 
-// A level example ends at its first shown step: status 99, no change
+// A level example ends at its first shown step: kStatusQuit, no change
 // counted. Gives true in example mode.
 bool StopAtExampleStep();
 

@@ -27,18 +27,17 @@ std::string DirectionWord(char letter) {
 
 }  // namespace
 
-void HighlightPattern(int16_t mode, char pattern_kind) {
-  // Mode 1 frames the pattern's cells in blue, mode 0 erases those frames.
-  const Frame code = mode == 1 ? Frame::Blue : Frame::EraseInVariable;
+void HighlightPattern(HighlightMode mode, char pattern_kind) {
+  const Frame code = mode == HighlightMode::Frame ? Frame::Blue : Frame::EraseInVariable;
   auto frame_cell = [code](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
   for (int item = 4; item <= 6; ++item) frame_cell(item);
   if (pattern_kind != 'T') {
-    if (IterateLevel == 6 || IterateLevel == 7) frame_cell(7);
-    if (IterateLevel == 8) {
+    if (IterateLevel == Method::XWing || IterateLevel == Method::Skyscraper) frame_cell(7);
+    if (IterateLevel == Method::Swordfish) {
       for (int item = 7; item <= 9; ++item) frame_cell(item);
     }
   }
-  if (mode != 1) return;
+  if (mode != HighlightMode::Frame) return;
 
   std::string numbers;
   if (pattern_kind == 'T') {
@@ -52,22 +51,22 @@ void HighlightPattern(int16_t mode, char pattern_kind) {
   const std::string digit_and_comma = numbers.substr(0, 2);
 
   switch (IterateLevel) {
-    case 4:
+    case Method::ExposedTrio:
       StepMessage = "Exposed Trio - " + numbers + ", in " + UnitName;
       break;
-    case 5:
+    case Method::HiddenTrio:
       StepMessage = "Hidden Trio - " + numbers + ", in " + UnitName;
       break;
-    case 6:
+    case Method::XWing:
       StepMessage = "X-Wing - digit " + digit_and_comma + " by " + line_word;
       break;
-    case 7: {
+    case Method::Skyscraper: {
       const std::size_t letter = pattern_kind == 'R' ? 0 : 1;
       const char direction = SkyscraperDirection.size() > letter ? SkyscraperDirection[letter] : ' ';
       StepMessage = DirectionWord(direction) + " Skyscraper - digit " + digit_and_comma + " by " + line_word;
       break;
     }
-    case 8:
+    case Method::Swordfish:
       StepMessage = "Swordfish - digit " + digit_and_comma + " by " + line_word;
       break;
     default:

@@ -89,7 +89,7 @@ GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int1
     }
   }
   if (!TakeRemoval()) return GroupOutcome::NothingRemoved;
-  scan.Leave(3);
+  scan.Leave(Method::HiddenGroups);
   if (StepsShown()) {
     StepMessage = title;
     for (std::size_t k = 0; k < N; ++k) StepMessage += (k > 0 ? "," : "") + Number(digits[k]);
@@ -192,7 +192,7 @@ void FindIdenticalGroups(UnitScan& scan) {
         }
       }
     }
-    if (EliminationMade == 1) scan.Leave(2);
+    if (EliminationMade == 1) scan.Leave(Method::IdenticalGroups);
     if (!TakeRemoval()) continue;
 
     if (StepsShown()) {

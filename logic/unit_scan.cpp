@@ -115,7 +115,7 @@ inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
   book.StartUnit();
 }
 
-inline void UnitScan::Run(int16_t method) {
+inline void UnitScan::Run(Method method) {
   const QuietOutcome& known = facts_->QuietOf(method);
   if (!known.known || StepsShown() || !QuietShortcuts) {
     Search(method);
@@ -124,18 +124,18 @@ inline void UnitScan::Run(int16_t method) {
   book.Replay(known, method);
 }
 
-[[gnu::noinline]] void UnitScan::Search(int16_t method) {
+[[gnu::noinline]] void UnitScan::Search(Method method) {
   book.StartSearch();
   const uint64_t version = Grid.Version();
   switch (method) {
-    case 2:
+    case Method::IdenticalGroups:
       FindIdenticalGroups(*this);
       break;
-    case 3:
+    case Method::HiddenGroups:
       FindHiddenGroups(*this);
       break;
-    case 4:
-    case 5:
+    case Method::ExposedTrio:
+    case Method::HiddenTrio:
       FindTrioInUnit(*this, method);
       break;
     default:
@@ -148,7 +148,7 @@ inline void UnitScan::Run(int16_t method) {
 
 }  // namespace logic
 
-void ScanUnitsForGroups(int16_t method) {
+void ScanUnitsForGroups(Method method) {
   logic::UnitScan scan;
   for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
     UnitName = kind.name;

@@ -48,9 +48,11 @@ struct FoundOut {
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
   Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
   Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
-  std::array<QuietOutcome, 4> quiet{};   // by method 2..5: what its search left (logic/bookkeeping.h)
+  std::array<QuietOutcome, 4> quiet{};   // by method, IdenticalGroups to HiddenTrio: what its search left (logic/bookkeeping.h)
 
-  QuietOutcome& QuietOf(int16_t method) { return quiet[static_cast<std::size_t>(method - 2)]; }
+  QuietOutcome& QuietOf(Method method) {
+    return quiet[static_cast<std::size_t>(NumberOf(method) - NumberOf(Method::IdenticalGroups))];
+  }
 };
 
 // A unit's content in 20 bytes, for keeping what was found out about it:
@@ -89,14 +91,14 @@ class UnitScan {
 
   // Leaves the unit in the work tables as method `method` (2 to 5) had
   // written them.
-  void Leave(int16_t method) const { book.Leave(kind_, unit_, *facts_, method); }
+  void Leave(Method method) const { book.Leave(kind_, unit_, *facts_, method); }
 
   // The method on this unit: done again from what it did the last time the
   // unit held the same (quiet mode), or searched and remembered if it
   // changed nothing.
-  void Run(int16_t method);
+  void Run(Method method);
   // The method searched on this unit, and remembered if it changed nothing.
-  void Search(int16_t method);
+  void Search(Method method);
 
   // What the methods leave in the unit's tables, and what they did to them.
   UnitBook book;
@@ -110,6 +112,6 @@ class UnitScan {
 
 void FindIdenticalGroups(UnitScan& scan);
 void FindHiddenGroups(UnitScan& scan);
-void FindTrioInUnit(UnitScan& scan, int16_t method);
+void FindTrioInUnit(UnitScan& scan, Method method);
 
 }  // namespace qorv::logic

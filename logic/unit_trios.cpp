@@ -31,7 +31,8 @@ Mask FirstThree(Mask mask) {
 // when three listed entries make exactly three members. An entry with fewer
 // than two members (a count that disagrees with the candidates) takes part
 // only after a base like it, so such a base leaves the question open.
-void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t method, Mask& listed, Maybe& possible) {
+void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, Method method, Mask& listed, Maybe& possible) {
+  const bool exposed = method == Method::ExposedTrio;
   std::array<Mask, 10> members{};
   Mask whole = 0;
   listed = 0;
@@ -39,13 +40,13 @@ void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t metho
   // Which entries are listed varies at random: they are gathered as a mask
   // first, without a jump for each entry.
   for (std::size_t entry = 1; entry <= 9; ++entry) {
-    const int count = method == 4 ? counts[entry] : BitCount(by_entry[entry]);
+    const int count = exposed ? counts[entry] : BitCount(by_entry[entry]);
     listed |= static_cast<Mask>(static_cast<Mask>((count == 2) | (count == 3)) << entry);
   }
   for (Mask left = listed; left != 0; left = WithoutLowest(left)) {
     const int entry = LowestBit(left);
     Mask member_mask = by_entry[static_cast<std::size_t>(entry)];
-    if (method == 4) member_mask = FirstThree(member_mask);
+    if (exposed) member_mask = FirstThree(member_mask);
     if (BitCount(member_mask) < 2) {
       open_question = open_question || entry <= 7;
       continue;
@@ -58,14 +59,15 @@ void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, int16_t metho
 
 }  // namespace
 
-void FindTrioInUnit(UnitScan& scan, int16_t method) {
+void FindTrioInUnit(UnitScan& scan, Method method) {
   ClearStepFlags();
   // Exposed: cells with their candidates. Hidden: digits with their places.
+  const bool exposed = method == Method::ExposedTrio;
   UnitFacts& facts = scan.facts();
   const ByPlace& counts = facts.counts;
-  const Masks& by_entry = method == 4 ? facts.candidates : facts.places;
-  Maybe& possible = method == 4 ? facts.trio_of_cells : facts.trio_of_digits;
-  Mask& listed = method == 4 ? facts.cells_listed : facts.digits_listed;
+  const Masks& by_entry = exposed ? facts.candidates : facts.places;
+  Maybe& possible = exposed ? facts.trio_of_cells : facts.trio_of_digits;
+  Mask& listed = exposed ? facts.cells_listed : facts.digits_listed;
   if (possible == Maybe::Unknown) {
     ListTrioEntries(counts, by_entry, method, listed, possible);
     facts.learned = true;
@@ -74,7 +76,7 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     scan.book.LeaveTrioFindingNothing(listed);
     return;
   }
-  SetRows rows = method == 4 ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
+  SetRows rows = exposed ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
 
   for (int16_t base = 1; base <= 7; ++base) {
     scan.book.EraseStepCells();
@@ -86,11 +88,11 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
     if (!match.found) continue;
 
     // Exposed: entries are cells, members digits. Hidden: the other way round.
-    const std::array<int16_t, 3>& positions = method == 4 ? match.entries : match.members;
-    const std::array<int16_t, 3>& digits = method == 4 ? match.members : match.entries;
+    const std::array<int16_t, 3>& positions = exposed ? match.entries : match.members;
+    const std::array<int16_t, 3>& digits = exposed ? match.members : match.entries;
     // Removing a candidate that is not there does nothing: only those there
     // are visited, in the same order.
-    if (method == 5) {
+    if (!exposed) {
       for (int16_t digit = 1; digit <= 9; ++digit) {
         if (Contains(digits, digit)) continue;
         for (int16_t position : positions) {
@@ -113,12 +115,12 @@ void FindTrioInUnit(UnitScan& scan, int16_t method) {
 
     if (StepsShown()) {
       LeaveTrioForHighlight(digits, {scan.Cell(positions[0]), scan.Cell(positions[1]), scan.Cell(positions[2])});
-      HighlightPattern(1, 'T');
+      HighlightPattern(HighlightMode::Frame, 'T');
       // A hidden trio loses candidates only in its own, already framed cells.
-      if (IterateLevel == 5) StepCells.Erase();
+      if (IterateLevel == Method::HiddenTrio) StepCells.Erase();
       ShowStep(StepMode::OrangeWait);
       if (StopAtExampleStep()) return;
-      HighlightPattern(0, 'T');
+      HighlightPattern(HighlightMode::Erase, 'T');
       if (StatusCode == kStatusQuit) return;
       ShowStep(StepMode::ClearOnly);
     }

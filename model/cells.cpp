@@ -4,8 +4,8 @@
 // and raise the change flags the solving methods read.
 //
 // FixCell and EliminateCandidate run millions of times in the trial levels:
-// at a pause setting of 2 or more they touch only the shared numbers, with no
-// drawing and no allocation.
+// while no step is shown (StepsShown) they touch only the shared numbers,
+// with no drawing and no allocation.
 #include "model/cells.h"
 
 #include <array>
@@ -19,9 +19,38 @@
 namespace qorv {
 namespace {
 
-// Modes FixCell understands; anything else does nothing.
-constexpr bool IsFixMode(int16_t mode) {
-  return (mode >= 1 && mode <= 3) || (mode >= 7 && mode <= 10);
+// The modes FixCell understands, each with the origin it gives the placed
+// value (PeersOnly writes no value). Any other mode does nothing.
+struct FixModeEntry {
+  FixMode mode;
+  int16_t origin;
+};
+constexpr std::array<FixModeEntry, 7> kFixModes{{
+    {FixMode::Given, kOriginGiven},
+    {FixMode::Placed, kOriginPlaced},
+    {FixMode::TestDigit, kOriginTried},
+    {FixMode::ShownStep, kOriginPlaced},
+    {FixMode::KeepPeers, kOriginPlaced},
+    {FixMode::PeersOnly, kOriginOpen},
+    {FixMode::ChangeList, kOriginPlaced},
+}};
+
+constexpr const FixModeEntry* FindFixMode(FixMode mode) {
+  for (const FixModeEntry& entry : kFixModes) {
+    if (entry.mode == mode) return &entry;
+  }
+  return nullptr;
+}
+
+// The modes EliminateCandidate understands; any other does nothing.
+constexpr std::array<EliminateMode, 3> kEliminateModes{EliminateMode::Marked, EliminateMode::Silent,
+                                                       EliminateMode::ListAlways};
+
+constexpr bool IsEliminateMode(EliminateMode mode) {
+  for (const EliminateMode known : kEliminateModes) {
+    if (known == mode) return true;
+  }
+  return false;
 }
 
 constexpr bool InGrid(int16_t line) { return line >= 1 && line <= 9; }
@@ -46,14 +75,14 @@ void ListStepCell(int16_t col, int16_t row) {
 }  // namespace
 
 void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
-  const int16_t mode = CodeOf(fix_mode);
-  if (!IsFixMode(mode) || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
+  const FixModeEntry* const mode = FindFixMode(fix_mode);
+  if (mode == nullptr || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
 
   StatusCode = 0;
   EliminationMade = 0;
   const EliminateMode peer_mode = fix_mode == FixMode::ShownStep ? EliminateMode::Marked : EliminateMode::Silent;
 
-  // Removals in modes 0 and 1 do nothing where the candidate is not, so
+  // A marked or silent removal does nothing where the candidate is not, so
   // only the cells that hold it are visited, in the same order.
   if (fix_mode != FixMode::PeersOnly) {
     Grid.SetValue(col, row, digit);
@@ -61,7 +90,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
     for (Mask own = Grid.Candidates(col, row); own != 0; own = WithoutLowest(own)) {
       EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), EliminateMode::Silent);
     }
-    Grid.SetOrigin(col, row, mode <= 4 ? mode : kOriginPlaced);
+    Grid.SetOrigin(col, row, mode->origin);
   }
 
   if (fix_mode != FixMode::KeepPeers) {
@@ -88,7 +117,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
     Display().ShowStep(StepMode::OrangeWaitClear);
   }
 
-  if (InExampleMode() && SolveLevel <= 8) {
+  if (InExampleMode() && IsBeforeForcedValues(SolveLevel)) {
     // A level example stops its method after the first placement.
     StatusCode = kStatusQuit;
     StepChanged = 0;
@@ -106,8 +135,7 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
 }
 
 void EliminateCandidate(int16_t col, int16_t row, int16_t digit, EliminateMode eliminate_mode) {
-  const int16_t mode = CodeOf(eliminate_mode);
-  if (mode < 0 || mode > 2 || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
+  if (!IsEliminateMode(eliminate_mode) || !InGrid(col) || !InGrid(row) || !InGrid(digit)) return;
 
   const bool removed = Grid.RemoveCandidate(col, row, digit);
   if (removed) {
@@ -212,19 +240,19 @@ void EnterGivenDigit(int16_t col, int16_t row, int16_t digit) {
 }
 
 bool GridHoldsSolution() {
-  // Unit u of kind 0 (rows), 1 (columns) or 2 (boxes in reading order): the
-  // column and row of its i-th cell, i = 0..8.
-  auto cell_of = [](int kind, int unit, int i, int16_t& c, int16_t& r) {
+  // The column and row of the i-th cell (i = 0..8) of a unit; boxes are
+  // numbered in reading order.
+  auto cell_of = [](UnitKind kind, int unit, int i, int16_t& c, int16_t& r) {
     switch (kind) {
-      case 0: c = static_cast<int16_t>(i + 1); r = static_cast<int16_t>(unit); break;
-      case 1: c = static_cast<int16_t>(unit); r = static_cast<int16_t>(i + 1); break;
-      default:
+      case UnitKind::Row: c = static_cast<int16_t>(i + 1); r = static_cast<int16_t>(unit); break;
+      case UnitKind::Column: c = static_cast<int16_t>(unit); r = static_cast<int16_t>(i + 1); break;
+      case UnitKind::Box:
         c = static_cast<int16_t>((unit - 1) % 3 * 3 + i % 3 + 1);
         r = static_cast<int16_t>((unit - 1) / 3 * 3 + i / 3 + 1);
         break;
     }
   };
-  for (int kind = 0; kind < 3; ++kind) {
+  for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
     for (int unit = 1; unit <= 9; ++unit) {
       std::array<char, 9> seen;
       seen.fill(' ');

@@ -166,10 +166,10 @@ void StoreGridState(StoreMode mode) {
       }
     }
     if (count > 0) {
-      SolveLevel = -1;
+      SolveLevel = Level::NotSolved;
     } else {
       LastPuzzle.Erase();
-      SolveLevel = kSolveLevelNoPuzzle;
+      SolveLevel = Level::NoPuzzle;
       StatusCode = kStatusNoDigits;
     }
     return;
@@ -236,12 +236,12 @@ std::string SolutionsFoundText() {
   std::string text = TrimLeadingSpaces(FormatInteger(SolutionCount)) + " solution";
   if (SolutionCount > 1) text += "s";
   text += " found.";
-  if (TrialSearchState != 0) text += " Others are possible.";
+  if (TrialSearchState != SearchState::AllTried) text += " Others are possible.";
   return text;
 }
 
 std::string IncompleteSearchText() {
-  if (TrialSearchState == 0) return "";
+  if (TrialSearchState == SearchState::AllTried) return "";
   if (SolutionCount > 0) return SolutionsFoundText();
   return "Search stopped before a solution was found.";
 }

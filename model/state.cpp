@@ -27,13 +27,16 @@ void CreateSharedData() {
   FilledCount = CandidateTotal = SnapshotFilledCount = SnapshotCandidateTotal = 0;
   DeadCellCol = DeadCellRow = 0;
 
-  SolveLevel = IterateLevel = StageCount = PauseSetting = 0;
+  SolveLevel = Level::Zero;
+  IterateLevel = Method::DigitsAppearingOnce;
+  StageCount = PauseSetting = 0;
   SavedPause = pause::kWithinLevel;
   FinishPauseChosen = FirstMenuPending = 0;
 
   TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
   TrialCount = 0;
-  TrialSearchState = FullStoreNumber = SolutionCount = 0;
+  TrialSearchState = SearchState::AllTried;
+  FullStoreNumber = SolutionCount = 0;
   TrialStore1Count = TrialStore2Count = TrialStore3Count = TrialStore4Count = 0;
 
   EliminationMade = PlacementChanged = FollowUpChanged = StepChanged = 0;
@@ -78,9 +81,11 @@ void ResetPuzzleState() {
 
   FilledCount = SnapshotFilledCount = 0;
   TrialCount = 0;
-  SolutionCount = IterateLevel = StatusCode = 0;
+  SolutionCount = StatusCode = 0;
+  IterateLevel = Method::DigitsAppearingOnce;
   TestCol = TestRow = TestDigit = 0;
-  PassChanged = TrialSearchState = FullStoreNumber = StageCount = 0;
+  PassChanged = FullStoreNumber = StageCount = 0;
+  TrialSearchState = SearchState::AllTried;
   SavedPause = pause::kWithinLevel;
 
   for (int16_t row = 1; row <= 9; ++row) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/grid_table.h"
+#include "model/levels.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -153,8 +154,8 @@ inline int16_t DeadCellRow = 0;
 
 // ---- Levels, methods and pause ------------------------------------------
 
-inline int16_t SolveLevel = 0;       // kSolveLevelNoPuzzle until a puzzle is held
-inline int16_t IterateLevel = 0;
+inline Level SolveLevel = Level::Zero;         // Level::NoPuzzle until a puzzle is held
+inline Method IterateLevel = Method::DigitsAppearingOnce;
 inline int16_t StageCount = 0;
 inline int16_t PauseSetting = 0;
 inline int16_t SavedPause = 1;
@@ -193,7 +194,7 @@ inline int16_t TestRow = 0;
 inline int16_t TestDigit = 0;
 inline int16_t TestCandidateIndex = 0;
 inline int32_t TrialCount = 0;
-inline int16_t TrialSearchState = 0;   // 0 all tried, 1 running, 2 stopped incomplete
+inline SearchState TrialSearchState = SearchState::AllTried;
 inline int16_t FullStoreNumber = 0;
 inline int16_t SolutionCount = 0;
 inline int16_t TrialStore1Count = 0;
@@ -226,9 +227,6 @@ inline std::string VersionText;
 inline std::string LevelNames;
 inline std::string TrialLevelNames;
 
-// SolveLevel while no puzzle is held (at the start, after a failed load).
-inline constexpr int16_t kSolveLevelNoPuzzle = -9;
-
 // Status codes with a meaning of their own.
 inline constexpr int16_t kStatusCarryOn = 0;
 inline constexpr int16_t kStatusDialogStopped = 1;
@@ -247,7 +245,8 @@ inline constexpr int16_t kStatusNoProgress = 100;
 inline constexpr int16_t kStatusGeneralError = 999;
 
 // Every variable and table back to its start-up value: numbers 0, texts "",
-// tables zeroed (SavedPause 1). The program's start and every test begin here.
+// tables zeroed (SavedPause pause::kWithinLevel). The program's start and every
+// test begin here.
 void CreateSharedData();
 
 // Prepares the shared data for a new puzzle after a main-menu choice.

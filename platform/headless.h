@@ -100,4 +100,11 @@ void RecordScreenHashes(ScreenHashRecorder recorder);
 // other byte as \xNN.
 std::string PrintableKey(std::string_view key);
 
+// Benchmark mode: drawing that would wait until someone looks goes into the
+// pixels at once instead (fills and figures, or text as well), to measure
+// what the waiting saves (bench/screen_waiting.sh). What is seen stays the
+// same.
+enum class DrawingAtOnce { Never, FillsAndFigures, Everything };
+void DrawAtOnce(DrawingAtOnce what);
+
 }  // namespace qorv::headless

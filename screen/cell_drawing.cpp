@@ -18,15 +18,35 @@ namespace {
 enum class Style : int8_t { Values = 0, Everything = 1, ValuesOnly = 3, Candidates = 4,
                             CandidatesLabelDead = 5, CandidatesUnframe = 6, CandidatesUnmessage = 7 };
 
-Style StyleOfMode(GridDraw draw) {
-  const int16_t mode = CodeOf(draw);
-  static constexpr std::array<Style, 10> kStyles{
-      Style::Values,           Style::Everything, Style::Everything,
-      Style::Values,           Style::CandidatesLabelDead, Style::CandidatesUnframe,
-      Style::CandidatesUnmessage, Style::Candidates, Style::ValuesOnly,
-      Style::Everything};
-  if (mode < 1 || mode > 9) return Style::Values;
-  return kStyles[static_cast<std::size_t>(mode)];
+// What each GridDrawMode draws: the cells, their style, and whether the
+// candidate total is shown again afterwards.
+struct DrawMode {
+  GridDraw mode;
+  bool one_cell;
+  Style style;
+  bool shows_total;
+};
+
+constexpr auto kDrawModes = std::to_array<DrawMode>({
+    {GridDraw::Cell, true, Style::Everything, false},
+    {GridDraw::CellChanged, true, Style::Everything, false},
+    {GridDraw::Values, false, Style::Values, true},
+    {GridDraw::CandidatesLabelDead, false, Style::CandidatesLabelDead, true},
+    {GridDraw::CandidatesUnframe, false, Style::CandidatesUnframe, true},
+    {GridDraw::CandidatesUnmessage, false, Style::CandidatesUnmessage, true},
+    {GridDraw::Candidates, false, Style::Candidates, true},
+    {GridDraw::ValuesOnly, false, Style::ValuesOnly, false},
+    {GridDraw::Everything, false, Style::Everything, true},
+});
+
+// A mode outside the table draws values: one cell below the table's codes,
+// all of them (and the total) above.
+DrawMode DrawModeOf(GridDraw draw) {
+  for (const DrawMode& mode : kDrawModes) {
+    if (mode.mode == draw) return mode;
+  }
+  const bool below = draw < kDrawModes.front().mode;
+  return {draw, below, Style::Values, !below};
 }
 
 int16_t DigitColour(int16_t origin) {
@@ -141,13 +161,12 @@ void DrawCellOnce(int16_t c, int16_t r, Style style) {
 }  // namespace
 
 void DrawGrid(int16_t col, int16_t row, GridDraw draw) {
-  const Style style = StyleOfMode(draw);
-  // Modes up to 2 draw the one cell.
-  const int16_t mode = CodeOf(draw);
+  const DrawMode mode = DrawModeOf(draw);
+  const Style style = mode.style;
   {
     const grid_memory::Session session;
     SetTextColours(kTextColour, kGroundColour);
-    if (mode <= 2) {
+    if (mode.one_cell) {
       DrawCellOnce(col, row, style);
     } else {
       for (int16_t r = 1; r <= 9; ++r) {
@@ -162,7 +181,7 @@ void DrawGrid(int16_t col, int16_t row, GridDraw draw) {
     }
   }
   SetTextColours(kTextColour, kStatusGround);
-  if (mode > 2 && draw != GridDraw::ValuesOnly) ShowStatusLines(StatusLinesMode::CandidateTotal);
+  if (mode.shows_total) ShowStatusLines(StatusLinesMode::CandidateTotal);
 }
 
 void MarkCandidate(int16_t col, int16_t row, int16_t digit, MarkStyle style) {

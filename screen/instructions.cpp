@@ -2,6 +2,7 @@
 // and blanking parts of the message area (rows 39, 40, 42, 43) by code.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/print.h"
 #include "screen/screen.h"
 
@@ -22,35 +24,37 @@ struct ClearEntry {
   int16_t first_row, last_row;
   int16_t first_column, last_column;
   int16_t cursor_row, cursor_column;  // 0: after the last blank
-  int16_t blank_ground;               // 0: the general choice stands
+  int16_t ground;                     // the blanks' background
   int16_t background_after;           // 0: the blanks' background stays
 };
 
+// The status rows are blanked on their own background, the instruction rows
+// on theirs unless the entry says otherwise.
 constexpr auto kClearTable = std::to_array<ClearEntry>({
-    {Clear::Row39Left, 39, 39, 2, 41, 39, 2, 0, 0},
-    {Clear::Row39Right, 39, 39, 42, 81, 39, 42, 0, 0},
-    {Clear::Row39, 39, 39, 2, 81, 39, 2, 0, 0},
-    {Clear::Row40Left, 40, 40, 2, 41, 40, 2, 0, 0},
-    {Clear::Row40Right, 40, 40, 42, 81, 40, 42, 0, 0},
-    {Clear::Row40, 40, 40, 2, 81, 40, 2, 0, 0},
-    {Clear::Row40Notice, 40, 40, 56, 81, 40, 2, 0, 0},
-    {Clear::Row40Possibles, 40, 40, 25, 40, 40, 2, 0, 0},
-    {Clear::Row42Left, 42, 42, 2, 41, 42, 2, 0, 0},
-    {Clear::Row42Right, 42, 42, 42, 81, 42, 42, 0, 0},
-    {Clear::Row42, 42, 42, 2, 81, 42, 2, 0, 0},
-    {Clear::Rows42And43Left, 42, 43, 2, 41, 42, 2, 0, 0},
-    {Clear::Rows42And43Right, 42, 43, 42, 81, 42, 42, 0, 0},
-    {Clear::Rows42And43, 42, 43, 2, 81, 42, 2, 0, 0},
+    {Clear::Row39Left, 39, 39, 2, 41, 39, 2, kStatusGround, 0},
+    {Clear::Row39Right, 39, 39, 42, 81, 39, 42, kStatusGround, 0},
+    {Clear::Row39, 39, 39, 2, 81, 39, 2, kStatusGround, 0},
+    {Clear::Row40Left, 40, 40, 2, 41, 40, 2, kStatusGround, 0},
+    {Clear::Row40Right, 40, 40, 42, 81, 40, 42, kStatusGround, 0},
+    {Clear::Row40, 40, 40, 2, 81, 40, 2, kStatusGround, 0},
+    {Clear::Row40Notice, 40, 40, 56, 81, 40, 2, kStatusGround, 0},
+    {Clear::Row40Possibles, 40, 40, 25, 40, 40, 2, kStatusGround, 0},
+    {Clear::Row42Left, 42, 42, 2, 41, 42, 2, kGroundColour, 0},
+    {Clear::Row42Right, 42, 42, 42, 81, 42, 42, kGroundColour, 0},
+    {Clear::Row42, 42, 42, 2, 81, 42, 2, kGroundColour, 0},
+    {Clear::Rows42And43Left, 42, 43, 2, 41, 42, 2, kGroundColour, 0},
+    {Clear::Rows42And43Right, 42, 43, 42, 81, 42, 42, kGroundColour, 0},
+    {Clear::Rows42And43, 42, 43, 2, 81, 42, 2, kGroundColour, 0},
     {Clear::Rows42And43OnStatusGround, 42, 43, 2, 81, 42, 2, kStatusGround, 0},
-    {Clear::Row43Left, 43, 43, 2, 41, 43, 2, 0, 0},
-    {Clear::Row43Right, 43, 43, 42, 81, 43, 42, 0, 0},
-    {Clear::Row43, 43, 43, 2, 81, 43, 2, 0, 0},
+    {Clear::Row43Left, 43, 43, 2, 41, 43, 2, kGroundColour, 0},
+    {Clear::Row43Right, 43, 43, 42, 81, 43, 42, kGroundColour, 0},
+    {Clear::Row43, 43, 43, 2, 81, 43, 2, kGroundColour, 0},
     {Clear::Row43LeftOnStatusGround, 43, 43, 2, 41, 43, 2, kStatusGround, 0},
-    {Clear::StatusRows, 39, 40, 2, 81, 39, 2, 0, 0},
+    {Clear::StatusRows, 39, 40, 2, 81, 39, 2, kStatusGround, 0},
 });
-// Code 96: rows 42 and 43 in full, the cursor after the last blank, then the
-// status rows' background.
-constexpr ClearEntry kClearAll{Clear::InstructionRows, 42, 43, 2, 81, 0, 0, 0, kStatusGround};
+// Rows 42 and 43 in full, the cursor after the last blank, then the status
+// rows' background.
+constexpr ClearEntry kClearAll{Clear::InstructionRows, 42, 43, 2, 81, 0, 0, kGroundColour, kStatusGround};
 
 const ClearEntry* FindClear(Clear code) {
   if (code == kClearAll.code) return &kClearAll;
@@ -92,7 +96,7 @@ void DataProblem(std::string_view what) {
   PutText(what);
   SetTextColours(kTextColour, kStatusGround);
   PutText(" for example");
-  if (SolveLevel > 0) PutText(FormatInteger(SolveLevel) + " ");
+  if (SolveLevel > Level::Zero) PutText(FormatInteger(NumberOf(SolveLevel)) + " ");
 }
 
 void PressAKeyAt66(int16_t background) {
@@ -293,7 +297,7 @@ const auto kInstructionTable = std::to_array<InstructionEntry>({
      [] {
        At(39, 6);
        SetTextColours(kWarningColour, kStatusGround);
-       PutText("=== EXAMPLE for Level" + FormatInteger(SolveLevel) + " ===");
+       PutText("=== EXAMPLE for Level" + FormatInteger(NumberOf(SolveLevel)) + " ===");
        SetTextColours(kTextColour);
      },
      "", {}},
@@ -362,29 +366,47 @@ const InstructionEntry* FindInstruction(Instruction code) {
   return found == kInstructionTable.end() ? nullptr : found;
 }
 
-bool Offered(std::string_view keys, const std::string& key) {
-  if (keys == kAnyKey) return !key.empty();
-  return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
-}
+// ---- The frame round a code's own lines --------------------------------
 
-// Polls once a pass, at most 30 passes a second; keys not offered are dropped.
-void WaitForKey(std::string_view keys) {
-  do {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey());
-  } while (!Offered(keys, KeyPressed));
+// The parts of the frame go by ranges of the codes, and a code outside the
+// instruction table gets them too.
+enum class FramePart : uint8_t {
+  ClearFirst,          // row 43's right half blanked before the lines
+  PressAKey,           // "Press a key" before the lines, a wait for any key after
+  OptionsHeading,      // "Options: " at 42,2, the left halves of rows 42 and 43 blanked first
+  SelectLine,          // "Select an Option to continue...", those halves blanked after
+  ClearAfter,          // row 43's right half blanked at the end
+};
+
+struct FrameRange {
+  FramePart part;
+  int16_t first, last;
+};
+
+constexpr auto kFrameRanges = std::to_array<FrameRange>({
+    {FramePart::ClearFirst, INT16_MIN, 49},
+    {FramePart::PressAKey, INT16_MIN, 4},
+    {FramePart::OptionsHeading, 11, 29},
+    {FramePart::SelectLine, 21, 29},
+    {FramePart::ClearAfter, INT16_MIN, 39},
+});
+
+bool HasFramePart(Instruction code, FramePart part) {
+  const int16_t number = CodeOf(code);
+  for (const FrameRange& range : kFrameRanges) {
+    if (range.part == part) return number >= range.first && number <= range.last;
+  }
+  return false;
 }
 
 }  // namespace
 
 void ShowInstruction(Instruction code) {
-  // The frame round a code's own lines goes by ranges of the numbers.
-  const int16_t number = CodeOf(code);
-  const bool offers_options = number >= 21 && number <= 29;
+  const bool offers_options = HasFramePart(code, FramePart::SelectLine);
   SetTextColours(kTextColour, kGroundColour);
   FlushKeys();
-  if (number < 50) ClearMessage(Clear::Row43Right);
-  if (number < 5) {
+  if (HasFramePart(code, FramePart::ClearFirst)) ClearMessage(Clear::Row43Right);
+  if (HasFramePart(code, FramePart::PressAKey)) {
     At(43, 46);
     PutColoured("Press a key", code == Instruction::PressKeyTesting ? palette::kLightBlue : kKeyColour);
     SetTextColours(kTextColour);
@@ -394,7 +416,7 @@ void ShowInstruction(Instruction code) {
     PutColoured("Select ", kKeyColour);
     PutColoured("an Option to continue...", kTextColour);
   }
-  if (number >= 11 && number <= 29) {
+  if (HasFramePart(code, FramePart::OptionsHeading)) {
     ClearMessage(Clear::Rows42And43Left);
     At(42, 2);
     PutColoured("Options: ", kKeyColour);
@@ -402,31 +424,34 @@ void ShowInstruction(Instruction code) {
 
   const InstructionEntry* entry = FindInstruction(code);
   if (entry == nullptr) {
-    InvalidCodeLine("INVALID instruct CODE, ", number);
+    InvalidCodeLine("INVALID instruct CODE, ", CodeOf(code));
   } else {
     entry->lines();
     if (!entry->keys.empty()) {
-      WaitForKey(entry->keys);
+      if (entry->keys == kAnyKey) {
+        WaitForAnyKey();
+      } else {
+        WaitForOfferedKey(entry->keys);
+      }
       if (code == Instruction::ExampleOrQuit && KeyPressed == std::string(1, kKeyEscape)) KeyPressed = "Q";
       if (entry->clear_after) ClearMessage(*entry->clear_after);
     }
   }
 
-  if (number < 5) WaitForKey(kAnyKey);
+  if (HasFramePart(code, FramePart::PressAKey)) WaitForAnyKey();
   if (offers_options) ClearMessage(Clear::Rows42And43Left);
-  if (number < 40) ClearMessage(Clear::Row43Right);
+  if (HasFramePart(code, FramePart::ClearAfter)) ClearMessage(Clear::Row43Right);
   SetTextColours(kTextColour, kStatusGround);
 }
 
 void ClearMessage(Clear code) {
-  const bool status_rows = CodeOf(code) <= 29 || code == Clear::StatusRows;
-  SetTextColours(std::nullopt, status_rows ? kStatusGround : kGroundColour);
   const ClearEntry* entry = FindClear(code);
   if (entry == nullptr) {
+    // The line sets its own colours.
     InvalidCodeLine("INVALID clearmsg CODE, ", CodeOf(code));
     return;
   }
-  if (entry->blank_ground != 0) SetTextColours(std::nullopt, entry->blank_ground);
+  SetTextColours(std::nullopt, entry->ground);
   const std::string blanks(static_cast<std::size_t>(entry->last_column - entry->first_column + 1), ' ');
   for (int16_t row = entry->first_row; row <= entry->last_row; ++row) {
     MoveTextCursor(row, entry->first_column);

@@ -11,17 +11,24 @@
 namespace qorv {
 namespace {
 
-// Five characters of LevelNames for -1..10, eight of TrialLevelNames for
-// 11..14; nothing for a level that has no name.
-std::string LevelName(int level) {
-  auto slice = [](const std::string& names, int start, int length) {
-    if (start < 1 || static_cast<std::size_t>(start) > names.size()) return std::string();
-    return names.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
+// The level's name from the list the level table gives it: five characters
+// a level in LevelNames, from level NotSolved on, and eight a level in
+// TrialLevelNames, from level Eleven on; nothing for a level without a name.
+std::string LevelName(Level level) {
+  auto slice = [](const std::string& names, int index, std::size_t length) {
+    const std::size_t start = static_cast<std::size_t>(index) * length;
+    if (index < 0 || start >= names.size()) return std::string();
+    return names.substr(start, length);
   };
-  if (level >= -1 && level <= 10) return slice(LevelNames, 5 * level + 6, 5);
-  if (level >= 11 && level <= 14) return slice(TrialLevelNames, 8 * level - 87, 8);
+  switch (EntryOf(level).names) {
+    case LevelNameList::Short: return slice(LevelNames, NumberOf(level) - NumberOf(Level::NotSolved), 5);
+    case LevelNameList::Trial: return slice(TrialLevelNames, NumberOf(level) - NumberOf(Level::Eleven), 8);
+    case LevelNameList::None: break;
+  }
   return {};
 }
+
+std::string MethodName(Method method) { return LevelName(LevelOf(method)); }
 
 // "12,345": one comma before the last three digits.
 std::string TrialCountText() {
@@ -34,7 +41,7 @@ void ShowCandidateTotal() {
   if (PauseSetting >= pause::kAtSolution) return;
   if (FilledCount == 81 || SolutionCount == 1) {
     ClearMessage(Clear::Row40Possibles);
-  } else if (SolveLevel < 9) {
+  } else if (IsBeforeForcedValues(SolveLevel)) {
     ClearMessage(Clear::Row40Possibles);
     At(40, 25);
     SetTextColours(kLabelColour, kStatusGround);
@@ -46,16 +53,16 @@ void ShowLevelLine() {
   At(39, 2);
   SetTextColours(palette::kBlue, kStatusGround);
   PutText("Solve Level: ");
-  SetTextColours(SolveLevel < 0 ? palette::kLightBlue : palette::kRed);
+  SetTextColours(IsSolvingLevel(SolveLevel) ? palette::kRed : palette::kLightBlue);
   PutText(LevelName(SolveLevel));
   if (PauseSetting == pause::kInIteration) {
     At(39, 21);
     SetTextColours(palette::kBlue);
     PutText("Iterate Level: ");
-    if (IterateLevel < SolveLevel) {
+    if (LevelOf(IterateLevel) < SolveLevel) {
       SetTextColours(palette::kRed);
-      PutText(LevelName(IterateLevel));
-    } else if (SolveLevel < 9) {
+      PutText(MethodName(IterateLevel));
+    } else if (IsBeforeForcedValues(SolveLevel)) {
       PutText("     ");
     }
   }
@@ -68,14 +75,14 @@ void ShowFullStatus() {
     ClearMessage(Clear::Rows42And43Left);
     ShowInstruction(Instruction::PauseOrQuit);
   }
-  if (SolveLevel == -1) return;
-  if (SolveLevel == 9 && TrialCount > 0) {
+  if (SolveLevel == Level::NotSolved) return;
+  if (SolveLevel == Level::ForcedValues && TrialCount > 0) {
     At(40, 25);
     SetTextColours(kLabelColour);
     PutText("Cell test" + FormatInteger(TrialCount) + " ");
     SetTextColours(kTextColour);
   }
-  if (SolveLevel > 9) {
+  if (IsTrialLevel(SolveLevel)) {
     At(40, 42);
     SetTextColours(palette::kRed);
     std::string solutions = SolutionCount == 0 ? " No " : FormatInteger(SolutionCount) + " ";
@@ -114,7 +121,7 @@ void ShowStep(StepMode mode) {
       DrawFrame(0, 0, Frame::Blue);
     }
     if (ExampleMode == "Y") return;
-    if (SolveLevel < 10) ShowStatusLines(StatusLinesMode::Everything);
+    if (!IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::Everything);
     ShowInstruction(Instruction::PressKeyToContinue);
   }
   if (mode == StepMode::OrangeWaitClear || mode == StepMode::BlueWaitClear || mode == StepMode::ClearOnly) {

@@ -19,7 +19,7 @@ struct MessageEntry {
   std::string_view text;
 };
 
-// Codes 90 to 92 put the clashing digit between the two halves.
+// The clashes (kClashCodes) put the clashing digit between the two halves.
 constexpr auto kMessages = std::to_array<MessageEntry>({
     {52, " Invalid Drive or Directory."},
     {64, " Invalid Drive or Directory."},
@@ -48,39 +48,23 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {100, " No further progress can be made."},
 });
 
-// Grades of codes 101 to 118, after the opening and "Level ".
-constexpr auto kGrades = std::to_array<std::string_view>({
-    "0 (Simple).",
-    "0 (Easy).",
-    "0 (Fairly easy).",
-    "1 (Moderate).",
-    "1 (A little tricky).",
-    "2 (Quite tricky).",
-    "3 (Tricky).",
-    "4 (Difficult)",
-    "5 (Hard).",
-    "6 (Very hard).",
-    "7 (Fiendish).",
-    "8 (Diabolical).",
-    "9 (Extreme).",
-    "Trials (Outrageous!)",
-    "Trials (Monstrous!).",
-    "Trials (Mind-blowing!).",
-    "Trials (Unbelievable!).",
-    "Trials (Impossible!).",
-});
-constexpr int16_t kFirstGrade = 101;
+// The clashes of a digit entered, whose message names the digit.
+constexpr std::array<int16_t, 3> kClashCodes{kStatusRowClash, kStatusColumnClash, kStatusBoxClash};
+// The failures that sound the alert tone.
+constexpr std::array<int16_t, 3> kToneCodes{kStatusTrialsFailed, kStatusDeadCell, kStatusNotASolution};
 
-std::string GradeOpening() {
-  return std::string(TrialSearchState == 0 ? " Puzzle solved;  " : " Solver ended;   ") + "Level ";
+bool Among(const std::array<int16_t, 3>& codes, int16_t code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// The message of StatusCode; a code without one becomes 999.
+std::string GradeOpening() {
+  return std::string(TrialSearchState == SearchState::AllTried ? " Puzzle solved;  " : " Solver ended;   ") + "Level ";
+}
+
+// The message of StatusCode; a code without one becomes kStatusGeneralError.
 std::string ComposeMessage() {
-  const int code = StatusCode;
-  if (code >= kFirstGrade && code < kFirstGrade + static_cast<int>(kGrades.size())) {
-    return GradeOpening() + std::string(kGrades[static_cast<std::size_t>(code - kFirstGrade)]);
-  }
+  const int16_t code = StatusCode;
+  if (const Grade* grade = GradeOfStatus(code)) return GradeOpening() + std::string(grade->words);
   // The one folder the program creates is named when it could not be.
   if (code == kErrorFolderNameTaken) return " " + FilesFolder + " exists, but is not a folder.";
   if (code == kErrorFolderDenied) return " No permission to create the folder " + FilesFolder + ".";
@@ -92,12 +76,12 @@ std::string ComposeMessage() {
     StatusCode = kStatusGeneralError;
     return message;
   }
-  if (code >= kStatusRowClash && code <= kStatusBoxClash) return " Digit " + KeyPressed + std::string(found->text);
+  if (Among(kClashCodes, code)) return " Digit " + KeyPressed + std::string(found->text);
   return std::string(found->text);
 }
 
 std::string SolutionCountText() {
-  std::string text = TrialSearchState > 0 ? " At least" : "";
+  std::string text = TrialSearchState != SearchState::AllTried ? " At least" : "";
   text += FormatInteger(SolutionCount) + " solution";
   text += SolutionCount > 1 ? "s." : ".";
   return text;
@@ -107,7 +91,9 @@ std::string SolutionCountText() {
 
 void ShowStatusMessage() {
   SetTextColours(std::nullopt, kStatusGround);
-  const bool graded = StatusCode >= 101 && StatusCode <= 119;
+  // The code just after the last grade has its status rows blanked too, then
+  // shows as a general error.
+  const bool graded = GradeOfStatus(StatusCode) != nullptr || StatusCode == kGrades.back().status + 1;
   if (graded) ClearMessage(Clear::StatusRows);
   const std::string message = ComposeMessage();
 
@@ -117,7 +103,7 @@ void ShowStatusMessage() {
   SetTextColours(std::nullopt, kStatusGround);
 
   if (StatusCode == kStatusQuit) {
-    if (SolveLevel >= 0) ShowStatusLines(StatusLinesMode::Everything);
+    if (IsSolvingLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::Everything);
     At(39, 45);
     SetTextColours(palette::kRed);
     PutText(message);
@@ -129,15 +115,18 @@ void ShowStatusMessage() {
   At(39, 2);
   SetTextColours(palette::kRed);
   PutText(message);
-  if (StatusCode >= 114 && StatusCode <= 118 && SolutionCount > 0) PutText(SolutionCountText());
+  // A grade of the trial levels names the solutions found.
+  const Grade* grade = GradeOfStatus(StatusCode);
+  if (grade != nullptr && IsTrialLevel(grade->level) && SolutionCount > 0) PutText(SolutionCountText());
   ClearMessage(Clear::Row40Right);
   SetTextColours(kTextColour);
 
-  if (StatusCode >= kStatusTrialsFailed && StatusCode <= kStatusNotASolution) PlayAlertTone();
-  ShowInstruction(StatusCode >= 100 && StatusCode <= 200 ? Instruction::SaveResultsOrQuit
-                                                      : Instruction::PressKeyToContinue);
+  if (Among(kToneCodes, StatusCode)) PlayAlertTone();
+  // The end of a solve, graded or not, offers to save its results.
+  const bool solve_ended = StatusCode == kStatusNoProgress || grade != nullptr;
+  ShowInstruction(solve_ended ? Instruction::SaveResultsOrQuit : Instruction::PressKeyToContinue);
 
-  if (SolveLevel < 0) {
+  if (!IsSolvingLevel(SolveLevel)) {
     ClearMessage(Clear::Row39Left);
   } else {
     ClearMessage(Clear::Row40);

@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -68,14 +69,6 @@ void ShowFooter() {
   SetTextColours(kTextColour);
 }
 
-// Keys that were waiting before the menu was drawn are taken in their order.
-void WaitForAcceptedKey(const std::string& accepted) {
-  do {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey() + "/").substr(0, 1);
-  } while (accepted.find(KeyPressed) == std::string::npos);
-}
-
 void BlankMenu() {
   MoveTextCursor(4, 1);
   SetTextColours(kTextColour, kStatusGround);
@@ -111,7 +104,7 @@ void ShowMainMenu() {
     PutColoured("      (No saved puzzles available to load)", kNoteColour, true);
   }
 
-  if (SolveLevel != kSolveLevelNoPuzzle) {
+  if (SolveLevel != Level::NoPuzzle) {
     ShowOption("     R", " to Retrieve the last puzzle  ");
     PutColoured(PuzzleFileName.empty() ? std::string("(unnamed)") : PuzzleFileName, kFileNameColour, true);
     accepted += 'R';
@@ -130,9 +123,10 @@ void ShowMainMenu() {
   PutColoured("X", kWarningColour);
   PutColoured(" to eXit the program", kTextColour, true);
 
-  if (SolveLevel == kSolveLevelNoPuzzle) ShowFooter();
+  if (SolveLevel == Level::NoPuzzle) ShowFooter();
 
-  WaitForAcceptedKey(accepted);
+  // Keys that were waiting before the menu was drawn are taken in their order.
+  WaitForOfferedKey(accepted);
 
   if (KeyPressed != "X") BlankMenu();
 

@@ -135,7 +135,7 @@ void ShowResult() {
   ShowSolveOutcome();
   ShowStatusMessage();
   SavePuzzleFile(SaveKind::Solutions);
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
 }
 
 // One pass of the main menu loop: one puzzle from the menu to its result.
@@ -161,12 +161,12 @@ void RunMenuPass() {
 }  // namespace
 
 void RunSolveSequence() {
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   RunLogicLevels();
   if (StageFailed()) return;
 
   if (FilledCount != kSolved) {
-    SolveLevel = 9;
+    SolveLevel = Level::ForcedValues;
     PassChanged = 0;
     do {
       RunForcedValuesLevel();
@@ -186,7 +186,7 @@ void RunSolveSequence() {
       // as an incomplete search, and with nothing found the result says
       // that the search was stopped, not that every trial failed.
       if (SolutionCount > 0) {
-        TrialSearchState = 2;
+        TrialSearchState = SearchState::Incomplete;
         StatusCode = 0;
       } else {
         StatusCode = kStatusTrialsStopped;
@@ -207,7 +207,7 @@ void RunMainProgram() {
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
-  SolveLevel = kSolveLevelNoPuzzle;
+  SolveLevel = Level::NoPuzzle;
 
   for (;;) {
     try {

@@ -2,12 +2,14 @@
 // middle of a solve. Drawn over a copy of the screen that is put back after.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "screen/key_wait.h"
 #include "screen/print.h"
 #include "screen/screen.h"
 #include "shell/shell.h"
@@ -29,7 +31,7 @@ bool IsOffered(int16_t current, int16_t value) {
   return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
 }
 
-bool TrialLevelRunning() { return SolveLevel > 9; }
+bool TrialLevelRunning() { return IsTrialLevel(SolveLevel); }
 
 std::string_view OptionText(int16_t value) {
   static constexpr std::array<std::string_view, 6> kTexts{
@@ -93,18 +95,20 @@ void DrawMenu(int16_t current) {
   EndLine();
 }
 
-// Gives the chosen value, or -1 when the menu was left with Q or Esc.
-int16_t WaitForChoice(int16_t current) {
-  const std::string leave_escape(1, kKeyEscape);
-  for (;;) {
-    PaceLoop(30);
-    KeyPressed = ToUpperCase(PollKey() + "/").substr(0, 1);
-    if (KeyPressed == "Q" || KeyPressed == leave_escape) return -1;
-    const char key = KeyPressed[0];
-    if (key >= '0' && key <= '5' && IsOffered(current, static_cast<int16_t>(key - '0'))) {
-      return static_cast<int16_t>(key - '0');
+// Gives the chosen value, or nothing when the menu was left with Q or Esc.
+std::optional<int16_t> WaitForChoice(int16_t current) {
+  WaitForKey([current](const PolledKey& key) -> std::optional<std::string> {
+    const std::optional<char> typed = key.Character();
+    if (!typed) return std::nullopt;
+    if (*typed == 'Q' || *typed == kKeyEscape) return std::string(1, *typed);
+    if (*typed >= '0' && *typed <= '5' && IsOffered(current, static_cast<int16_t>(*typed - '0'))) {
+      return std::string(1, *typed);
     }
-  }
+    return std::nullopt;
+  });
+  const char key = KeyPressed[0];
+  if (key == 'Q' || key == kKeyEscape) return std::nullopt;
+  return static_cast<int16_t>(key - '0');
 }
 
 }  // namespace
@@ -120,10 +124,11 @@ void ChoosePauseInterval() {
     const int32_t copy = CopyScreen();
     ShowTitle();
     DrawMenu(current);
-    chosen = WaitForChoice(current);
+    const std::optional<int16_t> choice = WaitForChoice(current);
     PasteScreenCopy(copy);
     ReleaseScreenCopy(copy);
-    if (chosen < 0) return;
+    if (!choice) return;
+    chosen = *choice;
   }
 
   FinishPauseChosen = 0;

@@ -91,7 +91,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
           case 0:
           case 1: {
             const int16_t mode = kFixModes[static_cast<std::size_t>(pick(0, 6))];
-            // Callers place into empty cells only; mode 9 clears a placed value's peers.
+            // Callers place into empty cells only; PeersOnly clears a placed value's peers.
             if (mode == 9 ? Grid(col, row, kValueLayer) == 0 : Grid(col, row, kValueLayer) != 0) break;
             const int16_t value = mode == 9 ? Grid(col, row, kValueLayer) : digit;
             PlacementChanged = 0;
@@ -332,21 +332,21 @@ TEST_F(CellOperations, QuietMethodsAllocateNothing) {
   ASSERT_FALSE(puzzles.empty());
   auto solve_quietly = [] {
     PauseSetting = 10;
-    SolveLevel = 10;
+    SolveLevel = Level::Ten;
     StatusCode = 0;
     KeyPressed.clear();
-    int16_t method = 0;
+    Method method = kFirstMethod;
     for (int calls = 0; calls < 500 && FilledCount < 81 && StatusCode == 0; ++calls) {
       IterateLevel = method;
       PassChanged = 0;
       StepChanged = 0;
       RunMethod(method);
       if (PassChanged == 1) {
-        method = 0;
-      } else if (method == 8) {
+        method = kFirstMethod;
+      } else if (method == kTopMethod) {
         break;
       } else {
-        ++method;
+        method = NextMethod(method);
       }
     }
   };
@@ -458,12 +458,13 @@ TEST_F(CellOperations, ModesOutsideTheTablesDoNothing) {
 
 TEST_F(CellOperations, ExampleModeStopsAfterTheFirstPlacementBelowLevelNine) {
   struct Case {
-    int16_t level;
+    Level level;
     int16_t status;
     int16_t placement_changed;
   };
-  for (const Case test : {Case{3, kStatusQuit, 0}, Case{8, kStatusQuit, 0}, Case{9, 0, 1}, Case{12, 0, 1}}) {
-    SCOPED_TRACE(test.level);
+  for (const Case test : {Case{Level::Three, kStatusQuit, 0}, Case{Level::Eight, kStatusQuit, 0},
+                          Case{Level::ForcedValues, 0, 1}, Case{Level::Twelve, 0, 1}}) {
+    SCOPED_TRACE(NumberOf(test.level));
     ResetPuzzleState();
     FixAllPlacedValues();
     ExampleMode = "Y";
@@ -607,7 +608,7 @@ TEST_F(CellOperations, DeadCellStopsTheScanAfterEarlierSingles) {
 TEST_F(CellOperations, ExampleModePlacesEverySingleOfThePass) {
   PauseSetting = 2;
   ExampleMode = "Y";
-  SolveLevel = 0;
+  SolveLevel = Level::Zero;
   LeaveSingle(1, 1, 1);
   LeaveSingle(9, 9, 9);
   FixCellsWithOneDigitLeft(1);
@@ -717,7 +718,7 @@ class CellDrawing : public HeadlessTest {
     OpenScreen();
     ResetPuzzleState();
     FixAllPlacedValues();
-    SolveLevel = 2;
+    SolveLevel = Level::Two;
     DrawFrame(1, 1, Frame::EmptyGridWithBar);
     waits_ = 0;
     headless::SetResponder([this] {

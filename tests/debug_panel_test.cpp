@@ -31,7 +31,7 @@ TEST_F(DebugPanel, GridLayerInThreeRowsPerGridRow) {
   Grid.SetCount(1, 1, 9);
   Grid.SetCount(3, 1, 2);
   Grid.SetCount(9, 9, 7);
-  ShowDebugPanel(0, 10, 4, 0);
+  ShowDebugPanel(0, 10, 4, PanelMode::GridLayer);
   EXPECT_EQ(Panel(1), " El.4");
   EXPECT_EQ(Panel(2), " -----");
   EXPECT_EQ(Panel(3), " 9 9 2") << "after the reset every open cell counts 9";
@@ -42,7 +42,7 @@ TEST_F(DebugPanel, GridLayerInThreeRowsPerGridRow) {
   EXPECT_EQ(headless::CellAt(3, 79).foreground, 8);
 
   ForcedChanges(2, 1, 3) = -1;
-  ShowDebugPanel(0, 3, 0, 3);
+  ShowDebugPanel(0, 3, 0, PanelMode::ForcedLayer);
   EXPECT_EQ(Panel(3), " 0 -1 0") << "negative values make the row longer";
 }
 
@@ -51,7 +51,7 @@ TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
   SetTable(1, 1) = 4;
   SetTable(1, 2) = 7;
   SetTable(5, 0) = -2;
-  ShowDebugPanel(2, 0, 6, 4);
+  ShowDebugPanel(2, 0, 6, PanelMode::SetTable);
   EXPECT_EQ(Panel(7), " Cols.");
   EXPECT_EQ(Panel(8), " Dig.6");
   EXPECT_EQ(Panel(10), " A-B-C");
@@ -69,7 +69,7 @@ TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
 
   ClearScreen(15);
   UnitWork(4, 1) = 3;
-  ShowDebugPanel(1, 0, 0, 5);
+  ShowDebugPanel(1, 0, 0, PanelMode::UnitWork);
   EXPECT_EQ(Panel(7), " Rows");
   EXPECT_EQ(Panel(10), " 1-2-3");
   EXPECT_EQ(Panel(17), "00 0 0");
@@ -83,7 +83,7 @@ TEST_F(DebugPanel, TrialListsFromTheirEntries) {
   TestCandidates(0, 0) = 3;
   TestCandidates(0, 1) = 1;
   TestCandidates(9, 0) = 8;
-  ShowDebugPanel(0, 0, 0, 6);
+  ShowDebugPanel(0, 0, 0, PanelMode::TestCandidates);
   EXPECT_EQ(Panel(6), " tries");
   EXPECT_EQ(Panel(7), " (0/1)");
   EXPECT_EQ(Panel(8), "  3,1");
@@ -95,14 +95,14 @@ TEST_F(DebugPanel, TrialListsFromTheirEntries) {
   ChangeList(10, 2) = 13;
   ChangeList(35, 0) = 1;
   ChangeList(36, 0) = 1;
-  ShowDebugPanel(0, 0, 10, 7);
+  ShowDebugPanel(0, 0, 10, PanelMode::ChangeList);
   EXPECT_EQ(Panel(6), " FxLst");
   EXPECT_EQ(Panel(7), " 0/1/2");
   EXPECT_EQ(Panel(18), " 4,6,13");
   EXPECT_EQ(Panel(43), " 1,0,0") << "entry Item + 25 is the last one shown";
 }
 
-// Modes 1, 2 and 9 wait for a key, then erase what they showed.
+// The cell views and the erasing wait for a key, then erase what they showed.
 TEST_F(DebugPanel, CellViewsWaitAndErase) {
   Grid.SetValue(4, 6, 5);
   Grid.SetOrigin(4, 6, 1);
@@ -111,7 +111,7 @@ TEST_F(DebugPanel, CellViewsWaitAndErase) {
     for (int row = 7; row <= 21; ++row) seen.push_back(Panel(row));
     return std::string(" ");
   });
-  ShowDebugPanel(4, 6, 0, 1);
+  ShowDebugPanel(4, 6, 0, PanelMode::GridCell);
   if (!seen.empty()) {
     EXPECT_EQ(seen[0], " Cell");
     EXPECT_EQ(seen[1], " 4, 6");
@@ -126,7 +126,7 @@ TEST_F(DebugPanel, CellViewsWaitAndErase) {
   TestCol = 2;
   TestRow = 8;
   ForcedChanges(4, 6, 9) = -1;
-  ShowDebugPanel(4, 6, 0, 2);
+  ShowDebugPanel(4, 6, 0, PanelMode::ForcedCell);
   if (!seen.empty()) {
     EXPECT_EQ(seen[11], " 9, -1");
     EXPECT_EQ(seen[12], " Trial");
@@ -134,8 +134,8 @@ TEST_F(DebugPanel, CellViewsWaitAndErase) {
   }
   for (int row = 6; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
 
-  ShowDebugPanel(0, 0, 0, 0);
-  ShowDebugPanel(0, 0, 0, 9);
+  ShowDebugPanel(0, 0, 0, PanelMode::GridLayer);
+  ShowDebugPanel(0, 0, 0, PanelMode::Erase);
   for (int row = 1; row <= 30; ++row) EXPECT_EQ(Panel(row), "") << row;
 }
 
@@ -157,16 +157,18 @@ TEST_F(DebugPanel, FitsTheScreenInTheMainFont) {
   });
 
   struct Case {
-    int16_t col, row, item, mode;
+    int16_t col, row, item;
+    PanelMode mode;
     int text_row;
     const char* text;
   };
   const Case cases[] = {
-      {0, 10, 4, 0, 3, " 9 9 9"}, {0, 3, 0, 3, 3, " 0 -1 0"}, {2, 0, 6, 4, 17, " 0 -2 0"},
-      {1, 0, 0, 5, 18, "x0 0 0"},  {0, 0, 0, 6, 8, "  0,0"},   {0, 0, 10, 7, 18, " 0,0,0"},
+      {0, 10, 4, PanelMode::GridLayer, 3, " 9 9 9"},   {0, 3, 0, PanelMode::ForcedLayer, 3, " 0 -1 0"},
+      {2, 0, 6, PanelMode::SetTable, 17, " 0 -2 0"},   {1, 0, 0, PanelMode::UnitWork, 18, "x0 0 0"},
+      {0, 0, 0, PanelMode::TestCandidates, 8, "  0,0"}, {0, 0, 10, PanelMode::ChangeList, 18, " 0,0,0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(static_cast<int>(c.mode));
     ClearScreen(15);
     ShowDebugPanel(c.col, c.row, c.item, c.mode);
     EXPECT_EQ(Panel(c.text_row), c.text);
@@ -176,8 +178,8 @@ TEST_F(DebugPanel, FitsTheScreenInTheMainFont) {
     EXPECT_EQ(FontCellWidth(), 10) << "the main font is back";
   }
 
-  for (const int16_t mode : {1, 2, 9}) {
-    SCOPED_TRACE(mode);
+  for (const PanelMode mode : {PanelMode::GridCell, PanelMode::ForcedCell, PanelMode::Erase}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     ClearScreen(15);
     width_at_wait = 0;
     ShowDebugPanel(4, 6, 0, mode);
@@ -188,7 +190,7 @@ TEST_F(DebugPanel, FitsTheScreenInTheMainFont) {
 }
 
 TEST_F(DebugPanel, OtherModesShowNothing) {
-  for (int16_t mode : {-1, 8, 10}) ShowDebugPanel(1, 1, 1, mode);
+  for (int16_t mode : {-1, 8, 10}) ShowDebugPanel(1, 1, 1, static_cast<PanelMode>(mode));
   for (int row = 1; row <= 43; ++row) EXPECT_EQ(Panel(row), "") << row;
 }
 

@@ -144,7 +144,7 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
     ResetPuzzleState();
     TrialStore1(ExampleKeyEntry(level)) = key;
     for (int n = 1; n <= 3; ++n) TrialStore1(ExampleCaptionEntry(level, n)) = captions[static_cast<std::size_t>(level)][static_cast<std::size_t>(n - 1)];
-    SolveLevel = level;
+    SolveLevel = LevelNumbered(level);
     int16_t status = -1;
     std::string after;
     std::string step_text;
@@ -171,7 +171,7 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
     } else {
       EXPECT_EQ(status, kStatusQuit);
     }
-    EXPECT_EQ(SolveLevel, -9);
+    EXPECT_EQ(SolveLevel, Level::NoPuzzle);
     EXPECT_EQ(ExampleMode, "");
   }
 }
@@ -402,7 +402,7 @@ TEST_F(RealDescriptionTest, EveryExampleShowsTheStepItsCaptionsDescribe) {
     ResetPuzzleState();
     TrialStore1(100 + level) = keys[l];
     for (int n = 1; n <= 3; ++n) TrialStore1(10 * level + n) = caption_lines[l][static_cast<std::size_t>(n - 1)];
-    SolveLevel = level;
+    SolveLevel = LevelNumbered(level);
     std::set<std::string> framed, boxed, gone, filled;
     headless::SetResponder([&] {
       if (headless::TextAt(39, 6, 21) == "=== EXAMPLE for Level") {

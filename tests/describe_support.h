@@ -34,7 +34,7 @@ class DescriptionTest : public HeadlessTest {
     ClearScreen(15);
     SetUpPaletteAndFonts();
     FirstMenuPending = 0;
-    SolveLevel = -9;
+    SolveLevel = Level::NoPuzzle;
     StatusCode = 0;
     PauseSetting = 1;
     ResetPuzzleState();

@@ -148,7 +148,7 @@ TEST_F(DescriptionTest, BadRecordsAreReportedAndReadingGoesOn) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], c.report);
     EXPECT_EQ(headless::TextAt(1, 1, 5), "after");
-    EXPECT_EQ(SolveLevel, -9);
+    EXPECT_EQ(SolveLevel, Level::NoPuzzle);
   }
 }
 
@@ -157,19 +157,19 @@ TEST_F(DescriptionTest, ValidRecordsAreStoredAndOthersIgnoredSilently) {
   const std::string later = TwinsKey();
   WriteDescription({"\\*#7 " + first + "#", "\\*!72 hello there!", "\\*!73 !", "\\*?anything at all",
                     "\\*#7 " + later + "#", "\\*!91 forced!"});
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   ShowProgramDescription(1);   // no key is waited for: the script is empty
   EXPECT_EQ(TrialStore1(107), later);
   EXPECT_EQ(TrialStore1(72), "hello there");
   EXPECT_EQ(TrialStore1(73), "");
   EXPECT_EQ(TrialStore1(91), "forced");
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
 }
 
 TEST_F(DescriptionTest, DigitsAtAPagePromptShowExamplesOverACopyOfThePage) {
   WriteDescription({"\\*#2 " + TwinsKey() + "#", "\\*!21 The twins take 1 and 2 from C1.!",
                     "\\Dpage one\\F\\P\\Dsame line", "\\D\\L\\Lnext line\\F\\Pdropped", "never shown"});
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   std::vector<uint64_t> pages;
   std::vector<std::string> missing;
   std::string heading;
@@ -207,7 +207,7 @@ TEST_F(DescriptionTest, DigitsAtAPagePromptShowExamplesOverACopyOfThePage) {
   EXPECT_FALSE(ScreenShows("dropped"));
   EXPECT_FALSE(ScreenShows("never shown"));
   EXPECT_EQ(KeyPressed, "Q");
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
 }
 
 TEST_F(DescriptionTest, QAtAPagePromptEndsTheDescription) {
@@ -265,10 +265,10 @@ TEST_F(DescriptionTest, MissingFileIsNamedWithItsFolderAndTheViewerReturns) {
     }
     return std::string("x");
   });
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   ShowProgramDescription(1);
   EXPECT_EQ(StatusCode, 53);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   ASSERT_EQ(shown.size(), 2u) << "no wait for a key";
   EXPECT_NE(shown[0].find(" The description file Sudoku_Qorv.dsc is not in the program's folder:"), std::string::npos)
       << shown[0];

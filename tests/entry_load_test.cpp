@@ -144,7 +144,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
     SCOPED_TRACE(c.name);
     entry_test::StartProgramForEntry();
     LastPuzzle(2, 2) = 4;  // a previous puzzle
-    SolveLevel = -1;
+    SolveLevel = Level::NotSolved;
     PuzzleFileName = "before.sud";
     WriteBytes("Sud_Data/case.sud", c.content);
     Load({"case"});
@@ -152,16 +152,16 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
     if (c.status == 0) {
       EXPECT_EQ(LastPuzzleText(), c.expected);
       EXPECT_EQ(PuzzleFileName, "case.sud");
-      EXPECT_EQ(SolveLevel, -1);
+      EXPECT_EQ(SolveLevel, Level::NotSolved);
       EXPECT_EQ(entry_test::GridFault(), "");
       EXPECT_EQ(FollowUpChanged, 0);
     } else if (c.status == 89) {
       EXPECT_EQ(LastPuzzleText(), c.expected);
-      EXPECT_EQ(SolveLevel, -9) << "no puzzle is held";
+      EXPECT_EQ(SolveLevel, Level::NoPuzzle) << "no puzzle is held";
       EXPECT_EQ(PuzzleFileName, "before.sud");
     } else {
       EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
-      EXPECT_EQ(SolveLevel, -1) << "and still offered by R and T";
+      EXPECT_EQ(SolveLevel, Level::NotSolved) << "and still offered by R and T";
       EXPECT_EQ(PuzzleFileName, "before.sud");
       EXPECT_TRUE(ShownWhileWaiting(" Input file has insufficient records!"));
     }
@@ -523,7 +523,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
       const char ch = kPuzzle[static_cast<std::size_t>(i)];
       if (ch != '.') LastPuzzle(i % 9 + 1, i / 9 + 1) = static_cast<int16_t>(ch - '0');
     }
-    SolveLevel = -1;
+    SolveLevel = Level::NotSolved;
     PuzzleFileName = "before.sud";
     const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [&c](child_test::Report& out) {
       headless::Type(c.typed + "\r");
@@ -542,7 +542,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
       out["shown"] = shown;
       out["name"] = PuzzleFileName;
       out["last puzzle"] = LastPuzzleText();
-      out["solve level"] = std::to_string(SolveLevel);
+      out["solve level"] = std::to_string(NumberOf(SolveLevel));
     });
     ASSERT_EQ(report.at("child"), "done");
     EXPECT_EQ(report.at("how"), c.abandoned ? "abandoned" : "returned");

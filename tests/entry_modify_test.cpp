@@ -80,7 +80,7 @@ TEST_F(ModifyTest, EditsBecomeTheLastPuzzleAndTheNameIsMarkedOnce) {
   EXPECT_EQ(LastPuzzle(5, 1), 7);
   EXPECT_EQ(LastPuzzle(1, 1), 0);
   EXPECT_EQ(LastPuzzle(5, 5), 5);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   EXPECT_EQ(PuzzleFileName, "abc.sud (modified)");
   // Candidates rebuilt from the new values.
   EXPECT_EQ(FilledCount, 3);
@@ -128,7 +128,7 @@ TEST_F(ModifyTest, EveryEraseKeyEmptiesACellAndErasingEverythingGives89) {
   headless::Type("f");
   ModifyPuzzle();
   EXPECT_EQ(StatusCode, kStatusNoDigits);
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
   EXPECT_EQ(LastPuzzle(1, 1) + LastPuzzle(5, 5) + LastPuzzle(9, 9), 0);
   EXPECT_EQ(PuzzleModified, 0);
   EXPECT_EQ(headless::PendingKeys(), 0u) << "no save is offered";

@@ -207,7 +207,7 @@ TEST_F(SaveTest, TheScreenAfterASaveShowsTheGridAndItsStatusLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-    SolveLevel = c.solve_level;
+    SolveLevel = LevelNumbered(c.solve_level);
     PauseSetting = 3;
     TrialCount = 3;
     KeyPressed = c.kind == 0 ? "" : "S";
@@ -428,7 +428,7 @@ TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
     SetGridValues(kPuzzle);
     for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore(n) = kSolution + "00";
     SolutionCount = c.solutions;
-    TrialSearchState = c.search_state;
+    TrialSearchState = static_cast<SearchState>(c.search_state);
     KeyPressed = "S";
     Answer(std::string(c.name) + "\r");
     SavePuzzleFile(SaveKind::Solutions);
@@ -550,7 +550,7 @@ class FailingSaveTest : public SaveTest {
     SolutionCount = 1;
     // Solutions are saved at the end of a solve, with its status lines.
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-    SolveLevel = 8;
+    SolveLevel = Level::Eight;
     // The user nobody may go into the working folder.
     fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }

@@ -168,8 +168,8 @@ ShownStep ReadShownStep(const GridState& before) {
 
 struct FirstStepCase {
   const char* name;
-  int16_t method;  // IterateLevel, the method run once
-  int16_t level;   // SolveLevel while it runs
+  Method method;   // IterateLevel, the method run once
+  Level level;     // SolveLevel while it runs
   std::function<void()> lay_out;
   // The first step; an empty message: no step at all, nothing changed.
   std::string message = "";
@@ -195,7 +195,7 @@ std::vector<FirstStepCase> Cases() {
       "B2 B3 B5 B6 B7 B9 E2 E3 E5 E6 E7 E9 I2 I3 I5 I6 I7 I9";
   return {
       // Level 0: rows, then columns, then boxes in reading order.
-      {"level 0: a row single comes before column and box singles", 0, 0,
+      {"level 0: a row single comes before column and box singles", Method::DigitsAppearingOnce, Level::Zero,
        [] {
          KeepInRow(5, 3, {4});
          KeepInColumn(1, 1, {6});
@@ -204,7 +204,7 @@ std::vector<FirstStepCase> Cases() {
        "5 only appears once in row 3", "D3", "D1 D2 D4 D5 D6 D7 D8 D9 E1 F1 E2 F2",
        "=5 D3 -5 D1 D2 D4 D5 D6 D7 D8 D9 E1 F1 E2 F2",
        {"5 only appears once in row 3", "1 only appears once in column A", "2 only appears once in the box"}, 3},
-      {"level 0: boxes in reading order, box 2 before box 4", 0, 0,
+      {"level 0: boxes in reading order, box 2 before box 4", Method::DigitsAppearingOnce, Level::Zero,
        [] {
          KeepInBox(3, 4, {5});
          KeepInBox(8, 2, {2});
@@ -212,7 +212,7 @@ std::vector<FirstStepCase> Cases() {
        "8 only appears once in the box", "E1", "A1 B1 C1 G1 H1 I1 E4 E5 E6 E7 E8 E9",
        "=8 E1 -8 A1 B1 C1 G1 H1 I1 E4 E5 E6 E7 E8 E9",
        {"8 only appears once in the box", "3 only appears once in the box"}, 2},
-      {"level 0's method run at a higher level counts nothing", 0, 3,
+      {"level 0's method run at a higher level counts nothing", Method::DigitsAppearingOnce, Level::Three,
        [] {
          KeepInBox(3, 4, {5});
          KeepInBox(8, 2, {2});
@@ -222,16 +222,16 @@ std::vector<FirstStepCase> Cases() {
        {"8 only appears once in the box", "3 only appears once in the box"}, 0},
 
       // Level 1, stage 1: all rows before any column.
-      {"locked digits: a row's digit inside one box comes before a column's", 1, 1,
+      {"locked digits: a row's digit inside one box comes before a column's", Method::LockedDigits, Level::One,
        [] {
          KeepInColumn(1, 1, {1, 2});
          KeepInRow(9, 9, {7, 8});
        },
        "9 is only in Row 9 within Box 3", "G9 H9", "G7 H7 I7 G8 H8 I8", "-9 G7 H7 I7 G8 H8 I8",
        {"9 is only in Row 9 within Box 3", "1 is only in Column A within Box 1"}, 1},
-      {"locked digits: a column's digit inside one box", 1, 1, [] { KeepInColumn(5, 5, {4, 6}); },
+      {"locked digits: a column's digit inside one box", Method::LockedDigits, Level::One, [] { KeepInColumn(5, 5, {4, 6}); },
        "5 is only in Column E within Box 2", "E4 E6", "D4 F4 D5 F5 D6 F6", "-5 D4 F4 D5 F5 D6 F6", {}, 1},
-      {"locked digits: stage 1 ends the call before stage 2 is tried", 1, 1,
+      {"locked digits: stage 1 ends the call before stage 2 is tried", Method::LockedDigits, Level::One,
        [] {
          KeepInRow(9, 9, {7, 8});
          for (int16_t row = 4; row <= 6; ++row) {
@@ -242,7 +242,7 @@ std::vector<FirstStepCase> Cases() {
        "9 is only in Row 9 within Box 3", "G9 H9", "G7 H7 I7 G8 H8 I8", "-9 G7 H7 I7 G8 H8 I8",
        {"9 is only in Row 9 within Box 3"}, 1},
       // Stage 2: a box's digit inside one of its columns (tried first) or rows.
-      {"locked digits: a box's digit inside one column", 1, 1,
+      {"locked digits: a box's digit inside one column", Method::LockedDigits, Level::One,
        [] {
          for (int16_t row = 4; row <= 6; ++row) {
            Remove(5, 4, row);
@@ -251,7 +251,7 @@ std::vector<FirstStepCase> Cases() {
        },
        "5 is only in Box 2 in Column E", "E4 E5 E6", "E1 E2 E3 E7 E8 E9", "-5 E1 E2 E3 E7 E8 E9",
        {"5 is only in Box 2 in Column E"}, 2},
-      {"locked digits: a box's digit inside one row", 1, 1,
+      {"locked digits: a box's digit inside one row", Method::LockedDigits, Level::One,
        [] {
          for (int16_t col = 4; col <= 6; ++col) {
            Remove(5, col, 4);
@@ -260,11 +260,11 @@ std::vector<FirstStepCase> Cases() {
        },
        "5 is only in Box 2 in Row 5", "D5 E5 F5", "A5 B5 C5 G5 H5 I5", "-5 A5 B5 C5 G5 H5 I5",
        {"5 is only in Box 2 in Row 5"}, 2},
-      {"locked digits: a box's digit in one cell goes from its column first", 1, 1,
+      {"locked digits: a box's digit in one cell goes from its column first", Method::LockedDigits, Level::One,
        [] { KeepInBox(5, 5, {5}); },
        "5 is only in Box 2 in Column E", "E5", "E1 E2 E3 E7 E8 E9", "-5 E1 E2 E3 E7 E8 E9",
        {"5 is only in Box 2 in Column E", "5 is only in Box 2 in Row 5"}, 2},
-      {"locked digits: stage 2 ends the call before stage 3 is tried", 1, 1,
+      {"locked digits: stage 2 ends the call before stage 3 is tried", Method::LockedDigits, Level::One,
        [] {
          KeepInColumn(5, 1, {});
          for (int16_t row = 4; row <= 6; ++row) {
@@ -275,11 +275,11 @@ std::vector<FirstStepCase> Cases() {
        "7 is only in Box 2 in Column E", "E4 E5 E6", "E1 E2 E3 E7 E8 E9", "-7 E1 E2 E3 E7 E8 E9",
        {"7 is only in Box 2 in Column E"}, 2},
       // Stage 3: two boxes of a stack (band) share two lines; columns first.
-      {"locked digits: two boxes of a stack confine the digit to two columns", 1, 1,
+      {"locked digits: two boxes of a stack confine the digit to two columns", Method::LockedDigits, Level::One,
        [] { KeepInColumn(5, 1, {}); },
        "5 must be inside these boxes.", "B1 C1 B2 C2 B3 C3 B4 C4 B5 C5 B6 C6", "B7 C7 B8 C8 B9 C9",
        "-5 B7 C7 B8 C8 B9 C9", {"5 must be inside these boxes."}, 3},
-      {"locked digits: stage 3 looks at the columns before the rows", 1, 1,
+      {"locked digits: stage 3 looks at the columns before the rows", Method::LockedDigits, Level::One,
        [] {
          KeepInColumn(5, 1, {});
          KeepInRow(5, 1, {});
@@ -288,29 +288,29 @@ std::vector<FirstStepCase> Cases() {
        "-5 B7 C7 B8 C8 B9 C9", {"5 must be inside these boxes.", "5 must be inside these boxes."}, 3},
 
       // Level 2: identical groups; rows, then columns, then boxes.
-      {"identical twins in a row", 2, 2,
+      {"identical twins in a row", Method::IdenticalGroups, Level::Two,
        [] {
          SetCandidates(1, 1, "37");
          SetCandidates(2, 1, "37");
          SetCandidates(3, 1, "379");
        },
        "Identical Twins - 3,7", "A1 B1", "C1 D1 E1 F1 G1 H1 I1", "-37 C1 D1 E1 F1 G1 H1 I1"},
-      {"identical triplets in a row", 2, 2,
+      {"identical triplets in a row", Method::IdenticalGroups, Level::Two,
        [] {
          for (int16_t col = 1; col <= 3; ++col) SetCandidates(col, 2, "147");
        },
        "Identical Triplets - 1,4,7", "A2 B2 C2", "D2 E2 F2 G2 H2 I2", "-147 D2 E2 F2 G2 H2 I2"},
-      {"identical quadruplets in a column", 2, 2,
+      {"identical quadruplets in a column", Method::IdenticalGroups, Level::Two,
        [] {
          for (int16_t row = 1; row <= 4; ++row) SetCandidates(3, row, "2468");
        },
        "Identical Quadruplets - 2,4,6,8", "C1 C2 C3 C4", "C5 C6 C7 C8 C9", "-2468 C5 C6 C7 C8 C9"},
-      {"three cells with the same pair count as twins from the second", 2, 2,
+      {"three cells with the same pair count as twins from the second", Method::IdenticalGroups, Level::Two,
        [] {
          for (int16_t col = 1; col <= 3; ++col) SetCandidates(col, 1, "37");
        },
        "Identical Twins - 3,7", "A1 B1 C1", "D1 E1 F1 G1 H1 I1", "-37 D1 E1 F1 G1 H1 I1"},
-      {"groups: a row is scanned before a column", 2, 2,
+      {"groups: a row is scanned before a column", Method::IdenticalGroups, Level::Two,
        [] {
          SetCandidates(9, 5, "49");
          SetCandidates(9, 6, "49");
@@ -321,7 +321,7 @@ std::vector<FirstStepCase> Cases() {
        {"Identical Twins - 1,2"}},
 
       // Level 3: hidden twins and triplets, their cells framed in blue.
-      {"hidden twins in a column", 3, 3,
+      {"hidden twins in a column", Method::HiddenGroups, Level::Three,
        [] {
          KeepInColumn(2, 1, {3, 8});
          KeepInColumn(6, 1, {3, 8});
@@ -329,14 +329,14 @@ std::vector<FirstStepCase> Cases() {
          SetCandidates(1, 8, "126");
        },
        "Hidden Twins - 2,6", "A3 A8", "", "-4 A3 -1 A8"},
-      {"hidden triplets in a row", 3, 3,
+      {"hidden triplets in a row", Method::HiddenGroups, Level::Three,
        [] {
          for (int16_t digit : {2, 5, 8}) KeepInRow(digit, 4, {1, 4, 7});
        },
        "Hidden Triplets - 2,5,8", "A4 D4 G4", "", "-134679 A4 D4 G4"},
 
       // Level 4: exposed trios.
-      {"exposed trio in a row", 4, 4,
+      {"exposed trio in a row", Method::ExposedTrio, Level::Four,
        [] {
          SetCandidates(2, 1, "12");
          SetCandidates(5, 1, "23");
@@ -344,21 +344,21 @@ std::vector<FirstStepCase> Cases() {
          SetCandidates(7, 1, "136");
        },
        "Exposed Trio - 1,2,3, in Row", "B1 E1 I1", "A1 C1 D1 F1 G1 H1", "-123 A1 C1 D1 F1 H1 -13 G1"},
-      {"exposed trio in a box", 4, 4,
+      {"exposed trio in a box", Method::ExposedTrio, Level::Four,
        [] {
          SetCandidates(7, 7, "45");
          SetCandidates(8, 8, "56");
          SetCandidates(9, 9, "46");
        },
        "Exposed Trio - 4,5,6, in Box", "G7 H8 I9", "H7 I7 G8 I8 G9 H9", "-456 H7 I7 G8 I8 G9 H9"},
-      {"exposed trio in the last three cells of a row", 4, 4,
+      {"exposed trio in the last three cells of a row", Method::ExposedTrio, Level::Four,
        [] {
          SetCandidates(7, 1, "12");
          SetCandidates(8, 1, "23");
          SetCandidates(9, 1, "13");
        },
        "Exposed Trio - 1,2,3, in Row", "G1 H1 I1", "A1 B1 C1 D1 E1 F1", "-123 A1 B1 C1 D1 E1 F1"},
-      {"no exposed trio when the base pairs first with another cell", 4, 4,
+      {"no exposed trio when the base pairs first with another cell", Method::ExposedTrio, Level::Four,
        [] {
          SetCandidates(2, 1, "12");
          SetCandidates(3, 1, "14");
@@ -369,14 +369,14 @@ std::vector<FirstStepCase> Cases() {
 
       // Level 5: hidden trios; the cells that lose candidates are the
       // trio's own, framed in blue only.
-      {"hidden trio in a box", 5, 5,
+      {"hidden trio in a box", Method::HiddenTrio, Level::Five,
        [] {
          KeepInBox(4, 1, {1, 5});
          KeepInBox(6, 1, {5, 9});
          KeepInBox(8, 1, {1, 9});
        },
        "Hidden Trio - 4,6,8, in Box", "A1 B2 C3", "", "-123579 A1 B2 C3"},
-      {"hidden trio in a column", 5, 5,
+      {"hidden trio in a column", Method::HiddenTrio, Level::Five,
        [] {
          KeepInColumn(1, 4, {2, 5});
          KeepInColumn(3, 4, {5, 8});
@@ -384,7 +384,7 @@ std::vector<FirstStepCase> Cases() {
        },
        "Hidden Trio - 1,3,9, in Column", "D2 D5 D8", "", "-245678 D2 D5 D8"},
 
-      {"hidden trio of the three highest digits", 5, 5,
+      {"hidden trio of the three highest digits", Method::HiddenTrio, Level::Five,
        [] {
          KeepInColumn(7, 4, {2, 5});
          KeepInColumn(8, 4, {5, 8});
@@ -393,21 +393,21 @@ std::vector<FirstStepCase> Cases() {
        "Hidden Trio - 7,8,9, in Column", "D2 D5 D8", "", "-123456 D2 D5 D8"},
 
       // Level 6: X-Wing; for each digit the columns, then the rows.
-      {"X-Wing on two columns", 6, 6,
+      {"X-Wing on two columns", Method::XWing, Level::Six,
        [] {
          KeepInColumn(5, 2, {2, 7});
          KeepInColumn(5, 6, {2, 7});
        },
        "X-Wing - digit 5, by Column", "B2 F2 B7 F7", "A2 C2 D2 E2 G2 H2 I2 A7 C7 D7 E7 G7 H7 I7",
        "-5 A2 C2 D2 E2 G2 H2 I2 A7 C7 D7 E7 G7 H7 I7"},
-      {"X-Wing on two rows", 6, 6,
+      {"X-Wing on two rows", Method::XWing, Level::Six,
        [] {
          KeepInRow(4, 3, {3, 7});
          KeepInRow(4, 8, {3, 7});
        },
        "X-Wing - digit 4, by Row", "C3 G3 C8 G8", "C1 C2 C4 C5 C6 C7 C9 G1 G2 G4 G5 G6 G7 G9",
        "-4 C1 C2 C4 C5 C6 C7 C9 G1 G2 G4 G5 G6 G7 G9"},
-      {"line patterns: a digit's columns come before its rows", 6, 6,
+      {"line patterns: a digit's columns come before its rows", Method::XWing, Level::Six,
        [] {
          KeepInRow(5, 4, {4, 8});
          KeepInRow(5, 9, {4, 8});
@@ -416,7 +416,7 @@ std::vector<FirstStepCase> Cases() {
        },
        "X-Wing - digit 5, by Column", "B2 F2 B7 F7", "A2 C2 D2 E2 G2 H2 I2 A7 C7 D7 E7 G7 H7 I7",
        "-5 A2 C2 D2 E2 G2 H2 I2 A7 C7 D7 E7 G7 H7 I7", {"X-Wing - digit 5, by Column"}},
-      {"line patterns: a lower digit's rows come before a higher digit's columns", 6, 6,
+      {"line patterns: a lower digit's rows come before a higher digit's columns", Method::XWing, Level::Six,
        [] {
          KeepInColumn(5, 2, {2, 7});
          KeepInColumn(5, 6, {2, 7});
@@ -425,7 +425,7 @@ std::vector<FirstStepCase> Cases() {
        },
        "X-Wing - digit 2, by Row", "C3 G3 C8 G8", "C1 C2 C4 C5 C6 C7 C9 G1 G2 G4 G5 G6 G7 G9",
        "-2 C1 C2 C4 C5 C6 C7 C9 G1 G2 G4 G5 G6 G7 G9", {"X-Wing - digit 2, by Row"}},
-      {"three columns with the same two places are no X-Wing", 6, 6,
+      {"three columns with the same two places are no X-Wing", Method::XWing, Level::Six,
        [] {
          for (int16_t col : {2, 5, 8}) KeepInColumn(5, col, {2, 5});
          KeepInColumn(7, 4, {4, 8});
@@ -433,7 +433,7 @@ std::vector<FirstStepCase> Cases() {
        },
        "X-Wing - digit 7, by Column", "D4 G4 D8 G8", "A4 B4 C4 E4 F4 H4 I4 A8 B8 C8 E8 F8 H8 I8",
        "-7 A4 B4 C4 E4 F4 H4 I4 A8 B8 C8 E8 F8 H8 I8", {"X-Wing - digit 7, by Column"}},
-      {"an X-Wing that removes nothing is passed over", 6, 6,
+      {"an X-Wing that removes nothing is passed over", Method::XWing, Level::Six,
        [] {
          KeepInColumn(5, 2, {2, 7});
          KeepInColumn(5, 6, {2, 7});
@@ -446,37 +446,37 @@ std::vector<FirstStepCase> Cases() {
        "-5 A4 C4 E4 G4 I4 A8 C8 E8 G8 I8", {"X-Wing - digit 5, by Column"}},
 
       // Level 7: Skyscrapers, the word naming where the free ends lie.
-      {"skyscraper on two columns sharing their first place", 7, 7,
+      {"skyscraper on two columns sharing their first place", Method::Skyscraper, Level::Seven,
        [] {
          KeepInColumn(3, 2, {1, 5});
          KeepInColumn(3, 5, {1, 6});
        },
        "Down Skyscraper - digit 3, by Column", "B1 B5 E1 E6", "D5 F5 A6 C6", "-3 D5 F5 A6 C6"},
-      {"skyscraper on two columns sharing their second place", 7, 7,
+      {"skyscraper on two columns sharing their second place", Method::Skyscraper, Level::Seven,
        [] {
          KeepInColumn(3, 2, {1, 5});
          KeepInColumn(3, 5, {3, 5});
        },
        "Up Skyscraper - digit 3, by Column", "B1 B5 E3 E5", "D1 F1 A3 C3", "-3 D1 F1 A3 C3"},
-      {"skyscraper on two rows sharing their second place", 7, 7,
+      {"skyscraper on two rows sharing their second place", Method::Skyscraper, Level::Seven,
        [] {
          KeepInRow(3, 2, {1, 9});
          KeepInRow(3, 8, {3, 9});
        },
        "Left Skyscraper - digit 3, by Row", "A2 I2 C8 I8", "A7 A9 C1 C3", "-3 A7 A9 C1 C3"},
-      {"skyscraper on two rows sharing their first place", 7, 7,
+      {"skyscraper on two rows sharing their first place", Method::Skyscraper, Level::Seven,
        [] {
          KeepInRow(3, 2, {1, 5});
          KeepInRow(3, 4, {1, 6});
        },
        "Right Skyscraper - digit 3, by Row", "A2 E2 A4 F4", "E5 E6 F1 F3", "-3 E5 E6 F1 F3"},
-      {"no skyscraper when the shared place is first in one line and second in the other", 7, 7,
+      {"no skyscraper when the shared place is first in one line and second in the other", Method::Skyscraper, Level::Seven,
        [] {
          KeepInRow(3, 4, {2, 6});
          KeepInRow(3, 5, {6, 9});
        },
        ""},
-      {"a skyscraper whose free ends see no common cell removes nothing", 7, 7,
+      {"a skyscraper whose free ends see no common cell removes nothing", Method::Skyscraper, Level::Seven,
        [] {
          KeepInColumn(3, 1, {2, 9});
          KeepInColumn(3, 5, {8, 9});
@@ -484,9 +484,9 @@ std::vector<FirstStepCase> Cases() {
        ""},
 
       // Level 8: Swordfish, found from its lowest line with two places.
-      {"swordfish on three rows", 8, 8, [=] { swordfish_rows({2, 5}); }, "Swordfish - digit 7, by Row",
+      {"swordfish on three rows", Method::Swordfish, Level::Eight, [=] { swordfish_rows({2, 5}); }, "Swordfish - digit 7, by Row",
        "B1 E1 E4 I4 B8 I8", swordfish_columns_bei, "-7 " + swordfish_columns_bei},
-      {"swordfish on three columns", 8, 8,
+      {"swordfish on three columns", Method::Swordfish, Level::Eight,
        [] {
          KeepInColumn(6, 1, {2, 5});
          KeepInColumn(6, 4, {5, 9});
@@ -495,14 +495,14 @@ std::vector<FirstStepCase> Cases() {
        "Swordfish - digit 6, by Column", "A2 A5 D5 D9 H2 H9",
        "B2 C2 E2 F2 G2 I2 B5 C5 E5 F5 G5 I5 B9 C9 E9 F9 G9 I9",
        "-6 B2 C2 E2 F2 G2 I2 B5 C5 E5 F5 G5 I5 B9 C9 E9 F9 G9 I9"},
-      {"a swordfish line with a third place frames only its first two", 8, 8,
+      {"a swordfish line with a third place frames only its first two", Method::Swordfish, Level::Eight,
        [] {
          KeepInRow(7, 1, {2, 5});
          KeepInRow(7, 4, {2, 5, 9});
          KeepInRow(7, 8, {5, 9});
        },
        "Swordfish - digit 7, by Row", "B1 E1 B4 E4 E8 I8", swordfish_columns_bei, "-7 " + swordfish_columns_bei},
-      {"no swordfish when its lowest line has three places", 8, 8, [=] { swordfish_rows({2, 5, 9}); }, ""},
+      {"no swordfish when its lowest line has three places", Method::Swordfish, Level::Eight, [=] { swordfish_rows({2, 5, 9}); }, ""},
   };
 }
 
@@ -560,7 +560,7 @@ TEST_P(FirstStepTest, ShowsTheStepThePartsMakeItFindFirst) {
   EXPECT_EQ(Joined(first.orange), Joined(Cells(c.orange))) << "cells framed in orange";
   // Hidden groups frame the cells they list in blue; every other step frames
   // its listed cells in orange.
-  EXPECT_EQ(Joined(first.listed), Joined(c.method == 3 ? first.blue : first.orange)) << "StepCells";
+  EXPECT_EQ(Joined(first.listed), Joined(c.method == Method::HiddenGroups ? first.blue : first.orange)) << "StepCells";
   EXPECT_EQ(Joined(first.changes), Joined(Changes(c.changes))) << "what the step changed";
   if (!c.all_messages.empty()) {
     std::vector<std::string> messages;
@@ -574,7 +574,7 @@ TEST_P(FirstStepTest, ShowsTheStepThePartsMakeItFindFirst) {
 
 // A level example runs the same method with ExampleMode "Y": nothing waits,
 // the first step stays on the screen, and every method but the locked digits
-// stops there with status 99 (the locked digits finish their stage).
+// stops there with kStatusQuit (the locked digits finish their stage).
 TEST_P(FirstStepTest, AsALevelExampleStopsAtItsFirstStepWithoutWaiting) {
   const FirstStepCase& c = GetParam();
   LayOut(c);
@@ -588,7 +588,7 @@ TEST_P(FirstStepTest, AsALevelExampleStopsAtItsFirstStepWithoutWaiting) {
     EXPECT_EQ(StatusCode, kStatusCarryOn);
     return;
   }
-  if (c.method == 1) {
+  if (c.method == Method::LockedDigits) {
     EXPECT_EQ(StatusCode, kStatusCarryOn);
     const std::string last = c.all_messages.empty() ? c.message : c.all_messages.back();
     EXPECT_EQ(StepMessage, last);
@@ -620,9 +620,9 @@ TEST_F(HeadlessTest, ThirdSkyscraperLineSharingThePlaceIsNoFailure) {
   KeepInColumn(4, 3, {2, 9});
   const int16_t total = CandidateTotal;
   PauseSetting = 3;
-  SolveLevel = 7;
-  IterateLevel = 7;
-  ScanLinesForPatterns(7);
+  SolveLevel = Level::Seven;
+  IterateLevel = Method::Skyscraper;
+  ScanLinesForPatterns(Method::Skyscraper);
   EXPECT_EQ(StatusCode, kStatusCarryOn);
   EXPECT_EQ(PassChanged, 0);
   EXPECT_EQ(CandidateTotal, total) << "the free ends A5 and B8 see no other 4";

@@ -50,7 +50,7 @@ class LevelDriverTest : public HeadlessTest {
 
   std::vector<std::string> stop_keys_;
   std::size_t stops_answered_ = 0;
-  std::vector<int16_t> levels_at_stops_;
+  std::vector<Level> levels_at_stops_;
 };
 
 TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
@@ -60,11 +60,12 @@ TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(SolveLevel, 8);
-  EXPECT_EQ(IterateLevel, 8);
+  EXPECT_EQ(SolveLevel, Level::Eight);
+  EXPECT_EQ(IterateLevel, Method::Swordfish);
   EXPECT_EQ(PauseSetting, 2);
   EXPECT_LT(FilledCount, 81);
-  const std::vector<int16_t> every_level{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<Level> every_level{Level::Zero, Level::One,  Level::Two,   Level::Three, Level::Four,
+                                       Level::Five, Level::Six, Level::Seven, Level::Eight};
   EXPECT_EQ(levels_at_stops_, every_level);
   // The standing options after a stop: P and Q (pause below 3).
   EXPECT_NE(headless::RowText(42).find("P to reset 'Pause', Q to Quit"), std::string::npos);
@@ -77,7 +78,7 @@ TEST_F(LevelDriverTest, PausesThreeToFiveRunToLevelEightWithoutAnyWait) {
     headless::SetResponder({});  // any wait throws ScriptExhausted
     RunLogicLevels();
     EXPECT_EQ(StatusCode, 0);
-    EXPECT_EQ(SolveLevel, 8);
+    EXPECT_EQ(SolveLevel, Level::Eight);
     EXPECT_EQ(PauseSetting, pause);
   }
 }
@@ -89,7 +90,7 @@ TEST_F(LevelDriverTest, QAtALevelEndStopQuitsThere) {
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, kStatusQuit);
-  EXPECT_EQ(SolveLevel, 2);
+  EXPECT_EQ(SolveLevel, Level::Two);
   EXPECT_EQ(levels_at_stops_.size(), 3u);
 }
 
@@ -108,10 +109,10 @@ TEST_F(LevelDriverTest, PAtAStopChangesThePauseForTheLevelsAfterIt) {
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(SolveLevel, 8);
+  EXPECT_EQ(SolveLevel, Level::Eight);
   EXPECT_EQ(PauseSetting, 3);
   EXPECT_EQ(menu_answers, 1);
-  EXPECT_EQ(levels_at_stops_, std::vector<int16_t>{0});
+  EXPECT_EQ(levels_at_stops_, std::vector<Level>{Level::Zero});
   EXPECT_NE(headless::RowText(40).find("Pause: at Level Nine"), std::string::npos);
 }
 
@@ -122,14 +123,14 @@ TEST_F(LevelDriverTest, QuietReRunFromATrialLevelKeepsItsLevelAndGivesThePauseBa
   ASSERT_EQ(StatusCode, 0);
   const int16_t filled = FilledCount;
 
-  SolveLevel = 11;
+  SolveLevel = Level::Eleven;
   SavedPause = 1;
   PauseSetting = 10;
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(SolveLevel, 11);
-  EXPECT_EQ(IterateLevel, 8);
+  EXPECT_EQ(SolveLevel, Level::Eleven);
+  EXPECT_EQ(IterateLevel, Method::Swordfish);
   EXPECT_EQ(PauseSetting, 1) << "the user's setting is back, though every method ran quietly";
   EXPECT_EQ(FilledCount, filled);
 }

@@ -81,7 +81,7 @@ TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
 
   EXPECT_EQ(GridValues(), kSinglesSolution);
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(SolveLevel, 0);
+  EXPECT_EQ(SolveLevel, Level::Zero);
   EXPECT_EQ(StageCount, 0) << "cells of the first pass are not counted";
   // Only the wait before the pass; the solve ends before any step is shown.
   ASSERT_EQ(waits.prompts.size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
   RunLogicLevels();
   ASSERT_EQ(StatusCode, 0);
   EXPECT_EQ(GridValues(), kSinglesSolution);
-  EXPECT_EQ(SolveLevel, 0);
+  EXPECT_EQ(SolveLevel, Level::Zero);
   const int16_t counted_at_pause_1 = StageCount;
 
   // The shadow of the text cells keeps what a longer earlier text left beyond
@@ -140,7 +140,7 @@ TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
   EXPECT_EQ(StatusCode, kStatusQuit);
   EXPECT_LT(FilledCount, 81);
   EXPECT_EQ(StageCount, 0);
-  EXPECT_EQ(SolveLevel, 0);
+  EXPECT_EQ(SolveLevel, Level::Zero);
   EXPECT_EQ(waits.steps.back().find("only appears once"), 2u) << "the quit came at the step's own wait";
 }
 

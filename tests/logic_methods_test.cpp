@@ -40,14 +40,13 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-using solving_test::RunMethod;
 
 class LogicMethodsTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
     SelectFont(kBuiltInFont);
-    SolveLevel = 8;
+    SolveLevel = Level::Eight;
     PauseSetting = 3;  // nothing shown, nothing waited for
     SavedPause = 3;
   }
@@ -64,14 +63,14 @@ TEST_F(LogicMethodsTest, EveryMethodKeepsTheSolutionOfLabelledPuzzles) {
     model_test::PlaceGivens(entry.puzzle);
     FixCellsWithOneDigitLeft(0);
     ASSERT_TRUE(SolutionStillPossible(entry.solution));
-    int16_t method = 0;
-    for (int calls = 0; method <= 8 && FilledCount < 81; ++calls) {
+    Method method = kFirstMethod;
+    for (int calls = 0; IsMethod(method) && FilledCount < 81; ++calls) {
       ASSERT_LT(calls, 5000) << "no end in sight";
-      RunMethod(method);
-      ASSERT_TRUE(model_test::GridIsConsistent()) << "method " << method;
-      ASSERT_TRUE(SolutionStillPossible(entry.solution)) << "method " << method;
-      ASSERT_NE(StatusCode, kStatusDeadCell) << "method " << method;
-      method = PassChanged == 1 ? 0 : static_cast<int16_t>(method + 1);
+      solving_test::RunMethod(method);
+      ASSERT_TRUE(model_test::GridIsConsistent()) << "method " << NumberOf(method);
+      ASSERT_TRUE(SolutionStillPossible(entry.solution)) << "method " << NumberOf(method);
+      ASSERT_NE(StatusCode, kStatusDeadCell) << "method " << NumberOf(method);
+      method = PassChanged == 1 ? kFirstMethod : NextMethod(method);
     }
     if (FilledCount == 81 && entry.group <= 'f') ++solved_a_to_f;
     if (FilledCount == 81 && entry.group == 'g') ++solved_g;
@@ -141,7 +140,7 @@ std::string WhatIsLeft() {
 
 // A trial position loaded and everything a method leaves cleared, for a
 // quiet call of `method` as the driver makes it.
-void StartQuietCall(const std::string& position, int16_t method) {
+void StartQuietCall(const std::string& position, Method method) {
   StepMessage = position;
   LoadGridState(GridSource::StepMessage, 0);
   UnitWork.Erase();
@@ -165,15 +164,15 @@ void StartQuietCall(const std::string& position, int16_t method) {
 TEST_F(LogicMethodsTest, AQuietMethodLeavesTheSameWhateverItMetBefore) {
   const std::vector<std::string> positions = TrialPositions();
   ASSERT_GE(positions.size(), 150u);
-  SolveLevel = 11;
+  SolveLevel = Level::Eleven;
   auto outcomes = [&positions](bool backwards) {
     std::vector<std::string> left(positions.size() * 9);
     for (std::size_t n = 0; n < positions.size(); ++n) {
       const std::size_t position = backwards ? positions.size() - 1 - n : n;
-      for (int16_t method = 0; method <= 8; ++method) {
+      for (const Method method : kMethods) {
         StartQuietCall(positions[position], method);
-        RunMethod(method);
-        left[9 * position + static_cast<std::size_t>(method)] = WhatIsLeft();
+        solving_test::RunMethod(method);
+        left[9 * position + static_cast<std::size_t>(NumberOf(method))] = WhatIsLeft();
       }
     }
     return left;
@@ -200,7 +199,7 @@ TEST_F(LogicMethodsTest, MethodZeroLeavesThePlacesOfItsLastLookAsTheyWere) {
     logic::QuietShortcuts = shortcuts;
     model_test::PlaceGivens(puzzle);
     PauseSetting = 10;
-    RunMethod(0);
+    solving_test::RunMethod(Method::DigitsAppearingOnce);
     ASSERT_EQ(Grid.Value(9, 9), 9);
     for (int16_t place = 1; place <= 9; ++place) EXPECT_EQ(UnitWork(place, 0), place == 9 ? 1 : 0) << place;
   }
@@ -216,12 +215,12 @@ std::vector<std::string> ClimbPositions() {
     for (std::size_t n = 0; n < 5; ++n) {
       model_test::PlaceGivens(entries[n].puzzle);
       FixCellsWithOneDigitLeft(0);
-      int16_t method = 0;
-      for (int calls = 0; method <= 8 && FilledCount < 81 && StatusCode == 0 && calls < 400; ++calls) {
+      Method method = kFirstMethod;
+      for (int calls = 0; IsMethod(method) && FilledCount < 81 && StatusCode == 0 && calls < 400; ++calls) {
         if (calls % 3 == 0) keys.push_back(ComposePositionKey());
         PassChanged = 0;
-        RunMethod(method);
-        method = PassChanged == 1 ? 0 : static_cast<int16_t>(method + 1);
+        solving_test::RunMethod(method);
+        method = PassChanged == 1 ? kFirstMethod : NextMethod(method);
       }
       StatusCode = 0;
     }
@@ -259,29 +258,32 @@ TEST_F(LogicMethodsTest, AShortcutLeavesWhatTheFullSearchLeaves) {
   const std::vector<std::string> late = ClimbPositions();
   ASSERT_GE(late.size(), 250u);
   positions.insert(positions.end(), late.begin(), late.end());
-  SolveLevel = 11;
+  SolveLevel = Level::Eleven;
   struct Restore {
     ~Restore() { logic::QuietShortcuts = true; }
   } restore;
   std::array<int, 9> changed{};   // calls that changed the grid, by method
   for (const std::string& position : positions) {
-    for (int16_t method = 0; method <= 8; ++method) {
+    for (const Method method : kMethods) {
       std::array<std::string, 3> left;
       for (std::size_t run = 0; run < left.size(); ++run) {
         logic::QuietShortcuts = run > 0;
         StartQuietCall(position, method);
         FillWithLeftovers();
-        RunMethod(method);
+        solving_test::RunMethod(method);
         left[run] = WhatIsLeft();
       }
-      ASSERT_TRUE(left[1] == left[0]) << "method " << method << " on " << position;
-      ASSERT_TRUE(left[2] == left[0]) << "method " << method << ", remembered, on " << position;
-      if (PassChanged == 1) ++changed[static_cast<std::size_t>(method)];
+      ASSERT_TRUE(left[1] == left[0]) << "method " << NumberOf(method) << " on " << position;
+      ASSERT_TRUE(left[2] == left[0]) << "method " << NumberOf(method) << ", remembered, on " << position;
+      if (PassChanged == 1) ++changed[static_cast<std::size_t>(NumberOf(method))];
     }
   }
   // Finds of every method but the rarest are among them, so the searches
   // that change the grid are compared as well as those that do not.
-  for (int16_t method = 0; method <= 7; ++method) EXPECT_GT(changed[static_cast<std::size_t>(method)], 0) << method;
+  for (const Method method : kMethods) {
+    if (method == Method::Swordfish) continue;
+    EXPECT_GT(changed[static_cast<std::size_t>(NumberOf(method))], 0) << NumberOf(method);
+  }
 }
 
 }  // namespace

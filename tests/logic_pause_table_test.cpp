@@ -27,13 +27,13 @@ constexpr std::string_view kLevelThreePuzzle =
 std::string DescribeWait() {
   const bool continue_prompt = headless::TextAt(43, 57, 15) == " to continue...";
   const bool level_prompt = headless::TextAt(43, 57, 18) == " for next Level...";
-  if (SolveLevel < 0) {
+  if (!IsSolvingLevel(SolveLevel)) {
     if (continue_prompt) return "before the first pass";
     if (level_prompt) return "first pass: " + StepMessage;
   } else if (level_prompt) {
-    return "end of level " + std::to_string(SolveLevel);
+    return "end of level " + std::to_string(NumberOf(SolveLevel));
   } else if (continue_prompt) {
-    return std::to_string(SolveLevel) + "/" + std::to_string(IterateLevel) + " " + StepMessage;
+    return std::to_string(NumberOf(SolveLevel)) + "/" + std::to_string(NumberOf(IterateLevel)) + " " + StepMessage;
   }
   return "unexpected wait: " + headless::RowText(43);
 }
@@ -93,7 +93,7 @@ TEST_P(PauseTableTest, WaitsForAKeyExactlyWhereThePauseSettingSays) {
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, kStatusCarryOn);
-  EXPECT_EQ(SolveLevel, 3);
+  EXPECT_EQ(SolveLevel, Level::Three);
   EXPECT_EQ(FilledCount, 81);
   EXPECT_EQ(waits, c.waits);
 }

@@ -204,7 +204,7 @@ TEST_F(Positions, ExampleKeyFromTheStepMessageGivesGivens) {
   }
   StepMessage = ComposePositionKey();
   ResetPuzzleState();
-  Grid.SetOrigin(5, 5, kOriginTried);   // erased by source 8 first
+  Grid.SetOrigin(5, 5, kOriginTried);   // erased by GridSource::StepMessage first
   ExampleMode = "Y";
   LoadGridState(GridSource::StepMessage, 0);
   int givens = 0;
@@ -226,11 +226,11 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   StatusCode = 0;
   StoreGridState(StoreMode::LastPuzzle);
   EXPECT_EQ(StatusCode, kStatusNoDigits);
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
 
   Grid.SetValue(4, 4, 9);
   StoreGridState(StoreMode::LastPuzzle);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   EXPECT_EQ(LastPuzzle(4, 4), 9);
 
   const auto puzzle = ReadPuzzles("euler50.txt", 2).at(1);
@@ -283,7 +283,7 @@ TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   EXPECT_EQ(Grid(1, 1, kOriginLayer), kOriginTried);
   EXPECT_EQ(Grid(2, 2, kTestedLayer), 1);
 
-  // Mode 2 makes every empty cell eligible again; filled cells stay marked.
+  // A fresh snapshot makes every empty cell eligible again; filled cells stay marked.
   StoreGridState(StoreMode::FreshSnapshot);
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {

@@ -51,7 +51,7 @@ std::vector<Ending> Endings() {
          tp::PlaySolve("T+Q");
        },
        [] {
-         EXPECT_EQ(TrialSearchState, 2);
+         EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
          EXPECT_EQ(SolutionCount, 2);
          EXPECT_GT(TrialStore1Count, 0);
          EXPECT_NE(SavedPause, 1);
@@ -62,7 +62,7 @@ std::vector<Ending> Endings() {
          tp::PlaySolve("Q");
        },
        [] {
-         EXPECT_EQ(TrialSearchState, 1);
+         EXPECT_EQ(TrialSearchState, SearchState::Running);
          EXPECT_EQ(SolutionCount, 0);
          EXPECT_NE(TestCol, 0);
        }},
@@ -70,7 +70,7 @@ std::vector<Ending> Endings() {
        [] {
          tp::StartPuzzle(std::string(81, '.'), 1);
          PauseSetting = 4;
-         SolveLevel = 9;
+         SolveLevel = Level::ForcedValues;
          headless::SetResponder([] {
            return tp::Has(headless::RowText(42), "for the next trial level") ? std::string("Q") : std::string(" ");
          });
@@ -78,7 +78,7 @@ std::vector<Ending> Endings() {
        },
        [] {
          EXPECT_EQ(FullStoreNumber, 1);
-         EXPECT_EQ(TrialSearchState, 2);
+         EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
          EXPECT_EQ(TrialStore1Count, 500);
        }},
       {"fifty solutions",
@@ -89,7 +89,7 @@ std::vector<Ending> Endings() {
        },
        [] {
          EXPECT_EQ(SolutionCount, 50);
-         EXPECT_EQ(TrialSearchState, 2);
+         EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
        }},
       {"no solution at level 0",
        [] {
@@ -111,7 +111,7 @@ std::vector<Ending> Endings() {
          ResetPuzzleState();
          // The description viewer keeps the examples' captions in store 1.
          TrialStore1(31) = "Caption of the level 3 example";
-         SolveLevel = 3;
+         SolveLevel = Level::Three;
          headless::SetResponder([] { return std::string(" "); });
          ShowLevelExample();
        },
@@ -140,7 +140,7 @@ struct Kept {
   int16_t snapshot_candidate_total = 0;
   std::vector<int16_t> store_counts;
   int16_t pause = 0;
-  int16_t solve_level = 0;
+  Level solve_level = Level::Zero;
   std::string key;
   std::string step_message;
 
@@ -235,13 +235,13 @@ TEST_P(ResetAfterAPuzzleTest, ResetsThePuzzleAndKeepsWhatLaterChoicesNeed) {
   EXPECT_EQ(SnapshotFilledCount, 0);
   EXPECT_EQ(TrialCount, 0);
   EXPECT_EQ(SolutionCount, 0);
-  EXPECT_EQ(IterateLevel, 0);
+  EXPECT_EQ(IterateLevel, Method::DigitsAppearingOnce);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(TestCol, 0);
   EXPECT_EQ(TestRow, 0);
   EXPECT_EQ(TestDigit, 0);
   EXPECT_EQ(PassChanged, 0);
-  EXPECT_EQ(TrialSearchState, 0);
+  EXPECT_EQ(TrialSearchState, SearchState::AllTried);
   EXPECT_EQ(FullStoreNumber, 0);
   EXPECT_EQ(StageCount, 0);
   EXPECT_EQ(SavedPause, 1);

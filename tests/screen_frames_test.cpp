@@ -291,7 +291,7 @@ TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
   EXPECT_EQ(headless::CellAt(4, 40).foreground, 4);
   EXPECT_EQ(headless::CellAt(4, 42).foreground, 4);
   EXPECT_EQ(headless::CellAt(4, 43).foreground, 1);
-  // Mode 4 leaves the large digits as they were: not drawn here.
+  // CandidatesLabelDead leaves the large digits as they were: not drawn here.
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 14);
 }
 

@@ -65,8 +65,8 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
   for (int16_t r = 1; r <= 9; ++r)
     for (int16_t c = 1; c <= 9; ++c) CandidateTotal = static_cast<int16_t>(CandidateTotal + Grid(c, r, kCountLayer));
 
-  SolveLevel = 3;
-  IterateLevel = 1;
+  SolveLevel = Level::Three;
+  IterateLevel = Method::LockedDigits;
   PauseSetting = 0;
   DrawGrid(1, 1, GridDraw::Everything);
 

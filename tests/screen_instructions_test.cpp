@@ -176,6 +176,8 @@ std::vector<InstructionCase> InstructionCases() {
       {"invalid code", 5, 1, 0, {}, "", {{39, 42, 15, {{5, "INVALID instruct CODE,  5 "}}}}, {{43, 42, 81}}, {43, 42}},
       {"invalid code below five still waits", 4, 1, 0, {"k"}, "K",
        {kPressAKey, {39, 42, 15, {{5, "INVALID instruct CODE,  4 "}}}}, {{43, 42, 81}}, {43, 42}},
+      {"invalid code among the questions: their frame, no wait", 29, 1, 0, {}, "",
+       {{39, 42, 15, {{5, "INVALID instruct CODE,  29 "}}}}, {{42, 2, 41}, {43, 2, 81}}, {43, 42}},
       {"invalid code above fifty", 60, 1, 0, {}, "", {{39, 42, 15, {{5, "INVALID instruct CODE,  60 "}}}}, {}, {39, 69}},
   };
 }
@@ -187,7 +189,7 @@ class ScreenInstructionTest : public HeadlessTest, public ::testing::WithParamIn
 TEST_P(ScreenInstructionTest, ShowsItsLinesWaitsForItsKeysAndTidiesUp) {
   const InstructionCase& c = GetParam();
   PauseSetting = c.pause;
-  SolveLevel = c.level;
+  SolveLevel = LevelNumbered(c.level);
   FullStoreNumber = 2;
   FillMessageArea();
   SetTextColours(5, 9);

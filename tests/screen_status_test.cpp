@@ -50,8 +50,8 @@ class ScreenStatusTest : public HeadlessTest {
 
 TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   FillRows({39, 40});
-  SolveLevel = 3;
-  IterateLevel = 1;
+  SolveLevel = Level::Three;
+  IterateLevel = Method::LockedDigits;
   PauseSetting = 0;
   CandidateTotal = 123;
   ShowStatusLines(StatusLinesMode::TotalAndLevel);
@@ -62,7 +62,7 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   EXPECT_EQ(TextAt(40, 24, 18), "#Possibles: 123  #");
   ExpectColoured(40, 25, "Possibles: 123 ", 8);
   
-  IterateLevel = 3;   // the level's own method: no name
+  IterateLevel = Method::HiddenGroups;   // the level's own method: no name
   ShowStatusLines(StatusLinesMode::TotalAndLevel);
   EXPECT_EQ(TextAt(39, 21, 20), "Iterate Level:      ");
 
@@ -73,13 +73,18 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
 }
 
 TEST_F(ScreenStatusTest, LevelNamesFromPrepToFourteen) {
-  const std::vector<std::pair<int16_t, std::string>> names{
-      {-1, "Prep."}, {0, "Zero "}, {9, "Nine "}, {10, "Ten  "}, {11, "Eleven  "}, {14, "Fourteen"}};
+  const std::vector<std::pair<Level, std::string>> names{
+      {Level::NotSolved, "Prep."}, {Level::Zero, "Zero "},         {Level::One, "One  "},
+      {Level::Two, "Two  "},       {Level::Three, "Three"},        {Level::Four, "Four "},
+      {Level::Five, "Five "},      {Level::Six, "Six  "},          {Level::Seven, "Seven"},
+      {Level::Eight, "Eight"},     {Level::ForcedValues, "Nine "}, {Level::Ten, "Ten  "},
+      {Level::Eleven, "Eleven  "}, {Level::Twelve, "Twelve  "},    {Level::Thirteen, "Thirteen"},
+      {Level::Fourteen, "Fourteen"}};
   PauseSetting = 4;
   for (const auto& [level, name] : names) {
     SolveLevel = level;
     ShowStatusLines(StatusLinesMode::TotalAndLevel);
-    ExpectColoured(39, 15, name, level < 0 ? 3 : 4);
+    ExpectColoured(39, 15, name, level == Level::NotSolved ? 3 : 4);
   }
 }
 
@@ -97,14 +102,14 @@ TEST_F(ScreenStatusTest, CandidateTotalIsLeftAloneFromPauseFourAndClearedWhenSol
 
   FillRows({40});
   FilledCount = 30;
-  SolveLevel = 9;   // level 9 counts cell tests there instead
+  SolveLevel = Level::ForcedValues;   // level 9 counts cell tests there instead
   ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 25, 16), std::string(16, '#'));
 }
 
 TEST_F(ScreenStatusTest, ModeTwoBecomesOneOnEveryTenthTrial) {
   PauseSetting = 4;
-  SolveLevel = 11;
+  SolveLevel = Level::Eleven;
   for (auto [trials, expected] : std::vector<std::pair<int32_t, int16_t>>{{20, 1}, {21, 2}, {0, 1}}) {
     TrialCount = trials;
     StatusLinesMode mode = StatusLinesMode::TotalAndLevelTenthFull;
@@ -115,7 +120,7 @@ TEST_F(ScreenStatusTest, ModeTwoBecomesOneOnEveryTenthTrial) {
 
 TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
   PauseSetting = 4;
-  SolveLevel = 12;
+  SolveLevel = Level::Twelve;
   struct Case {
     int16_t solutions;
     int32_t trials;
@@ -141,7 +146,7 @@ TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
 }
 
 TEST_F(ScreenStatusTest, LevelNineCountsCellTestsAndModeOneOffersPauseAndQuit) {
-  SolveLevel = 9;
+  SolveLevel = Level::ForcedValues;
   TrialCount = 17;
   PauseSetting = 1;
   ShowStatusLines(StatusLinesMode::Everything);
@@ -149,7 +154,7 @@ TEST_F(ScreenStatusTest, LevelNineCountsCellTestsAndModeOneOffersPauseAndQuit) {
   EXPECT_EQ(TextAt(42, 2, 38), "Options: P to reset 'Pause', Q to Quit");
 
   FillRows({40, 42});
-  SolveLevel = -1;   // a puzzle not being solved: the options only
+  SolveLevel = Level::NotSolved;   // a puzzle not being solved: the options only
   ShowStatusLines(StatusLinesMode::Everything);
   EXPECT_EQ(TextAt(42, 2, 38), "Options: P to reset 'Pause', Q to Quit");
   ExpectColoured(39, 15, "Prep.", 3);
@@ -170,7 +175,7 @@ class ScreenStepTest : public ScreenStatusTest {
     StepCells(2, 1) = 7;
     StepCells(2, 2) = 8;
     StepMessage = "Single 4 in B3";
-    SolveLevel = 0;
+    SolveLevel = Level::Zero;
     PauseSetting = 1;
   }
 };
@@ -325,9 +330,9 @@ TEST_P(ScreenMessageTest, ShowsTheMessageSoundsForFailuresAndOffersTheRightKeys)
   const MessageCase& c = GetParam();
   FilesFolder = "Sud_Data";
   StatusCode = c.code;
-  TrialSearchState = c.search_state;
+  TrialSearchState = static_cast<SearchState>(c.search_state);
   SolutionCount = c.solutions;
-  SolveLevel = 5;
+  SolveLevel = Level::Five;
   PauseSetting = 4;
   KeyPressed = "5";
   FillRows({39, 40, 42, 43});
@@ -378,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ScreenMessageTest, ::testing::ValuesIn(MessageCa
 
 TEST_F(ScreenStatusTest, QuitMessageStandsAtColumnFortyFiveWithoutATone) {
   StatusCode = 99;
-  SolveLevel = 2;
+  SolveLevel = Level::Two;
   PauseSetting = 4;
   std::string row43;
   headless::SetResponder([&] {
@@ -397,7 +402,7 @@ TEST_F(ScreenStatusTest, QuitMessageStandsAtColumnFortyFiveWithoutATone) {
 TEST_F(ScreenStatusTest, UnknownCodesBecomeAGeneralError) {
   for (int16_t code : {13, 119, 150, 0}) {
     StatusCode = code;
-    SolveLevel = -1;
+    SolveLevel = Level::NotSolved;
     std::string row39, row43;
     headless::SetResponder([&] {
       row39 = TextAt(39, 1, 90);
@@ -417,7 +422,7 @@ TEST_F(ScreenStatusTest, UnknownCodesBecomeAGeneralError) {
 
 TEST_F(ScreenStatusTest, FiftySolutionsClearsAllFourRowsAfterwards) {
   StatusCode = 93;
-  SolveLevel = 12;
+  SolveLevel = Level::Twelve;
   PauseSetting = 4;
   headless::SetResponder([] { return std::string("a"); });
   ShowStatusMessage();

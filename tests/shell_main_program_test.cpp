@@ -81,7 +81,7 @@ TEST_F(MainProgramTest, XAtTheFirstMenuEndsAtOnce) {
   EXPECT_EQ(headless::TextAt(12, 1, 19), " Main Menu.  Press:");
   EXPECT_EQ(headless::PixelAt(5, 300), 15);
   EXPECT_EQ(StatusCode, kStatusQuit);
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
   EXPECT_EQ(FirstMenuPending, 0);
   EXPECT_EQ(DescriptionFontState, 1);
   EXPECT_EQ(FontWidth, 0) << "X must end the program before the puzzle state is reset";
@@ -186,7 +186,7 @@ TEST_F(MainProgramTest, KeyInWithoutDigitsReturnsToTheMenuSilently) {
       },
   });
   EXPECT_EQ(StatusCode, kStatusQuit);
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
   EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
   EXPECT_FALSE(Has(menu_again, "Retrieve"));
   EXPECT_FALSE(Has(menu_again, "No numbers were entered."));
@@ -223,7 +223,7 @@ TEST_F(MainProgramTest, FAtThePuzzlePromptAsksAgain) {
   EXPECT_TRUE(Has(hint, "[if the above entry is incorrect")) << hint;
   EXPECT_EQ(prompts, 2);
   EXPECT_EQ(LastPuzzle(1, 1), 5);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   EXPECT_TRUE(Has(menu_again, "     R to Retrieve the last puzzle  (unnamed)"));
   EXPECT_TRUE(Has(menu_again, "Turn it through +90 degrees"));
 }
@@ -320,7 +320,7 @@ TEST_F(MainProgramTest, PuzzleSolvedByLogicReachesTheResult) {
   EXPECT_EQ(result, " Puzzle solved;  Level 0 (Simple).");
   EXPECT_EQ(FilledCount, 81);
   EXPECT_EQ(Grid(1, 1, kValueLayer), 5);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
   EXPECT_EQ(LastPuzzle(1, 1), 0);
   EXPECT_EQ(LastPuzzle(2, 1), 3);
   EXPECT_TRUE(Has(Screen(5, 12), "R to Retrieve the last puzzle  (unnamed)"));
@@ -433,7 +433,7 @@ TEST_F(MainProgramTest, ModifyThatEmptiesTheGridReportsNoNumbers) {
   });
   RunPlan(std::move(plan));
   EXPECT_EQ(message, " No numbers were entered.");
-  EXPECT_EQ(SolveLevel, -9);
+  EXPECT_EQ(SolveLevel, Level::NoPuzzle);
   EXPECT_TRUE(Has(menu_again, " Main Menu.  Press:"));
   EXPECT_FALSE(Has(menu_again, "Retrieve"));
 }

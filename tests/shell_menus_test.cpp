@@ -41,7 +41,7 @@ using MainMenuTest = InTempFolder;
 
 TEST_F(MainMenuTest, FirstMenuShowsTheIntroductionNoteAndFooter) {
   FirstMenuPending = 1;
-  SolveLevel = -9;
+  SolveLevel = Level::NoPuzzle;
   headless::Type("x");
   ShowMainMenu();
   EXPECT_EQ(KeyPressed, "X");
@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, FirstMenuShowsTheIntroductionNoteAndFooter) {
 TEST_F(MainMenuTest, LaterMenuOffersEverythingThatApplies) {
   MakeFilesFolder();
   FirstMenuPending = 0;
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   PuzzleFileName = "hard1.txt";
   DescriptionFont = 1;
   headless::Type("X");
@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, LaterMenuOffersEverythingThatApplies) {
 
 TEST_F(MainMenuTest, UnnamedPuzzleAndNoDescriptionFont) {
   FirstMenuPending = 0;
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   PuzzleFileName = "";
   DescriptionFont = 0;
   headless::Type("X");
@@ -124,7 +124,7 @@ class MainMenuKeys : public InTempFolder, public ::testing::WithParamInterface<K
 TEST_P(MainMenuKeys, OnlyOfferedKeysAreTaken) {
   const KeyCase& c = GetParam();
   if (c.files_folder) MakeFilesFolder();
-  SolveLevel = c.solve_level;
+  SolveLevel = LevelNumbered(c.solve_level);
   for (std::size_t i = 0; i < c.keys.size(); ++i) {
     if (c.keys[i] == '^') {
       headless::PushKey(headless::kUp);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainMenuTest, ChoiceBlanksTheMenu) {
   FirstMenuPending = 0;
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   headless::Type("K");
   ShowMainMenu();
   for (int row = 4; row <= 25; ++row) {
@@ -167,7 +167,7 @@ class PauseMenuTest : public HeadlessTest {
     HeadlessTest::SetUp();
     VersionText = "v 5.0.0";
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
-    SolveLevel = 3;
+    SolveLevel = Level::Three;
     ClearScreen(15);
   }
   // Runs the menu, looking at the screen while it waits for its first key.
@@ -316,7 +316,7 @@ TEST_F(PauseMenuTest, EachCurrentValueOffersItsOwnValues) {
 
 TEST_F(PauseMenuTest, TrialLevelsWordValueFourDifferently) {
   PauseSetting = 2;
-  SolveLevel = 11;
+  SolveLevel = Level::Eleven;
   const std::string seen = RunMenu("4");
   EXPECT_NE(seen.find("   4 to pause between each Trial level (10 - 13)."), std::string::npos);
   EXPECT_EQ(PauseSetting, 4);
@@ -343,7 +343,7 @@ TEST_P(PauseRequests, ApplyWithoutTheMenu) {
   const RequestCase& c = GetParam();
   PauseSetting = c.pause;
   SavedPause = c.saved;
-  SolveLevel = c.solve_level;
+  SolveLevel = LevelNumbered(c.solve_level);
   ChoosePauseInterval();
   EXPECT_EQ(PauseSetting, c.expected_pause);
   EXPECT_EQ(SavedPause, c.expected_saved);

@@ -87,7 +87,7 @@ class SolveEndToEndTest : public HeadlessTest {
   int answers_ = 0;
   int acknowledged_ = 0;
   std::string result_line_;
-  int16_t level_at_result_ = -9;
+  Level level_at_result_ = Level::NoPuzzle;
 
  private:
 };
@@ -118,10 +118,10 @@ void ExpectPartSolvedFile(const fs::path& file, std::string_view grid, std::stri
 TEST_F(SolveEndToEndTest, KeyedInPuzzleIsSolvedStepByStepGradedAndItsSolutionSaved) {
   PlaySolve(kSimplePuzzle, "S");
 
-  EXPECT_EQ(level_at_result_, 0);
+  EXPECT_EQ(level_at_result_, Level::Zero);
   EXPECT_EQ(result_line_.substr(1, 34), " Puzzle solved;  Level 0 (Simple).");
   EXPECT_GT(acknowledged_, 1) << "the start of level zero and its steps each wait at pause 1";
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
 
   const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "graded.txt");
   ASSERT_EQ(lines.size(), 20u);
@@ -155,7 +155,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
       ".....7.16.5.2................2.4.5.......6.8..3..1.......7..2..6.4......1........";
   enum class Next { FirstWait, PauseMenu, FirstStop, StopAfterSave, Done } next = Next::FirstWait;
   std::string grid_at_stop;
-  int16_t level_at_stop = -9;
+  Level level_at_stop = Level::NoPuzzle;
   PlaySolve(kBeyondLogic, "Q", [&]() -> std::string {
     const bool at_stop = headless::TextAt(43, 57, 18) == " for next Level...";
     switch (next) {
@@ -185,7 +185,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
   }, "partial");
 
   EXPECT_EQ(next, Next::Done);
-  EXPECT_EQ(level_at_stop, 0) << "the first stop ends level 0";
+  EXPECT_EQ(level_at_stop, Level::Zero) << "the first stop ends level 0";
   ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "partial.sud", grid_at_stop, kBeyondLogic);
   EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data" / "graded.txt"));
 }
@@ -207,7 +207,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtTheOfferOfTheTrials) {
   }, "offer");
 
   EXPECT_EQ(offers, 2) << "the offer comes again after the save";
-  EXPECT_GE(level_at_result_, 10) << "T after the save leads to the trials";
+  EXPECT_TRUE(IsTrialLevel(level_at_result_)) << "T after the save leads to the trials";
   ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "offer.sud", grid_at_offer, kBeyondLogic);
 }
 

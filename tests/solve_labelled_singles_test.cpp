@@ -34,7 +34,7 @@ TEST_F(LabelledSinglesTest, EveryGroupAPuzzleIsSolvedAtLevelZeroWithTheListedSol
     ASSERT_EQ(StatusCode, 0);
     ShowSolveOutcome();
 
-    EXPECT_EQ(SolveLevel, 0);
+    EXPECT_EQ(SolveLevel, Level::Zero);
     EXPECT_GE(StatusCode, 101);
     EXPECT_LE(StatusCode, 103);
     EXPECT_EQ(GridValues(), p.solution);

@@ -51,19 +51,20 @@ class SolveOutcomeTest : public HeadlessTest {
 };
 
 struct GradeCase {
-  int16_t level;
+  Level level;
   int16_t stage_count;
   int16_t grade;
 };
 
 TEST_F(SolveOutcomeTest, LogicalSolvesAreGradedByLevelAndStageCount) {
   const GradeCase cases[] = {
-      {0, 0, 101}, {0, 4, 101}, {0, 5, 102}, {0, 9, 102},  {0, 10, 103}, {0, 60, 103},
-      {1, 2, 104}, {1, 3, 105}, {2, 0, 106}, {8, 3, 112}, {9, 0, 113},
+      {Level::Zero, 0, 101}, {Level::Zero, 4, 101},  {Level::Zero, 5, 102},  {Level::Zero, 9, 102},
+      {Level::Zero, 10, 103}, {Level::Zero, 60, 103}, {Level::One, 2, 104},   {Level::One, 3, 105},
+      {Level::Two, 0, 106},  {Level::Eight, 3, 112}, {Level::ForcedValues, 0, 113},
   };
   headless::SetResponder({});
   for (const GradeCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage_count);
+    SCOPED_TRACE(testing::Message() << "level " << NumberOf(c.level) << " stage " << c.stage_count);
     FillGrid(kSolution);
     SolveLevel = c.level;
     StageCount = c.stage_count;
@@ -83,7 +84,7 @@ TEST_F(SolveOutcomeTest, AGridThatIsNoSolutionIsNotGraded) {
                                                             {"two cells open", unfinished}};
   for (const auto& [name, grid] : cases) {
     SCOPED_TRACE(name);
-    for (const int16_t level : {0, 9}) {
+    for (const Level level : {Level::Zero, Level::ForcedValues}) {
       FillGrid(grid);
       SolveLevel = level;
       int waits = 0;
@@ -107,7 +108,7 @@ void StoreSolutionString(int16_t index, std::string_view grid, int col, int row)
 TEST_F(SolveOutcomeTest, OneTrialSolutionIsShownWithItsTestCellAndGraded) {
   FillGrid(std::string(81, '.'));
   StoreSolutionString(1, kSolution, 5, 5);
-  SolveLevel = 12;
+  SolveLevel = Level::Twelve;
   TrialCount = 1234;
   StatusCode = 0;
   headless::SetResponder({});  // one solution: no paging
@@ -126,8 +127,8 @@ TEST_F(SolveOutcomeTest, SeveralSolutionsArePagedAndWrapAround) {
   FillGrid(std::string(81, '.'));
   StoreSolutionString(1, kSolution, 1, 1);
   StoreSolutionString(2, kOtherGrid, 2, 1);
-  SolveLevel = 10;
-  TrialSearchState = 2;
+  SolveLevel = Level::Ten;
+  TrialSearchState = SearchState::Incomplete;
   StatusCode = 0;
   std::vector<std::string> lines_at_waits;
   std::vector<std::string> answers{"N", "N", "Q"};
@@ -158,7 +159,7 @@ TEST_F(SolveOutcomeTest, TrialCountsGetOneCommaBeforeTheLastThreeDigits) {
   for (const auto& [count, text] : cases) {
     FillGrid(std::string(81, '.'));
     SolutionCount = 0;
-    SolveLevel = 14;
+    SolveLevel = Level::Fourteen;
     TrialCount = count;
     StatusCode = 0;
     ShowSolveOutcome();
@@ -170,7 +171,7 @@ TEST_F(SolveOutcomeTest, TrialCountsGetOneCommaBeforeTheLastThreeDigits) {
 
 TEST_F(SolveOutcomeTest, AFailureLeftByTheTrialsStands) {
   FillGrid(std::string(81, '.'));
-  SolveLevel = 13;
+  SolveLevel = Level::Thirteen;
   StatusCode = kStatusTrialsFailed;
   headless::SetResponder({});
   ShowSolveOutcome();

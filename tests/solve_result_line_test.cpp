@@ -101,7 +101,7 @@ std::vector<ResultCase> Cases() {
        "50 solutions found. Others are possible.", "(first one is shown)", "(2 trials)",
        " 50 solutions found (no space for more!)"},
       {"trials that end without a solution", ResultOf([] {
-         SolveLevel = 12;
+         SolveLevel = Level::Twelve;
          TrialCount = 1234;
        }),
        100, " No further progress can be made.", 2, Keys::SaveOrQuit, false, "", "", "", "", "(1,234 trials)"},
@@ -112,7 +112,7 @@ std::vector<ResultCase> Cases() {
       {"a full grid that is no solution", ResultOf([] {
          model_test::FillSolvedGrid();
          model_test::SwapValues(1, 1, 2, 1);
-         SolveLevel = 0;
+         SolveLevel = Level::Zero;
        }),
        98, " ERROR IN SOLUTION - program failure!", 2, Keys::AnyKey, true},
       {"Q at the offer of the trials", Solve(tp::TwoSolutionPuzzle(), "T", "Q"), 99,

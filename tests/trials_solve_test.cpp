@@ -89,7 +89,7 @@ TEST_F(TrialsSolveTest, PuzzlesBeyondLogicAreSolvedWithTheirOnlySolution) {
     } else {
       ASSERT_EQ(SolutionCount, 1);
       EXPECT_EQ(SolutionStore(1).substr(0, 81), entry.solution);
-      EXPECT_EQ(TrialSearchState, 0) << "a complete search";
+      EXPECT_EQ(TrialSearchState, SearchState::AllTried) << "a complete search";
     }
   }
 }
@@ -124,7 +124,7 @@ TEST_F(TrialsSolveTest, PuzzlesWithSeveralSolutionsReportDistinctValidOnes) {
     EXPECT_GE(SolutionCount, 2);
     EXPECT_LE(SolutionCount, expected);
     if (SolutionCount < expected) {
-      EXPECT_NE(TrialSearchState, 0) << "fewer found than exist: incomplete";
+      EXPECT_NE(TrialSearchState, SearchState::AllTried) << "fewer found than exist: incomplete";
     }
     std::set<std::string> found;
     for (int16_t k = 1; k <= SolutionCount; ++k) {

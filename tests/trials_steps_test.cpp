@@ -80,7 +80,7 @@ void LoadPosition(const std::map<std::string, std::string>& open_cells) {
 struct TestCellCase {
   const char* name;
   std::function<void()> lay_out;
-  std::string chosen;      // "" when none may be chosen (status 100)
+  std::string chosen;      // "" when none may be chosen (kStatusNoProgress)
   std::string candidates;  // the chosen cell's, in order
 };
 
@@ -303,7 +303,7 @@ class PhaseTest : public HeadlessTest {
   // The position is the level's snapshot and its first test cell is chosen,
   // as a cycle of level 9 starts.
   void StartCycle(int16_t pause) {
-    SolveLevel = 9;
+    SolveLevel = Level::ForcedValues;
     PauseSetting = 4;
     StoreGridState(StoreMode::Snapshot);
     ChangeList.Erase();
@@ -502,7 +502,7 @@ TEST_P(LevelNineTest, ShowsItsStepsAtPauseThree) {
     }
     if (tp::Has(options, "Save results")) result = StatusCode;
     if (tp::Has(options, "Show Next") || tp::Has(options, "Save results")) return "Q";
-    if (SolveLevel != 9) return " ";
+    if (SolveLevel != Level::ForcedValues) return " ";
     steps.push_back(StepMessage);
     EXPECT_EQ(headless::TextAt(39, 43, static_cast<int>(StepMessage.size())), StepMessage);
     if (!first_cell_checked && TrialCount == 1) {
@@ -528,7 +528,7 @@ TEST_P(LevelNineTest, ShowsItsStepsAtPauseThree) {
   RunSolveSequence();
   EXPECT_EQ(steps, c.steps);
   EXPECT_EQ(result, c.result);
-  EXPECT_EQ(SolveLevel, -1);
+  EXPECT_EQ(SolveLevel, Level::NotSolved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, LevelNineTest, ::testing::ValuesIn(LevelNineCases()), [](const auto& info) {
@@ -542,7 +542,7 @@ TEST_F(LevelNineTest, TestsEveryOpenCellOnceBeforeOfferingTheTrials) {
   PauseSetting = 4;
   ResetPuzzleState();
   tp::EnterAsLastPuzzle(tp::TwoSolutionPuzzle());
-  SolveLevel = 9;
+  SolveLevel = Level::ForcedValues;
   headless::SetResponder([&] {
     EXPECT_TRUE(tp::Has(headless::RowText(39), "No solution found in Level 9 tests"));
     return std::string("T");
@@ -572,7 +572,7 @@ class TrialLevelsTest : public HeadlessTest {
     PauseSetting = 4;
     ResetPuzzleState();
     tp::EnterAsLastPuzzle(puzzle);
-    SolveLevel = 9;
+    SolveLevel = Level::ForcedValues;
     KeyPressed = "T";
   }
 
@@ -616,8 +616,8 @@ TEST_F(TrialLevelsTest, TwoSolutionsAreFoundAtLevelTenAndTheSearchIsComplete) {
   RunTrialLevels();
 
   EXPECT_EQ(StatusCode, kStatusCarryOn);
-  EXPECT_EQ(SolveLevel, 10);
-  EXPECT_EQ(TrialSearchState, 0);
+  EXPECT_EQ(SolveLevel, Level::Ten);
+  EXPECT_EQ(TrialSearchState, SearchState::AllTried);
   EXPECT_EQ(TrialCount, 2);
   EXPECT_EQ(TrialStore1Count, 0);
   ASSERT_EQ(SolutionCount, 2);
@@ -653,8 +653,8 @@ TEST_F(TrialLevelsTest, LevelElevenReplaysThePositionsInTheOrderTheyWereStored) 
   EXPECT_TRUE(tp::Has(questions_[0].options, "T for the next trial level,"));
   EXPECT_TRUE(tp::Has(questions_[0].options, "P to reset 'Pause', or Q to Quit."));
   EXPECT_EQ(StatusCode, kStatusCarryOn);
-  EXPECT_EQ(SolveLevel, 11);
-  EXPECT_EQ(TrialSearchState, 0);
+  EXPECT_EQ(SolveLevel, Level::Eleven);
+  EXPECT_EQ(TrialSearchState, SearchState::AllTried);
   ASSERT_EQ(SolutionCount, 4);
   EXPECT_EQ(SolutionStore(1), c + "16");
   EXPECT_EQ(SolutionStore(2), a + "16");
@@ -695,8 +695,8 @@ TEST_F(TrialLevelsTest, ATryThatFailsCountsAsSettledAndNoOtherTestCellIsTried) {
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(store1_at_question_.size(), 1u) << "the failed try's position";
   EXPECT_EQ(TrialCount, 2 + 1);
-  EXPECT_EQ(SolveLevel, 11);
-  EXPECT_EQ(TrialSearchState, 0);
+  EXPECT_EQ(SolveLevel, Level::Eleven);
+  EXPECT_EQ(TrialSearchState, SearchState::AllTried);
 }
 
 TEST_F(TrialLevelsTest, QAtTheQuestionAfterLevelTenEndsTheSearchAsItStands) {
@@ -704,8 +704,8 @@ TEST_F(TrialLevelsTest, QAtTheQuestionAfterLevelTenEndsTheSearchAsItStands) {
   AnswerQuestions("Q");
   RunTrialLevels();
   EXPECT_EQ(StatusCode, kStatusQuit);
-  EXPECT_EQ(SolveLevel, 10);
-  EXPECT_EQ(TrialSearchState, 1) << "a quit leaves the state to the main program";
+  EXPECT_EQ(SolveLevel, Level::Ten);
+  EXPECT_EQ(TrialSearchState, SearchState::Running) << "a quit leaves the state to the main program";
   EXPECT_EQ(SolutionCount, 0);
   EXPECT_EQ(PauseSetting, 4);
 }
@@ -728,7 +728,7 @@ TEST_F(TrialLevelsTest, AFullStoreIsReportedAndTheSearchCountsAsIncomplete) {
 
   EXPECT_EQ(StatusCode, kStatusQuit);
   EXPECT_EQ(FullStoreNumber, 1);
-  EXPECT_EQ(TrialSearchState, 2);
+  EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
   EXPECT_EQ(TrialStore1Count, 500);
   EXPECT_EQ(TrialCount, 501);
   ASSERT_EQ(questions_.size(), 1u);
@@ -748,7 +748,7 @@ TEST_F(TrialLevelsTest, TheFiftiethSolutionEndsTheSearch) {
 
   EXPECT_EQ(StatusCode, kStatusFiftySolutions);
   EXPECT_EQ(SolutionCount, 50);
-  EXPECT_EQ(TrialSearchState, 2);
+  EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
   EXPECT_EQ(SolutionStore(50), tp::Crossed(std::string(tp::kSolution), tp::kRectangle1) + "42");
 }
 

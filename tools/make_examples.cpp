@@ -39,7 +39,7 @@ namespace {
 
 using namespace qorv;
 
-void RunMethodQuietly(int16_t method) {
+void RunMethodQuietly(Method method) {
   PassChanged = 0;
   StepChanged = 0;
   IterateLevel = method;
@@ -51,7 +51,7 @@ void RunMethodQuietly(int16_t method) {
 
 // The position of `key` (read as the level examples read theirs), and one
 // quiet run of the method on it.
-void RunMethodOnKey(const std::string& key, int16_t method) {
+void RunMethodOnKey(const std::string& key, Method method) {
   ResetPuzzleState();
   StepMessage = key;
   ExampleMode = "";
@@ -105,20 +105,20 @@ bool KeyIsFaithful(const std::string& key) {
 
 // The position just before `level`'s method first changes the grid (for
 // level 9: the position where methods 0 to 8 all stall).
-std::optional<std::string> PositionBeforeLevel(int16_t level) {
-  int16_t method = 0;
+std::optional<std::string> PositionBeforeLevel(Level level) {
+  Method method = kFirstMethod;
   for (int guard = 0; guard < 20000; ++guard) {
     if (FilledCount == 81 || StatusCode > 0) return std::nullopt;
     const std::string before = ComposePositionKey();
     RunMethodQuietly(method);
     const bool changed = ComposePositionKey() != before;
-    if (changed && method == level) return before;
+    if (changed && LevelOf(method) == level) return before;
     if (changed) {
-      method = 0;
-    } else if (method < 8) {
-      ++method;
+      method = kFirstMethod;
+    } else if (method != kTopMethod) {
+      method = NextMethod(method);
     } else {
-      if (level == 9) return before;
+      if (level == Level::ForcedValues) return before;
       return std::nullopt;
     }
   }
@@ -138,11 +138,12 @@ struct Shown {
 
 // Whether each base line of the shown line pattern (its framed cells are in
 // BoxWork) holds `digit` in no open cell but those framed.
-bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
-  if (level < 6 || level > 8) return true;
+bool PatternLinesFramedWhole(Level level, const std::string& step_text) {
+  const Method method = MethodOf(level);
+  if (method != Method::XWing && method != Method::Skyscraper && method != Method::Swordfish) return true;
   const bool by_row = step_text.ends_with("by Row");
   const int16_t digit = BoxWork(0, 0, 12);
-  const int last = level == 8 ? 9 : 7;
+  const int last = method == Method::Swordfish ? 9 : 7;
   for (int k = 4; k <= last; ++k) {
     const int16_t line = by_row ? BoxWork(0, 1, k) : BoxWork(0, 0, k);
     int framed = 0;
@@ -165,15 +166,15 @@ bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
 }
 
 // The example shown by the program's own routine.
-Shown ShowExample(int16_t level, const std::string& key) {
+Shown ShowExample(Level level, const std::string& key) {
   ResetPuzzleState();
   ClearScreen(kStatusGround);
-  TrialStore1(ExampleKeyEntry(level)) = key;
+  TrialStore1(ExampleKeyEntry(NumberOf(level))) = key;
   SolveLevel = level;
   Shown shown;
   headless::SetResponder([&]() -> std::string {
     if (headless::TextAt(39, 6, 21) == "=== EXAMPLE for Level") {
-      shown.real_step = level == 1 ? ComposePositionKey() != key : StatusCode == kStatusQuit;
+      shown.real_step = level == Level::One ? ComposePositionKey() != key : StatusCode == kStatusQuit;
       shown.step_text = headless::RowText(39).substr(42);
       while (!shown.step_text.empty() && shown.step_text.back() == ' ') shown.step_text.pop_back();
       shown.after = ComposePositionKey();
@@ -280,7 +281,7 @@ bool FitsLevelOneMarks(const std::string& before, const std::string& after) {
 // one column, made by the second stage (a box's digit confined to a line);
 // 0 when the run was anything else.
 int16_t PointingDigit(const std::string& before) {
-  RunMethodOnKey(before, 1);
+  RunMethodOnKey(before, Method::LockedDigits);
   if (StageCount != 2) return 0;
   const auto a = Fields(before);
   const auto b = Fields(ComposePositionKey());
@@ -309,7 +310,7 @@ std::optional<std::string> TurnForLevelOne(const std::string& key, std::mt19937&
   std::swap(digits[static_cast<std::size_t>(digit)], digits[2]);
   for (int attempt = 0; attempt < 6000; ++attempt) {
     const std::string turned = Transform(key, RandomLines(random), RandomLines(random), false, digits);
-    RunMethodOnKey(turned, 1);
+    RunMethodOnKey(turned, Method::LockedDigits);
     if (StageCount != 2) continue;
     if (FitsLevelOneMarks(turned, ComposePositionKey())) return turned;
   }
@@ -319,17 +320,17 @@ std::optional<std::string> TurnForLevelOne(const std::string& key, std::mt19937&
 // Every position of a solve at which the locked-digit method changed the grid.
 std::vector<std::string> LockedDigitPositions() {
   std::vector<std::string> found;
-  int16_t method = 0;
+  Method method = kFirstMethod;
   for (int guard = 0; guard < 20000; ++guard) {
     if (FilledCount == 81 || StatusCode > 0) break;
     const std::string before = ComposePositionKey();
     RunMethodQuietly(method);
     const bool changed = ComposePositionKey() != before;
-    if (changed && method == 1) found.push_back(before);
+    if (changed && method == Method::LockedDigits) found.push_back(before);
     if (changed) {
-      method = 0;
-    } else if (method < 8) {
-      ++method;
+      method = kFirstMethod;
+    } else if (method != kTopMethod) {
+      method = NextMethod(method);
     } else {
       break;
     }
@@ -356,10 +357,11 @@ int main(int argc, char** argv) {
       if (label[0] >= 'a' && label[0] <= 'h') puzzles.push_back(line.substr(0, tab));
     }
   }
-  std::vector<int16_t> levels;
-  for (int i = 2; i < argc; ++i) levels.push_back(static_cast<int16_t>(std::stoi(argv[i])));
-  if (levels.empty())
-    for (int16_t l = 0; l <= 9; ++l) levels.push_back(l);
+  std::vector<Level> levels;
+  for (int i = 2; i < argc; ++i) levels.push_back(LevelNumbered(static_cast<int16_t>(std::stoi(argv[i]))));
+  if (levels.empty()) {
+    for (Level level = Level::Zero; level <= Level::ForcedValues; level = NextLevel(level)) levels.push_back(level);
+  }
 
   ConnectLayers();
   headless::Start();
@@ -370,12 +372,12 @@ int main(int argc, char** argv) {
   FirstMenuPending = 0;
   std::mt19937 random(12345);
 
-  for (int16_t level : levels) {
+  for (const Level level : levels) {
     int found = 0;
     for (std::size_t p = 0; p < puzzles.size() && found < 4; ++p) {
       if (!EnterPuzzle(puzzles[p])) continue;
       std::string key;
-      if (level == 1) {
+      if (level == Level::One) {
         // A position is solved on from its copy, so each is taken in turn.
         const auto positions = LockedDigitPositions();
         for (const std::string& position : positions) {
@@ -394,10 +396,10 @@ int main(int argc, char** argv) {
       const Shown shown = ShowExample(level, key);
       if (!shown.real_step || !shown.lines_framed_whole) continue;
       ++found;
-      std::cout << "level " << level << " puzzle " << p << " waits " << shown.waits << " step: " << shown.step_text
-                << "\n  changes:" << Changes(key, shown.after) << "\n\\*#" << level << " " << key << "#\n";
+      std::cout << "level " << NumberOf(level) << " puzzle " << p << " waits " << shown.waits << " step: " << shown.step_text
+                << "\n  changes:" << Changes(key, shown.after) << "\n\\*#" << NumberOf(level) << " " << key << "#\n";
     }
-    if (found == 0) std::cout << "level " << level << ": nothing found\n";
+    if (found == 0) std::cout << "level " << NumberOf(level) << ": nothing found\n";
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 // program's own solve sequence, on the headless back end with the screen
 // drawn, as if the pause interval 4 had been chosen before solving.
 //
-//   qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT] [FILE...]
+//   qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT]
+//              [--draw-at-once figures|all] [FILE...]
 //                             (standard input when no file is named)
 //
 // Puzzles come one a line, 81 characters in reading order: 1-9 a given, '.'
@@ -21,6 +22,9 @@
 // so that what the user would have seen can be compared before and after a
 // change. --puzzle-times OUT writes one line a puzzle: the processor seconds
 // its solve took, a tab and the puzzle (for finding the slowest ones).
+// --draw-at-once draws fills and figures (figures), or text as well (all),
+// into the pixels at once instead of leaving them waiting for a look, to
+// measure what the waiting saves (bench/screen_waiting.sh).
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -59,9 +63,9 @@ struct ResultState {
 ResultState Capture() {
   ResultState state;
   state.status = StatusCode;
-  state.solve_level = SolveLevel;
+  state.solve_level = NumberOf(SolveLevel);
   state.solution_count = SolutionCount;
-  state.search_state = TrialSearchState;
+  state.search_state = NumberOf(TrialSearchState);
   const std::string row = headless::RowText(39);
   const auto first = row.find_first_not_of(' ');
   if (first != std::string::npos) state.status_row = row.substr(first, row.find_last_not_of(' ') - first + 1);
@@ -224,19 +228,30 @@ void StartProgram() {
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
   FirstMenuPending = 1;
-  SolveLevel = -9;
+  SolveLevel = Level::NoPuzzle;
 }
 
 int Usage() {
-  std::cerr << "usage: qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT] [FILE...]\n";
+  std::cerr << "usage: qorv-grade [--pause N] [--screen-hashes OUT] [--puzzle-times OUT] "
+               "[--draw-at-once figures|all] [FILE...]\n";
   return 2;
 }
 
 int Run(int argc, char** argv) {
   std::vector<std::string> files;
+  headless::DrawingAtOnce at_once = headless::DrawingAtOnce::Never;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--pause" && i + 1 < argc) {
+    if (arg == "--draw-at-once" && i + 1 < argc) {
+      const std::string_view value = argv[++i];
+      if (value == "figures") {
+        at_once = headless::DrawingAtOnce::FillsAndFigures;
+      } else if (value == "all") {
+        at_once = headless::DrawingAtOnce::Everything;
+      } else {
+        return Usage();
+      }
+    } else if (arg == "--pause" && i + 1 < argc) {
       const std::string_view value = argv[++i];
       if (value.size() != 1 || value[0] < '0' || value[0] > '5') return Usage();
       chosen_pause = static_cast<int16_t>(value[0] - '0');
@@ -259,6 +274,7 @@ int Run(int argc, char** argv) {
     }
   }
   StartProgram();
+  headless::DrawAtOnce(at_once);
   if (screen_hashes.is_open()) {
     headless::RecordScreenHashes([](const std::string& key, uint64_t hash) {
       screen_hashes << headless::PrintableKey(key) << '\t' << std::hex << hash << std::dec << '\n';

@@ -97,8 +97,8 @@ std::string Table(const char* name, int first_upper, int second_upper, int third
   return std::string("\t") + name + "=" + std::to_string(hash.value()) + (full ? text : "");
 }
 
-void Trace(int16_t method) {
-  std::cout << method << '\t' << StatusCode << '\t' << PassChanged << '\t' << StageCount << '\t' << FilledCount
+void Trace(Method method) {
+  std::cout << NumberOf(method) << '\t' << StatusCode << '\t' << PassChanged << '\t' << StageCount << '\t' << FilledCount
             << '\t' << CandidateTotal << '\t' << UnitName << '\t' << SkyscraperDirection << '\t'
             << StepMessage.size() << "\tsteps";
   for (int16_t k = 0; k <= StepCells(0, 0) && k <= 50; ++k) std::cout << ' ' << StepCells(k, 1) << ',' << StepCells(k, 2);
@@ -110,22 +110,22 @@ void Trace(int16_t method) {
             << Table("UnitPatterns", 9, 0, 0, [](int slot, int, int) { return UnitPatterns(slot); }) << '\n';
 }
 
-void RunMethod(int16_t method) {
+void TraceRunMethod(Method method) {
   IterateLevel = method;
   PassChanged = 0;
   StepChanged = 0;
   PauseSetting = pause_setting;
   switch (method) {
-    case 0:
+    case Method::DigitsAppearingOnce:
       FindDigitsAppearingOnce();
       break;
-    case 1:
+    case Method::LockedDigits:
       FindLockedDigits();
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
+    case Method::IdenticalGroups:
+    case Method::HiddenGroups:
+    case Method::ExposedTrio:
+    case Method::HiddenTrio:
       ScanUnitsForGroups(method);
       break;
     default:
@@ -142,10 +142,10 @@ enum class RunEnd { Dry, Full, Status, Abandoned };
 // grid is full or a status is raised. The first method runs whatever the
 // status left before it, as in the trials.
 RunEnd TraceMethodRun() {
-  int16_t method = 0;
+  Method method = kFirstMethod;
   for (int calls = 0; calls < 5000; ++calls) {
     try {
-      RunMethod(method);
+      TraceRunMethod(method);
     } catch (const ReturnToMainMenu&) {
       std::cout << "abandoned\n";
       return RunEnd::Abandoned;
@@ -154,11 +154,11 @@ RunEnd TraceMethodRun() {
     if (FilledCount == 81) return RunEnd::Full;
     if (StatusCode > 0) return RunEnd::Status;
     if (PassChanged == 1) {
-      method = 0;
-    } else if (method == 8) {
+      method = kFirstMethod;
+    } else if (method == kTopMethod) {
       return RunEnd::Dry;
     } else {
-      ++method;
+      method = NextMethod(method);
     }
   }
   return RunEnd::Dry;
@@ -168,7 +168,7 @@ RunEnd TraceMethodRun() {
 // position at trial level `level`, as RunTrialsOnPosition does; the keys of
 // the positions that tries leave open go to `open_positions`. False when a
 // run was abandoned.
-bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_positions) {
+bool TraceTries(Level level, int test_cells, std::vector<std::string>& open_positions) {
   SolveLevel = level;
   StoreGridState(StoreMode::FreshSnapshot);
   for (int tested = 0; tested < test_cells; ++tested) {
@@ -177,7 +177,7 @@ bool TraceTries(int16_t level, int test_cells, std::vector<std::string>& open_po
       StatusCode = kStatusCarryOn;
       return true;
     }
-    std::cout << "# level " << level << " test cell " << TestCol << ',' << TestRow << '\n';
+    std::cout << "# level " << NumberOf(level) << " test cell " << TestCol << ',' << TestRow << '\n';
     TestCandidateIndex = 0;
     for (;;) {
       FixNextTestCandidate();
@@ -231,15 +231,15 @@ void TracePuzzle(const std::string& puzzle) {
     if (StatusCode != 0) return;
   }
   FixAllPlacedValues();
-  SolveLevel = 8;
+  SolveLevel = LevelOf(kTopMethod);
   KeyPressed.clear();
   if (TraceMethodRun() != RunEnd::Dry || !tries) return;
 
   // Level 10 tries the position the logic left; levels 11 and 12 replay a
   // few of the positions the level before them left open.
   std::vector<std::string> positions;
-  if (!TraceTries(10, kTestCells, positions)) return;
-  for (int16_t level = 11; level <= 12; ++level) {
+  if (!TraceTries(kFirstTrialLevel, kTestCells, positions)) return;
+  for (Level level = Level::Eleven; level <= Level::Twelve; level = NextLevel(level)) {
     std::vector<std::string> next;
     for (const std::string& key : positions) {
       TrialStore2(1) = key;

@@ -2,6 +2,7 @@
 // printed as columns of small numbers in the free strip right of the grid.
 // Nothing calls it in normal use; it changes no shared data.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -88,7 +89,7 @@ void EraseRows(int16_t first, int16_t last, int16_t column, std::string_view bla
   for (int16_t row = first; row <= last; ++row) PutAt(row, column, blanks);
 }
 
-// SetTable (mode 4) or UnitWork (mode 5): entries in groups of three, one
+// SetTable or UnitWork: entries in groups of three, one
 // row per slot.
 template <typename Entry>
 void ShowEntryTable(int16_t col, int16_t item, bool field_labels, Entry value) {
@@ -141,23 +142,25 @@ void ShowEntryTable(int16_t col, int16_t item, bool field_labels, Entry value) {
 
 }  // namespace
 
-void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
-  const bool shows_something = (mode >= 0 && mode <= 7) || mode == 9;
-  if (!shows_something) return;
+void ShowDebugPanel(int16_t col, int16_t row, int16_t item, PanelMode mode) {
+  constexpr std::array<PanelMode, 9> kModes{PanelMode::GridLayer,   PanelMode::GridCell,  PanelMode::ForcedCell,
+                                            PanelMode::ForcedLayer, PanelMode::SetTable,  PanelMode::UnitWork,
+                                            PanelMode::TestCandidates, PanelMode::ChangeList, PanelMode::Erase};
+  if (std::find(kModes.begin(), kModes.end(), mode) == kModes.end()) return;
   const PanelFont panel_font;
   switch (mode) {
-    case 0:
+    case PanelMode::GridLayer:
       ShowLayer(item, [row](int c, int r) { return Grid(c, r, row); });
       break;
-    case 3:
+    case PanelMode::ForcedLayer:
       ShowLayer(item, [row](int c, int r) { return ForcedChanges(c, r, row); });
       break;
-    case 1:
+    case PanelMode::GridCell:
       ShowCellLayers(col, row, 12, [col, row](int k) { return Grid(col, row, k); });
       WaitForKey();
       EraseRows(6, 30, kPanelColumn, "     ");
       break;
-    case 2:
+    case PanelMode::ForcedCell:
       ShowCellLayers(col, row, 9, [col, row](int k) { return ForcedChanges(col, row, k); });
       Colour(palette::kLightBlue);
       PutAt(19, kPanelColumn, "Trial");
@@ -166,13 +169,13 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
       WaitForKey();
       EraseRows(6, 30, kPanelColumn, "     ");
       break;
-    case 4:
+    case PanelMode::SetTable:
       ShowEntryTable(col, item, false, [](int e, int s) { return SetTable(e, s); });
       break;
-    case 5:
+    case PanelMode::UnitWork:
       ShowEntryTable(col, item, true, [](int e, int s) { return UnitWork(e, s); });
       break;
-    case 6:
+    case PanelMode::TestCandidates:
       Colour(palette::kPurple);
       PutAt(6, kPanelColumn, "tries");
       PutAt(7, kPanelColumn, "(0/1)");
@@ -181,7 +184,7 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
         PutAt(static_cast<int16_t>(k + 8), 80, Num(TestCandidates(k, 0)) + "," + Num(TestCandidates(k, 1)));
       }
       break;
-    case 7: {
+    case PanelMode::ChangeList: {
       Colour(palette::kPurple);
       PutAt(6, kPanelColumn, "FxLst");
       PutAt(7, kPanelColumn, "0/1/2");
@@ -193,7 +196,7 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
       }
       break;
     }
-    case 9:
+    case PanelMode::Erase:
       WaitForKey();
       EraseRows(1, 30, 78, "      ");
       break;

@@ -95,7 +95,7 @@ void TryEveryCandidate() {
       }
       if (KeyPressed == "P") OpenPauseMenu();
     }
-    ListChange(TestCol, TestRow, TestDigit);
+    ListChange(TestCol, TestRow, RemovalCode(TestDigit));
     return;
   }
 }
@@ -128,7 +128,7 @@ void PlaceCommonValues() {
         DrawFrame(col, row, Frame::Orange);
         NoteForcedValue(col, row, value);
       }
-      ListChange(col, row, static_cast<int16_t>(value + 10));
+      ListChange(col, row, PlacementCode(value));
     }
   }
   if (PlacementChanged != 1) return;
@@ -151,7 +151,7 @@ void RemoveCommonCandidates() {
         if (!Grid.HasCandidate(col, row, digit) || ForcedChanges(col, row, digit) != -1) continue;
         EliminateCandidate(col, row, digit, EliminateMode::Silent);
         DrawFrame(col, row, Frame::Orange);
-        ListChange(col, row, digit);
+        ListChange(col, row, RemovalCode(digit));
       }
     }
   }

@@ -103,7 +103,7 @@ void RunForcedValuesLevel() {
       if (phase == 'C') break;
       phase = NextPhase(phase);
     }
-    if (StatusCode >= 1) break;
+    if (StatusCode > 0) break;
     show_status = PassChanged == 1;
   }
 
@@ -128,7 +128,7 @@ void ApplyChangeList(char mode) {
   if (mode == 'P') {
     for (int16_t k = 1; k <= count; ++k) {
       const int16_t code = ChangeList(k, 0);
-      if (code < 10) MarkCandidate(ChangeList(k, 1), ChangeList(k, 2), code, MarkStyle::Amber);
+      if (IsRemovalCode(code)) MarkCandidate(ChangeList(k, 1), ChangeList(k, 2), code, MarkStyle::Amber);
     }
     return;
   }
@@ -136,10 +136,10 @@ void ApplyChangeList(char mode) {
     const int16_t code = ChangeList(k, 0);
     const int16_t col = ChangeList(k, 1);
     const int16_t row = ChangeList(k, 2);
-    if (code >= 1 && code <= 9) {
+    if (IsRemovalCode(code)) {
       EliminateCandidate(col, row, code, EliminateMode::Silent);
-    } else if (code >= 11 && code <= 19 && Grid(col, row, kValueLayer) == 0) {
-      FixCell(col, row, static_cast<int16_t>(code - 10), FixMode::ChangeList);
+    } else if (IsPlacementCode(code) && Grid(col, row, kValueLayer) == 0) {
+      FixCell(col, row, DigitOfPlacement(code), FixMode::ChangeList);
     }
   }
   if (EliminationMade == 1 || PlacementChanged == 1) {

@@ -15,26 +15,13 @@
 namespace qorv {
 namespace {
 
-constexpr int16_t kFirstTrialLevel = 10;
-// A grade is the solve level plus this; levels 0 and 1 are split further by
-// StageCount.
-constexpr int16_t kGradeOffset = 104;
-
-struct StageGrade {
-  int16_t stage_below;  // StageCount below this value ...
-  int16_t grade;        // ... gives this grade
-};
-// Level 0 by the number of digits placed as the only place in a unit, level 1
-// by the stage of the locked-digit search that was reached.
-constexpr StageGrade kLevelZeroGrades[] = {{5, 101}, {10, 102}, {INT16_MAX, 103}};
-constexpr StageGrade kLevelOneGrades[] = {{3, 104}, {INT16_MAX, 105}};
-
-template <std::size_t N>
-int16_t GradeByStage(const StageGrade (&grades)[N]) {
-  for (const StageGrade& g : grades) {
-    if (StageCount < g.stage_below) return g.grade;
-  }
-  return grades[N - 1].grade;
+// The grade of the solve by the level it reached (model/levels.h). Level 0
+// counts the digits placed as the only place in a unit, level 1 the stage
+// of the locked-digit search that was reached.
+int16_t GradeOfThisSolve() {
+  // A solve graded before a level opened counts as level 0.
+  const Level level = IsSolvingLevel(SolveLevel) ? SolveLevel : Level::Zero;
+  return GradeOfSolve(level, StageCount)->status;
 }
 
 void GradeLogicalSolve() {
@@ -43,13 +30,7 @@ void GradeLogicalSolve() {
   // fails the check like any grid that breaks the rules.
   CheckSolution();
   if (StatusCode > 0) return;
-  if (SolveLevel <= 0) {
-    StatusCode = GradeByStage(kLevelZeroGrades);
-  } else if (SolveLevel == 1) {
-    StatusCode = GradeByStage(kLevelOneGrades);
-  } else {
-    StatusCode = static_cast<int16_t>(SolveLevel + kGradeOffset);
-  }
+  StatusCode = GradeOfThisSolve();
 }
 
 std::string CountText(int64_t count) { return TrimLeadingSpaces(FormatInteger(count)); }
@@ -132,13 +113,13 @@ void ReportTrialSolutions() {
     return;
   }
   if (SolutionCount > 1) PageThroughSolutions();
-  StatusCode = static_cast<int16_t>(SolveLevel + kGradeOffset);
+  StatusCode = GradeOfThisSolve();
 }
 
 }  // namespace
 
 void ShowSolveOutcome() {
-  if (SolveLevel < kFirstTrialLevel) {
+  if (!IsTrialLevel(SolveLevel)) {
     GradeLogicalSolve();
   } else {
     ReportTrialSolutions();

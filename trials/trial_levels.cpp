@@ -50,7 +50,7 @@ bool SearchEnded(int16_t level_pause) {
   const bool ends = StatusCode == kStatusFiftySolutions || StatusCode == kStatusNotASolution ||
                     StatusCode == kStatusQuit;
   if (!ends) return false;
-  if (StatusCode != kStatusQuit) TrialSearchState = 2;
+  if (StatusCode != kStatusQuit) TrialSearchState = SearchState::Incomplete;
   PauseSetting = level_pause;
   return true;
 }
@@ -66,8 +66,8 @@ void RunTrialLevels() {
   for (int16_t store = kFirstTrialStore; store <= kLastTrialStore; ++store) TrialStoreNumber(store).count = 0;
   StoreGridState(StoreMode::FreshSnapshot);
 
-  SolveLevel = 10;
-  TrialSearchState = 1;
+  SolveLevel = kFirstTrialLevel;
+  TrialSearchState = SearchState::Running;
   MoveTextCursor(40, 9);
   SetTextColours(palette::kLightBlue);
   PutText("at Level end");
@@ -78,7 +78,7 @@ void RunTrialLevels() {
   ShowStatusLines(StatusLinesMode::Everything);
   if (SearchEnded(level_pause)) return;
   if (TrialStore1Count == 0) {
-    TrialSearchState = 0;
+    TrialSearchState = SearchState::AllTried;
     PauseSetting = level_pause;
     return;
   }
@@ -89,7 +89,7 @@ void RunTrialLevels() {
   }
   if (!AskToGoOn(PauseSetting != pause::kAtSolution ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
 
-  for (SolveLevel = 11;; ++SolveLevel) {
+  for (SolveLevel = NextLevel(kFirstTrialLevel);; SolveLevel = NextLevel(SolveLevel)) {
     const int16_t replayed = StoreReplayedAtLevel(SolveLevel);
     const int16_t positions = TrialStoreNumber(replayed).count;
     for (int16_t index = 1; index <= positions; ++index) {
@@ -120,9 +120,11 @@ void RunTrialLevels() {
     ShowSolutionsSoFar();
     EraseTrialStore(replayed);
 
-    const int16_t next_count = SolveLevel <= 13 ? TrialStoreNumber(StoreFilledAtLevel(SolveLevel)).count : 0;
+    // The last level fills no store; what it left open stays untried.
+    const int16_t filled = StoreFilledAtLevel(SolveLevel);
+    const int16_t next_count = filled != kNoTrialStore ? TrialStoreNumber(filled).count : 0;
     if (next_count == 0) {
-      if (TrialSearchState == 1 && SolveLevel <= 13) TrialSearchState = 0;
+      if (TrialSearchState == SearchState::Running && filled != kNoTrialStore) TrialSearchState = SearchState::AllTried;
       StatusCode = kStatusCarryOn;
       PauseSetting = level_pause;
       return;
@@ -156,13 +158,13 @@ void RunTrialsOnPosition() {
       // From a pause of 4 on, the quiet run below begins by showing these
       // same status lines (nothing in them depends on the pause there), so
       // showing them here as well would leave the screen as it is.
-      if (PauseSetting < pause::kAtSolution || SolveLevel <= 9) ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
+      if (PauseSetting < pause::kAtSolution || !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
       RunLogicLevelsQuietly();
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
         TestCandidates(TestCandidateIndex, 0) = 2;
         CheckSolution();
-        if (StatusCode >= 1) return;
+        if (StatusCode > 0) return;
         StoreSolution();
         if (StatusCode == kStatusFiftySolutions) return;
         StatusCode = kStatusCarryOn;
@@ -221,8 +223,10 @@ void RunTrialsOnPosition() {
 }
 
 void StoreTrialPosition() {
-  if (SolveLevel == 14) {
-    TrialSearchState = 2;
+  const int16_t target = StoreFilledAtLevel(SolveLevel);
+  if (target == kNoTrialStore) {
+    // The last level keeps no positions: the search cannot be complete.
+    TrialSearchState = SearchState::Incomplete;
     return;
   }
   if (StatusCode == kStatusNotASolution) return;
@@ -233,14 +237,14 @@ void StoreTrialPosition() {
   ComposePositionKey(key);
 
   const HashedKey hashed = HashKey(key);
-  const int16_t target = StoreFilledAtLevel(SolveLevel);
   // The store being replayed and the store being filled.
-  if (target > kFirstTrialStore && TrialStoreHolds(static_cast<int16_t>(target - 1), hashed)) return;
+  const int16_t replayed = StoreReplayedAtLevel(SolveLevel);
+  if (replayed != kNoTrialStore && TrialStoreHolds(replayed, hashed)) return;
   if (TrialStoreHolds(target, hashed)) return;
 
   const TrialStore& store = TrialStoreNumber(target);
   if (store.count >= store.capacity) {
-    TrialSearchState = 2;
+    TrialSearchState = SearchState::Incomplete;
     FullStoreNumber = target;
     StatusCode = kStatusStoreFull;
     return;

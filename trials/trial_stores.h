@@ -2,19 +2,43 @@
 // the keys it holds so that a new key is looked up without reading the store.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "model/levels.h"
+
 namespace qorv {
 
-// The stores are numbered 1 to 4. Trial level L (10 to 13) fills store L - 9;
-// level L (11 to 14) replays store L - 10.
+// The stores are numbered 1 to 4. Each trial level replays the store the
+// level before it filled and fills the next; the last one keeps nothing.
 inline constexpr int16_t kFirstTrialStore = 1;
 inline constexpr int16_t kLastTrialStore = 4;
-constexpr int16_t StoreFilledAtLevel(int16_t level) { return static_cast<int16_t>(level - 9); }
-constexpr int16_t StoreReplayedAtLevel(int16_t level) { return static_cast<int16_t>(level - 10); }
+inline constexpr int16_t kNoTrialStore = 0;
+
+struct TrialLevelStores {
+  Level level;
+  int16_t replays;
+  int16_t fills;
+};
+inline constexpr std::array<TrialLevelStores, 5> kTrialLevelStores{{
+    {Level::Ten, kNoTrialStore, 1},
+    {Level::Eleven, 1, 2},
+    {Level::Twelve, 2, 3},
+    {Level::Thirteen, 3, 4},
+    {Level::Fourteen, 4, kNoTrialStore},
+}};
+
+constexpr TrialLevelStores StoresOfLevel(Level level) {
+  for (const TrialLevelStores& stores : kTrialLevelStores) {
+    if (stores.level == level) return stores;
+  }
+  return {level, kNoTrialStore, kNoTrialStore};
+}
+constexpr int16_t StoreFilledAtLevel(Level level) { return StoresOfLevel(level).fills; }
+constexpr int16_t StoreReplayedAtLevel(Level level) { return StoresOfLevel(level).replays; }
 
 // Store 1..4 (a number outside that range is store 4): its entries
 // 1..capacity and the count of those in use, kept in the shared data.

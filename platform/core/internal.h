@@ -31,6 +31,10 @@ void SnapshotImage(std::vector<uint8_t>& pixels, std::array<Rgb, 16>& palette);
 // A 64-bit hash of the pixels and the palette.
 uint64_t ImageHash();
 
+// Fills and figures, and text, into the pixels at once instead of waiting
+// (a benchmark's measure of what the waiting saves).
+void SetDrawingAtOnce(bool fills_and_figures, bool text);
+
 // Takes the character just echoed back off the screen (ReadTypedLine's Backspace).
 void EraseEchoedCharacter(unsigned char ch);
 

@@ -322,6 +322,15 @@ void DropWaiting(Screen& s);
 std::size_t NewestReaching(const Screen& s, const Box& area);
 // Keeps only the cells still waiting in a long list of waiting text.
 void CompactPending(Screen& s);
+
+// What a benchmark has drawn at once instead of waiting
+// (internal::SetDrawingAtOnce); nothing in the program.
+struct DrawnAtOnce {
+  bool fills_and_figures = false;
+  bool text = false;
+};
+inline DrawnAtOnce drawn_at_once;
+
 // The cell's text waits to be drawn.
 inline void MarkPending(Screen& s, std::size_t index) {
   TextCell& cell = s.cells[index];
@@ -329,6 +338,7 @@ inline void MarkPending(Screen& s, std::size_t index) {
   cell.pending = true;
   if (s.pending.size() >= s.cells.size()) CompactPending(s);
   s.pending.push_back(static_cast<uint32_t>(index));
+  if (drawn_at_once.text) DrawWaiting(s);
 }
 
 // ---- Text and its record (screen_text.cpp) ----------------------------------

@@ -11,20 +11,13 @@
 // Pixels(), which draws what waits first. A later fill that covers an
 // earlier operation whole means the earlier one is never drawn at all.
 //
-// What it saves, in instructions (callgrind) of qorv-grade over top95.txt
-// and hardest.txt, against drawing fills and figures at once (text still
-// waiting in its cell until the next drawing):
-//
-//   pause       0      1      2      3      4, 5
-//   at once     1.35x  1.45x  1.47x  1.38x  1.26x
-//
-// Drawing text at once as well makes that 1.46x, 1.56x, 1.55x, 1.43x and
-// 1.29x. On labelled.tsv's 200 puzzles, whose solving outweighs the drawing,
-// pause 2 costs 1.07x without the list (1.09x with text at once too).
+// What it saves at each pause setting, against drawing at once, is measured
+// by bench/screen_waiting.sh.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/internal.h"
 #include "platform/core/screen_state.h"
 
 namespace qorv::platform::screen {
@@ -151,6 +144,12 @@ void DropWaiting(Screen& s) {
 }
 
 void AddWaiting(Screen& s, const WaitingOp& op) {
+  if (drawn_at_once.fills_and_figures) {
+    // Text still waiting is older: it goes first.
+    DrawWaiting(s);
+    Produce(s, ImageAccess::Raw(s.image), op);
+    return;
+  }
   if (s.waiting.size() >= kWaitingLimit) {
     DropHidden(s);
     // Pending text is newer than every operation under it, so drawing the
@@ -186,3 +185,9 @@ void CompactPending(Screen& s) {
 }
 
 }  // namespace qorv::platform::screen
+
+namespace qorv::platform::internal {
+
+void SetDrawingAtOnce(bool fills_and_figures, bool text) { screen::drawn_at_once = {fills_and_figures, text}; }
+
+}  // namespace qorv::platform::internal

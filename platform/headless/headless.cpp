@@ -186,6 +186,10 @@ uint64_t ScreenHash() { return platform::internal::ImageHash(); }
 
 void RecordScreenHashes(ScreenHashRecorder recorder) { Backend().hash_recorder = std::move(recorder); }
 
+void DrawAtOnce(DrawingAtOnce what) {
+  platform::internal::SetDrawingAtOnce(what != DrawingAtOnce::Never, what == DrawingAtOnce::Everything);
+}
+
 std::string PrintableKey(std::string_view key) {
   std::string text;
   for (const char ch : key) {

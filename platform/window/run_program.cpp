@@ -1,7 +1,8 @@
 // The program in a real window: the GLUT thread shows the screen image and
 // takes the keys, while the program's own logic runs on a thread of its own.
 // This executable's back end: RunProgram is where main() enters.
-#include <GL/glew.h>
+// The display uses OpenGL 1.1 calls alone, which the GL library exports
+// itself: nothing has to load entry points.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -153,7 +154,7 @@ void FatalGlutError(const char* format, va_list arguments) {
   QuitAtOnce(1);
 }
 
-bool StartWindow(int& argc, char** argv) {
+void StartWindow(int& argc, char** argv) {
   glutInitErrorFunc(FatalGlutError);
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
@@ -162,10 +163,6 @@ bool StartWindow(int& argc, char** argv) {
   // Without a window manager freeglut would otherwise place the window at -1,-1.
   glutInitWindowPosition(0, 0);
   glutCreateWindow("");
-  if (glewInit() != GLEW_OK) {
-    std::fprintf(stderr, "sudoku-qorv: OpenGL could not be initialised\n");
-    return false;
-  }
   glGenTextures(1, &display.texture);
   glBindTexture(GL_TEXTURE_2D, display.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -189,7 +186,6 @@ bool StartWindow(int& argc, char** argv) {
   // A window destroyed from outside ends the program like a closed one.
   qorv::window::WatchCurrentWindow([] { QuitAtOnce(0); });
   glutTimerFunc(kTickMilliseconds, Tick, 0);
-  return true;
 }
 
 }  // namespace
@@ -204,7 +200,7 @@ void RunProgram(int argc, char** argv, MainRoutine main_routine) {
   // under software GL is most of the time to the first frame.
   qorv::platform::SetBackend(&backend);
   std::thread(RunLogic, main_routine).detach();
-  if (!StartWindow(argc, argv)) QuitAtOnce(1);
+  StartWindow(argc, argv);
   Refresh();
   glutMainLoop();
   // Closed window or EndProgram: the logic thread is dropped where it stands

@@ -47,7 +47,7 @@ inline void StartProgramForEntry() {
   CreateSharedData();
   InstallErrorRoutine(ReportErrorLikeTheProgram);
   FilesFolder = "Sud_Data";
-  SolveLevel = -9;
+  SolveLevel = Level::NoPuzzle;
   ResetPuzzleState();
 }
 

@@ -35,18 +35,18 @@ inline void EnterGivens(std::string_view puzzle) {
   FixAllPlacedValues();
 }
 
-// A main-menu pass up to the solve: the reset, the givens keyed in, status 0,
+// A main-menu pass up to the solve: the reset, the givens keyed in, kStatusCarryOn,
 // no level reached yet, and the pause chosen.
 inline void SetUpSolve(std::string_view puzzle, int16_t pause) {
   ResetPuzzleState();
   EnterGivens(puzzle);
   StatusCode = 0;
-  SolveLevel = -1;
+  SolveLevel = Level::NotSolved;
   PauseSetting = pause;
 }
 
 // Runs method 0 to 8 once, as the level driver does: flags cleared first.
-inline void RunMethod(int16_t method) {
+inline void RunMethod(Method method) {
   IterateLevel = method;
   PassChanged = 0;
   StepChanged = 0;

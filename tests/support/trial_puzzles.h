@@ -76,7 +76,7 @@ inline void EnterAsLastPuzzle(std::string_view puzzle) {
   StoreGridState(StoreMode::LastPuzzle);
 }
 
-// A main-menu pass up to the solve: status 0, the pause, the reset, the puzzle.
+// A main-menu pass up to the solve: kStatusCarryOn, the pause, the reset, the puzzle.
 inline void StartPuzzle(std::string_view puzzle, int16_t pause) {
   StatusCode = 0;
   PauseSetting = pause;
