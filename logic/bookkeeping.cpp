@@ -31,16 +31,16 @@ KeptMatch KeepMatch(const TripleMatch& match) {
 
 // ---- Level 1 ----------------------------------------------------------------
 
-void BoxBook::LeaveLineCounts(const Masks& places, int16_t digit) {
+void BoxBook::LeaveLineCounts(const PlaceSets& places, int16_t digit) {
   if (!copy_left_) {
     LeaveBoxCopyInBoxWork(box_);
     copy_left_ = true;
   }
   left::BoxLineCounts counts;
-  const Mask mask = places[static_cast<std::size_t>(digit)];
+  const PlaceSet in_box = places[static_cast<std::size_t>(digit)];
   for (std::size_t line = 0; line < 3; ++line) {
-    counts.in_column[line] = static_cast<int16_t>(BitCount(mask & kBoxColumnPlaces[line]));
-    counts.in_row[line] = static_cast<int16_t>(BitCount(mask & kBoxRowPlaces[line]));
+    counts.in_column[line] = static_cast<int16_t>((in_box & BoxColumnPlaces(static_cast<int>(line) + 1)).Count());
+    counts.in_row[line] = static_cast<int16_t>((in_box & BoxRowPlaces(static_cast<int>(line) + 1)).Count());
   }
   LeaveInUnitWork(counts);
 }
@@ -94,7 +94,7 @@ void LineBook::LeaveMatch(const TripleMatch& match) {
   }
 }
 
-QuietLineOutcome LineBook::Outcome(Mask flipped) const {
+QuietLineOutcome LineBook::Outcome(EntrySet flipped) const {
   QuietLineOutcome outcome = outcome_;
   outcome.flipped = flipped;
   if (const left::SkyscraperEnds* ends = Ends()) {

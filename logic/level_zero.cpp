@@ -44,14 +44,14 @@ std::array<uint64_t, 27> without_single = [] {
   return stamps;
 }();
 
-// The digits 1..9 with exactly one place in the unit (its places by digit),
-// as a digit mask; the first `from` digits are left out.
-Mask SinglesOf(const std::array<Mask, 10>& places, int from = 1) {
-  Mask singles = 0;
+// The digits from `from` on with exactly one place in the unit (its places
+// by digit).
+DigitSet SinglesOf(const logic::PlaceSets& places, int from = 1) {
+  DigitSet singles;
   for (std::size_t digit = 1; digit <= 9; ++digit) {
-    singles |= static_cast<Mask>(static_cast<Mask>(SingleBit(places[digit])) << digit);
+    singles = singles.WithIf(static_cast<int>(digit), places[digit].Single());
   }
-  return static_cast<Mask>(singles & ~(Bit(from) - 1));
+  return singles.From(from);
 }
 
 // Whether the unit may hold a digit with a single place: not while it keeps
@@ -62,9 +62,9 @@ bool MayHoldSingle(UnitKind kind, int unit) {
 }
 
 // Whether a digit has exactly one place in the unit (its places by digit).
-bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
+bool HoldsSingle(UnitKind kind, int unit, const logic::PlaceSets& places) {
   if (!MayHoldSingle(kind, unit)) return false;
-  const bool single = SinglesOf(places) != 0;
+  const bool single = !SinglesOf(places).Empty();
   if (!single) without_single[static_cast<std::size_t>(UnitNumber(kind, unit))] = Grid.UnitStamp(UnitNumber(kind, unit));
   return single;
 }
@@ -72,9 +72,9 @@ bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
 // The digits from `from` on that the scan looks at in a unit: all of them,
 // or with the shortcuts only those with a single place, the only ones that
 // are placed.
-Mask DigitsToLookAt(UnitKind kind, int unit, int from) {
+DigitSet DigitsToLookAt(UnitKind kind, int unit, int from) {
   if (logic::QuietShortcuts) return SinglesOf(Grid.PlacesByDigit(kind, unit), from);
-  return static_cast<Mask>(0x3FE & ~(Bit(from) - 1));
+  return DigitSet::All().From(from);
 }
 
 // Whether any digit has exactly one place in any unit.
@@ -164,16 +164,16 @@ void FindDigitsAppearingOnce() {
   for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
       if (logic::QuietShortcuts && !MayHoldSingle(scan.kind, unit)) continue;
-      for (Mask looked = DigitsToLookAt(scan.kind, unit, 1); looked != 0;) {
-        const auto d = static_cast<int16_t>(LowestBit(looked));
-        const Mask at = Grid.Places(scan.kind, unit, d);
+      for (DigitSet looked = DigitsToLookAt(scan.kind, unit, 1); !looked.Empty();) {
+        const auto d = static_cast<int16_t>(looked.First());
+        const PlaceSet at = Grid.Places(scan.kind, unit, d);
         book.Looked(scan.kind, unit, d, at);
-        if (SingleBit(at)) {
+        if (at.Single()) {
           const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
                                  : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
                                                                  : char{0};
           SetStepMessage(d, scan.text, unit_name);
-          if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
+          if (PlaceSingle(CellOfUnit(scan.kind, unit, at.First()), d)) return;
         }
         // The unit's digits after d as they are now, after a placement.
         looked = DigitsToLookAt(scan.kind, unit, d + 1);

@@ -29,22 +29,22 @@ using logic::QuietLineOutcome;
 struct LineScan {
   int16_t digit = 1;
   char line_kind = 'C';
-  std::array<Mask, 10> places{};   // by line
-  Mask two_places = 0;             // the lines with two places
-  Mask few_places = 0;             // the lines with two or three
-  Mask flipped = 0;                // lines whose count a find negated
+  logic::PlaceSets places{};       // by line
+  EntrySet two_places;             // the lines with two places
+  EntrySet few_places;             // the lines with two or three
+  EntrySet flipped;                // lines whose count a find negated
   // What the search leaves in the tables, and what it did to them.
   logic::LineBook book;
 
   void List(int16_t of_digit, char kind, const struct LineFacts& facts);
   // A line of two places not yet used: SetTable(line, 0) is 2.
-  bool TwoPlaces(int16_t line) const { return (two_places & ~flipped & Bit(line)) != 0; }
+  bool TwoPlaces(int16_t line) const { return (two_places - flipped).Contains(line); }
   void Leave() const { book.Leave(places, flipped); }
 };
 
 // The two places of a line listed with two: the first and the second.
-int16_t FirstPlace(Mask places) { return static_cast<int16_t>(LowestBit(places)); }
-int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places & static_cast<Mask>(places - 1))); }
+int16_t FirstPlace(PlaceSet places) { return static_cast<int16_t>(places.First()); }
+int16_t SecondPlace(PlaceSet places) { return static_cast<int16_t>(places.WithoutFirst().First()); }
 
 // One digit on the lines of one kind, and whether each method can find a
 // pattern there at all: worked out once for each version of the grid, and
@@ -52,9 +52,9 @@ int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places 
 // positions that differ in a few places).
 struct LineFacts {
   uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
-  std::array<Mask, 10> places{};
-  Mask two_places = 0;
-  Mask few_places = 0;
+  logic::PlaceSets places{};
+  EntrySet two_places;
+  EntrySet few_places;
   // Two lines of the same two places; two lines of two places sharing one;
   // three lines of two or three places making exactly three between them.
   bool x_wing = false;
@@ -66,18 +66,18 @@ std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns
 
 // A digit's places on the nine lines of a kind, as the memos' key.
 struct LinePlacesKey {
-  std::array<Mask, 10> places{};   // by line
+  logic::PlaceSets places{};   // by line
   // Compared without a jump for each line: the places vary at random.
   bool operator==(const LinePlacesKey& other) const {
-    Mask differ = 0;
-    for (std::size_t line = 1; line <= 9; ++line) differ |= static_cast<Mask>(places[line] ^ other.places[line]);
-    return differ == 0;
+    PlaceSet differ;
+    for (std::size_t line = 1; line <= 9; ++line) differ |= places[line] ^ other.places[line];
+    return differ.Empty();
   }
 };
 
-uint64_t HashOfPlaces(const std::array<Mask, 10>& places, uint64_t seed) {
+uint64_t HashOfPlaces(const logic::PlaceSets& places, uint64_t seed) {
   uint64_t hash = seed;
-  for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line]);
+  for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line].bits());
   return hash;
 }
 
@@ -92,13 +92,13 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   const UnitKind lines = line_kind == 'C' ? UnitKind::Column : UnitKind::Row;
   // The places are compared and counted without a jump for each line: they
   // vary at random.
-  std::array<Mask, 10> places{};
-  Mask differ = 0;
+  logic::PlaceSets places{};
+  PlaceSet differ;
   for (std::size_t line = 1; line <= 9; ++line) {
     places[line] = Grid.Places(lines, static_cast<int>(line), digit);
-    differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
+    differ |= places[line] ^ facts.places[line];
   }
-  if (differ == 0) return facts;
+  if (differ.Empty()) return facts;
   const LinePlacesKey key{places};
   const uint64_t hash = HashOfPlaces(places, 0);
   if (const LineFacts* kept = line_facts_memo.Find(key, hash)) {
@@ -108,26 +108,26 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
     return facts;
   }
   facts.places = places;
-  facts.two_places = 0;
-  facts.few_places = 0;
+  facts.two_places = EntrySet{};
+  facts.few_places = EntrySet{};
   for (std::size_t line = 1; line <= 9; ++line) {
-    facts.two_places |= static_cast<Mask>(static_cast<Mask>(BitCount(places[line]) == 2) << line);
-    facts.few_places |= static_cast<Mask>(static_cast<Mask>(TwoOrThreeBits(places[line])) << line);
+    facts.two_places = facts.two_places.WithIf(static_cast<int>(line), places[line].Count() == 2);
+    facts.few_places = facts.few_places.WithIf(static_cast<int>(line), places[line].TwoOrThree());
   }
   facts.x_wing = false;
   facts.skyscraper = false;
-  for (Mask i = facts.two_places; i != 0; i = WithoutLowest(i)) {
-    const Mask a = places[static_cast<std::size_t>(LowestBit(i))];
-    for (Mask j = WithoutLowest(i); j != 0; j = WithoutLowest(j)) {
-      const Mask c = places[static_cast<std::size_t>(LowestBit(j))];
+  for (EntrySet i = facts.two_places; !i.Empty(); i = i.WithoutFirst()) {
+    const PlaceSet a = places[static_cast<std::size_t>(i.First())];
+    for (const int j : i.WithoutFirst()) {
+      const PlaceSet c = places[static_cast<std::size_t>(j)];
       if (a == c) {
         facts.x_wing = true;
-      } else if (LowestBit(a) == LowestBit(c) || LowestBit(WithoutLowest(a)) == LowestBit(WithoutLowest(c))) {
+      } else if (a.First() == c.First() || a.WithoutFirst().First() == c.WithoutFirst().First()) {
         facts.skyscraper = true;
       }
     }
   }
-  facts.swordfish = (facts.two_places & kTripleBaseEntries) != 0 && AnyThreeMakeThree(places, facts.few_places);
+  facts.swordfish = !(facts.two_places & kTripleBaseEntries).Empty() && AnyThreeMakeThree(places, facts.few_places);
   line_facts_memo.Keep(key, hash, facts);
   return facts;
 }
@@ -138,7 +138,7 @@ void LineScan::List(int16_t of_digit, char kind, const LineFacts& facts) {
   places = facts.places;
   two_places = facts.two_places;
   few_places = facts.few_places;
-  flipped = 0;
+  flipped = EntrySet{};
   book.Start();
 }
 
@@ -273,7 +273,7 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
             cover = {a1, a2, 0};
             cover_count = 2;
             ++found;
-            scan.flipped |= Bit(j);
+            scan.flipped |= EntrySet::Of(j);
           }
           continue;
         }
@@ -310,11 +310,12 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
       // Along a cover line the positions are base-line numbers.
       const UnitKind cover_kind = line_kind == 'C' ? UnitKind::Row : UnitKind::Column;
       for (int16_t k = 0; k < cover_count; ++k) {
-        const Mask on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
-        const Mask bases = static_cast<Mask>(Bit(base[0]) | Bit(base[1]) | Bit(base[2]));
-        for (Mask at = on_cover & static_cast<Mask>(~bases); at != 0; at &= static_cast<Mask>(at - 1)) {
-          RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(LowestBit(at)), cover[static_cast<std::size_t>(k)]),
-                         digit);
+        const PlaceSet on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
+        // An X-Wing has two base lines; the third is 0 then.
+        PlaceSet bases;
+        for (const int16_t line : base) bases = bases.WithIf(line, line != 0);
+        for (const int at : on_cover - bases) {
+          RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(at), cover[static_cast<std::size_t>(k)]), digit);
         }
       }
     } else if (IterateLevel == 7) {

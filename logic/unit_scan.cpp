@@ -52,14 +52,14 @@ bool KeyOf(const UnitContent& content, ContentKey& key) {
   for (std::size_t place = 1; place <= 9; ++place) {
     const auto count = static_cast<uint16_t>(content.counts[place]);
     fits = fits & (count <= 63);
-    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place] | (count & 63u) << 10);
+    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place].bits() | (count & 63u) << DigitSet::kBitsWidth);
   }
   key.open = content.open;
   return fits;
 }
 
 uint64_t HashOf(const ContentKey& key) {
-  uint64_t hash = key.open;
+  uint64_t hash = key.open.bits();
   for (uint16_t cell : key.cells) hash = HashStep(hash, cell);
   return hash;
 }
@@ -72,9 +72,9 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
     const CellRef cell = cells[place];
     const bool open = Grid.Value(cell.col, cell.row) == 0;
     const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
-    content.open |= static_cast<Mask>(Bit(static_cast<int>(place)) & all);
+    content.open = content.open.WithIf(static_cast<int>(place), open);
     content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
-    content.candidates[place] = static_cast<Mask>(Grid.Candidates(cell.col, cell.row) & all);
+    content.candidates[place] = Grid.Candidates(cell.col, cell.row).OnlyIf(open);
   }
 }
 
@@ -97,7 +97,7 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
   const FoundOut* kept = facts.keyed ? found_out_memo.Find(facts.key, facts.hash) : nullptr;
   found = kept != nullptr ? *kept : FoundOut{};
   facts.learned = false;
-  const std::array<Mask, 10>& in_unit = Grid.PlacesByDigit(kind, unit);
+  const PlaceSets& in_unit = Grid.PlacesByDigit(kind, unit);
   for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
 }
 

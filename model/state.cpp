@@ -85,7 +85,7 @@ void ResetPuzzleState() {
 
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
-      Grid.SetCandidates(col, row, kAllNine);
+      Grid.SetCandidates(col, row, DigitSet::All());
       Grid.SetCount(col, row, 9);
     }
   }

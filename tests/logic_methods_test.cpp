@@ -98,8 +98,8 @@ std::vector<std::string> TrialPositions() {
       const auto row = static_cast<int16_t>(cell / 9 + 1);
       if (std::as_const(Grid)(col, row, kValueLayer) != 0) continue;
       ++tried;
-      for (Mask digits = Grid.Candidates(col, row); digits != 0; digits = WithoutLowest(digits)) {
-        FixCell(col, row, static_cast<int16_t>(LowestBit(digits)), FixMode::TestDigit);
+      for (const int digit : Grid.Candidates(col, row)) {
+        FixCell(col, row, static_cast<int16_t>(digit), FixMode::TestDigit);
         FixCellsWithOneDigitLeft(0);
         keys.push_back(ComposePositionKey());
         StatusCode = 0;

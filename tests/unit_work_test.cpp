@@ -235,7 +235,7 @@ class LeftForms : public UnitWorkTables {
         const int16_t r = pick(1, 9);
         if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
         if (pick(0, 4) == 0) {
-          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), FixMode::Placed);
+          FixCell(c, r, static_cast<int16_t>(Grid.Candidates(c, r).First()), FixMode::Placed);
         } else {
           EliminateCandidate(c, r, pick(1, 9), EliminateMode::Silent);
         }
@@ -252,31 +252,27 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
   ForRandomPositions([](auto pick) {
     for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
       for (int16_t unit = 1; unit <= 9; ++unit) {
-        const auto marked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
-        const auto blanked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
-        const auto flipped = static_cast<Mask>(pick(0, 1023) & 0x3FE);
+        const PlaceSet marked = PlaceSet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
+        const PlaceSet blanked = PlaceSet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
+        const EntrySet flipped = EntrySet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
         std::array<int16_t, 10> counts{};
-        std::array<Mask, 10> candidates{};
-        std::array<Mask, 10> places{};
-        Mask open = 0;
+        std::array<DigitSet, 10> candidates{};
+        std::array<PlaceSet, 10> places{};
+        PlaceSet open;
 
         EraseTables();
         for (int16_t place = 1; place <= 9; ++place) {
           const CellRef cell = CellOfUnit(kind, unit, place);
           CopyCellToUnitWork(cell.col, cell.row, place);
           if (Grid(cell.col, cell.row, kValueLayer) != 0) continue;
-          open |= Bit(place);
+          open |= PlaceSet::Of(place);
           counts[static_cast<std::size_t>(place)] = Grid(cell.col, cell.row, kCountLayer);
           candidates[static_cast<std::size_t>(place)] = Grid.Candidates(cell.col, cell.row);
-          for (int d = 1; d <= 9; ++d) {
-            if ((candidates[static_cast<std::size_t>(place)] & Bit(d)) != 0) places[static_cast<std::size_t>(d)] |= Bit(place);
-          }
+          for (const int d : candidates[static_cast<std::size_t>(place)]) places[static_cast<std::size_t>(d)] |= PlaceSet::Of(place);
         }
         // The sets are listed from the copy; marking and blanking come later.
         auto flip = [flipped] {
-          for (int16_t e = 1; e <= 9; ++e) {
-            if ((flipped & Bit(e)) != 0) SetTable(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
-          }
+          for (const int e : flipped) SetTable(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
         };
         SetTable.Erase();
         ListDigitPlacesInUnit();
@@ -285,8 +281,8 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
         ListCellDigitsInUnit();
         flip();
         for (int16_t place = 1; place <= 9; ++place) {
-          UnitWork(place, 3) = (marked & Bit(place)) != 0 ? 1 : 0;
-          if ((blanked & Bit(place)) != 0) UnitPatterns(place) = "---------";
+          UnitWork(place, 3) = marked.Contains(place) ? 1 : 0;
+          if (blanked.Contains(place)) UnitPatterns(place) = "---------";
         }
         const Tables by_cells = ReadTables();
         Tables by_places = by_cells;
@@ -326,12 +322,12 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
 // Line places: every line listed with its count, its places only when it
 // has three or fewer; the first three places, ascending.
 TEST_F(UnitWorkTables, LinePlacesListEveryLine) {
-  std::array<Mask, 10> places{};
-  places[1] = Bit(4) | Bit(8);
-  places[2] = Bit(1) | Bit(5) | Bit(9);
-  places[3] = Bit(2) | Bit(3) | Bit(6) | Bit(7);
-  places[5] = Bit(6);
-  LeaveInSetTable(left::LinePlaces{places, Bit(1)});
+  std::array<PlaceSet, 10> places{};
+  places[1] = PlaceSet::Of(4) | PlaceSet::Of(8);
+  places[2] = PlaceSet::Of(1) | PlaceSet::Of(5) | PlaceSet::Of(9);
+  places[3] = PlaceSet::Of(2) | PlaceSet::Of(3) | PlaceSet::Of(6) | PlaceSet::Of(7);
+  places[5] = PlaceSet::Of(6);
+  LeaveInSetTable(left::LinePlaces{places, EntrySet::Of(1)});
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{-2, 4, 8, 0}));
   EXPECT_EQ(Entry(2), (std::vector<int16_t>{3, 1, 5, 9}));
   EXPECT_EQ(Entry(3), (std::vector<int16_t>{4, 0, 0, 0}));
@@ -348,14 +344,12 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
     SetRows rows{};
     for (std::size_t entry = 1; entry <= 9; ++entry) {
       if (pick(0, 2) == 0) continue;
-      Mask members = 0;
+      DigitSet members;
       const int size = pick(2, 3);
-      while (BitCount(members) < size) members |= Bit(pick(1, 5));
+      while (members.Count() < size) members |= DigitSet::Of(pick(1, 5));
       rows[entry][0] = static_cast<int16_t>(pick(0, 5) == 0 ? -size : size);
-      for (std::size_t slot = 1; slot <= 3 && members != 0; ++slot) {
-        rows[entry][slot] = static_cast<int16_t>(LowestBit(members));
-        members = WithoutLowest(members);
-      }
+      std::size_t slot = 1;
+      for (const int member : members) rows[entry][slot++] = static_cast<int16_t>(member);
     }
     const auto base = static_cast<int16_t>(pick(1, 7));
 
@@ -378,7 +372,7 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
     for (int16_t e = 0; e <= 9; ++e) SetTable(e, 0) = used[static_cast<std::size_t>(e)][0];
     ASSERT_EQ(ReadTables(), written) << "round " << round;
     for (int16_t e = 1; e <= 9; ++e) {
-      ASSERT_EQ((match.flipped & Bit(e)) != 0, used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
+      ASSERT_EQ(match.flipped.Contains(e), used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
     }
   }
 }
@@ -388,7 +382,7 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
 TEST_F(UnitWorkTables, WaitingFormsAreWrittenByAnyTouch) {
   EraseTables();
   SetTable(4, 2) = 6;
-  LeaveInUnitWork(left::PlacesColumn{static_cast<Mask>(Bit(3) | Bit(9))});
+  LeaveInUnitWork(left::PlacesColumn{PlaceSet::Of(3) | PlaceSet::Of(9)});
   EXPECT_EQ(SetTable(4, 2), 6) << "a table with nothing waiting keeps its entries";
   EXPECT_EQ(UnitWork(3, 0), 1);
   EXPECT_EQ(UnitWork(9, 0), 1);
@@ -413,20 +407,20 @@ TEST(UnitContents, DifferInAnyOneField) {
   logic::UnitContent base;
   for (std::size_t place = 1; place <= 9; ++place) {
     base.counts[place] = static_cast<int16_t>(place % 4);
-    base.candidates[place] = static_cast<Mask>(Bit(static_cast<int>(place)) | Bit(1));
+    base.candidates[place] = DigitSet::Of(static_cast<int>(place)) | DigitSet::Of(1);
   }
-  base.open = 0x2AA;
+  base.open = PlaceSet::Of(1) | PlaceSet::Of(3) | PlaceSet::Of(5) | PlaceSet::Of(7) | PlaceSet::Of(9);
   EXPECT_EQ(base, base);
   for (std::size_t place = 0; place <= 9; ++place) {
     logic::UnitContent other = base;
     other.counts[place] = static_cast<int16_t>(-7);
     EXPECT_FALSE(other == base) << "count " << place;
     other = base;
-    other.candidates[place] ^= Bit(9);
+    other.candidates[place] ^= DigitSet::Of(9);
     EXPECT_FALSE(other == base) << "candidates " << place;
   }
   logic::UnitContent other = base;
-  other.open ^= Bit(1);
+  other.open ^= PlaceSet::Of(1);
   EXPECT_FALSE(other == base);
 }
 
