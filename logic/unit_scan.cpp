@@ -72,7 +72,7 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
     const CellRef cell = cells[place];
     const bool open = Grid.Value(cell.col, cell.row) == 0;
     const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
-    content.open = content.open.WithIf(static_cast<int>(place), open);
+    content.open |= PlaceSet::Of(static_cast<int>(place)).OnlyIf(open);
     content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
     content.candidates[place] = Grid.Candidates(cell.col, cell.row).OnlyIf(open);
   }

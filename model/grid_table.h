@@ -142,10 +142,18 @@ using PlaceSet = SetOfNine<struct PlaceKind>;
 
 static_assert(sizeof(DigitSet) == 2 && std::is_trivially_copyable_v<DigitSet>);
 
+namespace detail {
+inline constexpr std::array<PlaceSet, 4> kBoxRows{PlaceSet{}, PlaceSet::Span(1, 3), PlaceSet::Span(4, 6),
+                                                  PlaceSet::Span(7, 9)};
+inline constexpr std::array<PlaceSet, 4> kBoxColumns{
+    PlaceSet{}, PlaceSet::Of(1) | PlaceSet::Of(4) | PlaceSet::Of(7), PlaceSet::Of(2) | PlaceSet::Of(5) | PlaceSet::Of(8),
+    PlaceSet::Of(3) | PlaceSet::Of(6) | PlaceSet::Of(9)};
+}  // namespace detail
+
 // The places of a box's row 1..3; along a line, the places in its box 1..3.
-constexpr PlaceSet BoxRowPlaces(int row) { return PlaceSet::Span(3 * row - 2, 3 * row); }
+constexpr PlaceSet BoxRowPlaces(int row) { return detail::kBoxRows[static_cast<std::size_t>(row)]; }
 // The places of a box's column 1..3.
-constexpr PlaceSet BoxColumnPlaces(int col) { return PlaceSet::Of(col) | PlaceSet::Of(col + 3) | PlaceSet::Of(col + 6); }
+constexpr PlaceSet BoxColumnPlaces(int col) { return detail::kBoxColumns[static_cast<std::size_t>(col)]; }
 
 // Boxes are numbered 1..9 in reading order, and so are the places inside one.
 constexpr int BoxOfCell(int col, int row) { return (row - 1) / 3 * 3 + (col - 1) / 3 + 1; }
