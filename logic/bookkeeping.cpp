@@ -75,9 +75,9 @@ void UnitBook::Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, int16_
 void LeaveTrioForHighlight(const std::array<int16_t, 3>& digits, const std::array<CellRef, 3>& cells) {
   for (std::size_t k = 0; k < 3; ++k) {
     const auto item = static_cast<int>(k);
-    BoxWork(0, 0, 1 + item) = digits[k];
-    BoxWork(0, 0, 4 + item) = cells[k].col;
-    BoxWork(0, 1, 4 + item) = cells[k].row;
+    BoxWork.Write(0, 0, 1 + item) = digits[k];
+    BoxWork.Write(0, 0, 4 + item) = cells[k].col;
+    BoxWork.Write(0, 1, 4 + item) = cells[k].row;
   }
 }
 
@@ -106,19 +106,21 @@ QuietLineOutcome LineBook::Outcome(EntrySet flipped) const {
 
 void LeaveLinePatternForHighlight(const std::array<int16_t, 3>& base, int16_t lines_shown, char line_kind,
                                   int16_t digit) {
-  BoxWork(0, 0, 1) = 0;
-  BoxWork(0, 0, 2) = 0;
-  BoxWork(0, 0, 3) = 0;
+  // The lines' places are read from SetTable as the scan left it.
+  SettleWorkTables();
+  BoxWork.Write(0, 0, 1) = 0;
+  BoxWork.Write(0, 0, 2) = 0;
+  BoxWork.Write(0, 0, 3) = 0;
   for (int16_t k = 0; k < lines_shown; ++k) {
     const int16_t line = base[static_cast<std::size_t>(k)];
     for (int16_t slot = 1; slot <= 2; ++slot) {
       const CellRef cell = CellOnLine(line_kind, line, SetTable(line, slot));
       const int item = 4 + 2 * k + (slot - 1);
-      BoxWork(0, 0, item) = cell.col;
-      BoxWork(0, 1, item) = cell.row;
+      BoxWork.Write(0, 0, item) = cell.col;
+      BoxWork.Write(0, 1, item) = cell.row;
     }
   }
-  BoxWork(0, 0, 12) = digit;
+  BoxWork.Write(0, 0, 12) = digit;
 }
 
 }  // namespace qorv::logic

@@ -16,7 +16,7 @@
 // shortcuts off and on and compare everything left, tables included.
 //
 // The tables are written in a short form (model/unit_work.h) that becomes
-// the tables only when something reads them, so the bookkeeping of a quiet
+// the tables only when a reader settles them, so the bookkeeping of a quiet
 // scan nobody looks at costs a few stores.
 #pragma once
 

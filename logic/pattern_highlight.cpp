@@ -29,6 +29,8 @@ std::string DirectionWord(char letter) {
 
 void HighlightPattern(int16_t mode, char pattern_kind) {
   // Mode 1 frames the pattern's cells in blue, mode 0 erases those frames.
+  // The cells are read from BoxWork as the method left it.
+  SettleWorkTables();
   const Frame code = mode == 1 ? Frame::Blue : Frame::EraseInVariable;
   auto frame_cell = [code](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
   for (int item = 4; item <= 6; ++item) frame_cell(item);

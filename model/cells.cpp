@@ -38,9 +38,9 @@ void ListStepCell(int16_t col, int16_t row) {
   }
   if (count >= 50) return;
   const auto next = static_cast<int16_t>(count + 1);
-  StepCells(next, 1) = col;
-  StepCells(next, 2) = row;
-  StepCells(0, 0) = next;
+  StepCells.Write(next, 1) = col;
+  StepCells.Write(next, 2) = row;
+  StepCells.Write(0, 0) = next;
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ void StoreGridState(StoreMode mode) {
     int16_t count = 0;
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        LastPuzzle(c, r) = Grid(c, r, kValueLayer);
+        LastPuzzle.Write(c, r) = Grid(c, r, kValueLayer);
         if (LastPuzzle(c, r) > 0) ++count;
       }
     }
@@ -221,7 +221,7 @@ void StoreSolution() {
   Display().DrawGrid(1, 1, GridDraw::Everything);
   if (SolutionCount <= 49) {
     ++SolutionCount;
-    std::string& entry = SolutionStore(SolutionCount);
+    std::string& entry = SolutionStore.Write(SolutionCount);
     entry.assign(text);
     entry += CharOf(TestCol);
     entry += CharOf(TestRow);

@@ -1,6 +1,14 @@
 #include "model/state.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace qorv {
+
+void UnsettledWorkTableReadAbort() {
+  std::fputs("a work table was read while the methods' forms waited: SettleWorkTables() first\n", stderr);
+  std::abort();
+}
 
 void CreateSharedData() {
   Grid.Erase();

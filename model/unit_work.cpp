@@ -81,44 +81,44 @@ void CountPatterns() {
       if (cell[d] == '1') ++places[d];
     }
   }
-  UnitPatterns(0).assign(places.begin(), places.end());
+  UnitPatterns.Write(0).assign(places.begin(), places.end());
 }
 
 void WriteUnitWork(const left::UnitWorkForm& form) {
   UnitWork.Erase();
   if (const auto* column = std::get_if<left::PlacesColumn>(&form)) {
-    for (int16_t place = 1; place <= 9; ++place) UnitWork(place, 0) = column->places.Contains(place) ? 1 : 0;
+    for (int16_t place = 1; place <= 9; ++place) UnitWork.Write(place, 0) = column->places.Contains(place) ? 1 : 0;
   } else if (const auto* counts = std::get_if<left::BoxLineCounts>(&form)) {
     for (int16_t line = 1; line <= 3; ++line) {
-      UnitWork(line, 1) = counts->in_column[static_cast<std::size_t>(line - 1)];
-      UnitWork(line, 2) = counts->in_row[static_cast<std::size_t>(line - 1)];
+      UnitWork.Write(line, 1) = counts->in_column[static_cast<std::size_t>(line - 1)];
+      UnitWork.Write(line, 2) = counts->in_row[static_cast<std::size_t>(line - 1)];
     }
   } else if (const auto* places = std::get_if<left::BoxPlacesOnLines>(&form)) {
     for (int16_t line = 1; line <= 9; ++line) {
       for (int16_t place = 1; place <= 3; ++place) {
-        if ((places->bits >> (3 * (line - 1) + place - 1) & 1u) != 0) UnitWork(line, place) = 1;
+        if ((places->bits >> (3 * (line - 1) + place - 1) & 1u) != 0) UnitWork.Write(line, place) = 1;
       }
     }
   } else if (const auto* copy = std::get_if<left::UnitCopy>(&form)) {
     for (int16_t slot = 1; slot <= 9; ++slot) {
       const CellRef cell = CellOfUnit(copy->kind, copy->unit, slot);
-      UnitWork(slot, 0) = copy->count[static_cast<std::size_t>(slot)];
-      UnitWork(slot, 1) = cell.col;
-      UnitWork(slot, 2) = cell.row;
-      UnitWork(slot, 3) = copy->marked.Contains(slot) ? 1 : 0;
+      UnitWork.Write(slot, 0) = copy->count[static_cast<std::size_t>(slot)];
+      UnitWork.Write(slot, 1) = cell.col;
+      UnitWork.Write(slot, 2) = cell.row;
+      UnitWork.Write(slot, 3) = copy->marked.Contains(slot) ? 1 : 0;
     }
   } else if (const auto* ends = std::get_if<left::SkyscraperEnds>(&form)) {
-    UnitWork(0, 0) = ends->digit;
-    UnitWork(1, 0) = ends->place1;
-    UnitWork(1, 1) = ends->line1;
-    UnitWork(2, 0) = ends->place2;
-    UnitWork(2, 1) = ends->line2;
+    UnitWork.Write(0, 0) = ends->digit;
+    UnitWork.Write(1, 0) = ends->place1;
+    UnitWork.Write(1, 1) = ends->line1;
+    UnitWork.Write(2, 0) = ends->place2;
+    UnitWork.Write(2, 1) = ends->line2;
   }
 }
 
 void WriteUnitPatterns(const left::UnitPatternsCopy& copy) {
   for (int16_t slot = 1; slot <= 9; ++slot) {
-    std::string& pattern = UnitPatterns(slot);
+    std::string& pattern = UnitPatterns.Write(slot);
     if (copy.open.Contains(slot)) {
       WritePattern(pattern, copy.candidates[static_cast<std::size_t>(slot)]);
     } else {
@@ -127,7 +127,7 @@ void WriteUnitPatterns(const left::UnitPatternsCopy& copy) {
   }
   CountPatterns();
   for (int16_t slot = 1; slot <= 9; ++slot) {
-    if (copy.blanked.Contains(slot)) UnitPatterns(slot) = kFilledPattern;
+    if (copy.blanked.Contains(slot)) UnitPatterns.Write(slot) = kFilledPattern;
   }
 }
 
@@ -136,17 +136,17 @@ void WriteSetTable(const SetRows& rows) {
   for (int16_t entry = 0; entry <= 9; ++entry) {
     for (int16_t slot = 0; slot <= 3; ++slot) {
       const int16_t value = rows[static_cast<std::size_t>(entry)][static_cast<std::size_t>(slot)];
-      if (value != 0) SetTable(entry, slot) = value;
+      if (value != 0) SetTable.Write(entry, slot) = value;
     }
   }
 }
 
 void WriteTripleResult(const std::array<int16_t, 3>& members, const std::array<int16_t, 3>& entries) {
   BoxWork.Erase();
-  BoxWork(0, 0, 0) = 1;
+  BoxWork.Write(0, 0, 0) = 1;
   for (int i = 0; i < 3; ++i) {
-    BoxWork(0, 0, 1 + i) = members[static_cast<std::size_t>(i)];
-    BoxWork(0, 0, 4 + i) = entries[static_cast<std::size_t>(i)];
+    BoxWork.Write(0, 0, 1 + i) = members[static_cast<std::size_t>(i)];
+    BoxWork.Write(0, 0, 4 + i) = entries[static_cast<std::size_t>(i)];
   }
 }
 
@@ -158,14 +158,14 @@ void WriteBoxWork(const left::BoxWorkForm& form) {
       const auto box_col = static_cast<int16_t>((place - 1) % 3 + 1);
       const auto box_row = static_cast<int16_t>((place - 1) / 3 + 1);
       const auto& layers = copy->layers[static_cast<std::size_t>(place - 1)];
-      for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = layers[static_cast<std::size_t>(item - 1)];
-      BoxWork(box_col, box_row, 13) = cell.col;
-      BoxWork(box_col, box_row, 14) = cell.row;
+      for (int item = 1; item <= 12; ++item) BoxWork.Write(box_col, box_row, item) = layers[static_cast<std::size_t>(item - 1)];
+      BoxWork.Write(box_col, box_row, 13) = cell.col;
+      BoxWork.Write(box_col, box_row, 14) = cell.row;
     }
   } else if (const auto* result = std::get_if<left::TripleResult>(&form.base)) {
     WriteTripleResult(result->members, result->entries);
   }
-  if (form.found_cleared) BoxWork(0, 0, 0) = 0;
+  if (form.found_cleared) BoxWork.Write(0, 0, 0) = 0;
 }
 
 SetRows ReadSetTable() {
@@ -204,16 +204,16 @@ void LeaveBoxCopyInBoxWork(int16_t box) {
 }
 
 void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
-  UnitWork(slot, 1) = col;
-  UnitWork(slot, 2) = row;
-  std::string& pattern = UnitPatterns(slot);
+  UnitWork.Write(slot, 1) = col;
+  UnitWork.Write(slot, 2) = row;
+  std::string& pattern = UnitPatterns.Write(slot);
   if (Grid(col, row, kValueLayer) == 0) {
-    UnitWork(slot, 0) = Grid(col, row, kCountLayer);
+    UnitWork.Write(slot, 0) = Grid(col, row, kCountLayer);
     DigitSet candidates;
     for (int digit = 1; digit <= 9; ++digit) candidates = candidates.WithIf(digit, Grid.HasCandidate(col, row, digit));
     WritePattern(pattern, candidates);
   } else {
-    UnitWork(slot, 0) = 0;
+    UnitWork.Write(slot, 0) = 0;
     pattern = kFilledPattern;
   }
   if (slot == 9) CountPatterns();
@@ -222,22 +222,23 @@ void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
 void CopyCellToBoxWork(int16_t col, int16_t row) {
   const auto box_col = static_cast<int16_t>((col - 1) % 3 + 1);
   const auto box_row = static_cast<int16_t>((row - 1) % 3 + 1);
-  for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = std::as_const(Grid)(col, row, item);
-  BoxWork(box_col, box_row, 13) = col;
-  BoxWork(box_col, box_row, 14) = row;
+  for (int item = 1; item <= 12; ++item) BoxWork.Write(box_col, box_row, item) = std::as_const(Grid)(col, row, item);
+  BoxWork.Write(box_col, box_row, 13) = col;
+  BoxWork.Write(box_col, box_row, 14) = row;
 }
 
 void ListDigitPlacesInUnit() {
+  SettleWorkTables();
   const std::string& counts = UnitPatterns(0);
   for (int16_t d = 1; d <= 9; ++d) {
     const auto place = static_cast<std::size_t>(d - 1);
     const char count = place < counts.size() ? counts[place] : '0';
     if (count != '2' && count != '3') continue;
-    SetTable(d, 0) = static_cast<int16_t>(count - '0');
+    SetTable.Write(d, 0) = static_cast<int16_t>(count - '0');
     int16_t slot = 0;
     for (int16_t k = 1; k <= 9 && slot < 3; ++k) {
       const std::string& cell = UnitPatterns(k);
-      if (place < cell.size() && cell[place] == '1') SetTable(d, ++slot) = k;
+      if (place < cell.size() && cell[place] == '1') SetTable.Write(d, ++slot) = k;
     }
   }
 }
@@ -247,12 +248,12 @@ void ListCellDigitsInUnit() {
   for (int16_t k = 1; k <= 9; ++k) {
     const int16_t count = UnitWork(k, 0);
     if (count != 2 && count != 3) continue;
-    SetTable(k, 0) = count;
+    SetTable.Write(k, 0) = count;
     const std::string& cell = UnitPatterns(k);
     int16_t slot = 0;
     for (int16_t d = 1; d <= 9 && slot < 3; ++d) {
       const auto place = static_cast<std::size_t>(d - 1);
-      if (place < cell.size() && cell[place] == '1') SetTable(k, ++slot) = d;
+      if (place < cell.size() && cell[place] == '1') SetTable.Write(k, ++slot) = d;
     }
   }
 }
@@ -350,13 +351,14 @@ TripleMatch MatchTriple(SetRows& rows, int16_t entry) {
 }
 
 void FindTripleCombination(int16_t entry) {
+  SettleWorkTables();
   SetRows rows = ReadSetTable();
   const TripleMatch match = MatchTriple(rows, entry);
-  for (const int e : match.flipped) SetTable(e, 0) = CountOf(rows, static_cast<int16_t>(e));
+  for (const int e : match.flipped) SetTable.Write(e, 0) = CountOf(rows, static_cast<int16_t>(e));
   if (match.found) {
     WriteTripleResult(match.members, match.entries);
   } else {
-    BoxWork(0, 0, 0) = 0;
+    BoxWork.Write(0, 0, 0) = 0;
   }
 }
 

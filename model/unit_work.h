@@ -2,12 +2,13 @@
 // one box as a method saw it, the member sets listed from it, and the matcher
 // that finds three sets making exactly three values between them.
 //
-// The methods scan on the grid's masks. What they would have written into
-// UnitWork, UnitPatterns, SetTable and BoxWork is left here in a short form
-// (the Leave... routines below, called from logic/bookkeeping.h alone); a
-// table is filled from that form when anything next touches it (the
-// work-table panel, the step highlight, a test), so a scan that nobody looks
-// at never writes a table.
+// The methods scan on the grid's sets of candidates and places. What they
+// would have written into UnitWork, UnitPatterns, SetTable and BoxWork is
+// left here in a short form (the Leave... routines below, called from
+// logic/bookkeeping.h alone); the tables are filled from it by
+// SettleWorkTables, which whatever reads them calls first (the work-table
+// panel, the step highlight, the solver trace, a test), or by the next write
+// to any of them, so a scan that nobody looks at never writes a table.
 #pragma once
 
 #include <array>

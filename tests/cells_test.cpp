@@ -277,7 +277,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
           LoadGridState(GridSource::Snapshot, 0);
           break;
         case 6:
-          TrialStore1(1) = ComposePositionKey();
+          TrialStore1.Write(1) = ComposePositionKey();
           EliminateCandidate(col, row, digit, EliminateMode::Marked);
           LoadGridState(GridSource::TrialStore1, 1);
           break;

@@ -126,6 +126,7 @@ std::string WhatIsLeft() {
     add(value);
   }
   left += UnitName + ' ' + SkyscraperDirection + ' ';
+  SettleWorkTables();
   for (int k = 0; k <= 50; ++k) add(StepCells(k, 1)), add(StepCells(k, 2));
   for (int e = 0; e <= 9; ++e) {
     for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
@@ -202,6 +203,7 @@ TEST_F(LogicMethodsTest, MethodZeroLeavesThePlacesOfItsLastLookAsTheyWere) {
     PauseSetting = 10;
     RunMethod(0);
     ASSERT_EQ(Grid.Value(9, 9), 9);
+    SettleWorkTables();
     for (int16_t place = 1; place <= 9; ++place) EXPECT_EQ(UnitWork(place, 0), place == 9 ? 1 : 0) << place;
   }
 }
@@ -234,19 +236,19 @@ std::vector<std::string> ClimbPositions() {
 void FillWithLeftovers() {
   for (int16_t e = 0; e <= 9; ++e) {
     for (int16_t s = 0; s <= 3; ++s) {
-      UnitWork(e, s) = static_cast<int16_t>(-10 - e);
-      SetTable(e, s) = static_cast<int16_t>(-20 - s);
+      UnitWork.Write(e, s) = static_cast<int16_t>(-10 - e);
+      SetTable.Write(e, s) = static_cast<int16_t>(-20 - s);
     }
-    UnitPatterns(e) = "left";
+    UnitPatterns.Write(e) = "left";
   }
   for (int16_t x = 0; x <= 3; ++x) {
     for (int16_t y = 0; y <= 3; ++y) {
-      for (int16_t item = 0; item <= 14; ++item) BoxWork(x, y, item) = static_cast<int16_t>(-30 - item);
+      for (int16_t item = 0; item <= 14; ++item) BoxWork.Write(x, y, item) = static_cast<int16_t>(-30 - item);
     }
   }
-  StepCells(0, 0) = 2;
-  StepCells(1, 1) = StepCells(1, 2) = 4;
-  StepCells(2, 1) = StepCells(2, 2) = 6;
+  StepCells.Write(0, 0) = 2;
+  StepCells.Write(1, 1) = StepCells.Write(1, 2) = 4;
+  StepCells.Write(2, 1) = StepCells.Write(2, 2) = 6;
 }
 
 // A quiet method skips what it knows cannot find anything, or replays what

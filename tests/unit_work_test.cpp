@@ -39,6 +39,7 @@ class UnitWorkTables : public HeadlessTest {
   }
 
   static std::vector<int16_t> Entry(int16_t e) {
+    SettleWorkTables();
     return {SetTable(e, 0), SetTable(e, 1), SetTable(e, 2), SetTable(e, 3)};
   }
 };
@@ -54,7 +55,7 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   SetCandidates(7, 4, "59");
   SetCandidates(8, 4, "6789");
   SetCandidates(9, 4, "78");
-  UnitPatterns(0) = "stale";
+  UnitPatterns.Write(0) = "stale";
   CopyRow(4);
   EXPECT_EQ(UnitPatterns(1), "101000001");
   EXPECT_EQ(UnitPatterns(3), "---------");
@@ -68,8 +69,8 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   // Places of each digit: only counts of 2 and 3 are listed, and the table is
   // not cleared first.
   SetTable.Erase();
-  SetTable(3, 0) = 9;
-  SetTable(3, 1) = 9;
+  SetTable.Write(3, 0) = 9;
+  SetTable.Write(3, 1) = 9;
   ListDigitPlacesInUnit();
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{2, 1, 2, 0}));
   EXPECT_EQ(Entry(2), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -78,7 +79,7 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   EXPECT_EQ(Entry(9), (std::vector<int16_t>{3, 1, 7, 8}));
 
   // Digits of each cell: only cells with 2 or 3 candidates; the table is erased.
-  SetTable(3, 0) = 9;
+  SetTable.Write(3, 0) = 9;
   ListCellDigitsInUnit();
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{3, 1, 3, 9}));
   EXPECT_EQ(Entry(3), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -148,15 +149,15 @@ TEST_F(UnitWorkTables, FindTripleCombinationCases) {
     SetTable.Erase();
     for (const auto& set : test.sets) {
       if (set.size() == 1) {   // {-entry}: make that entry's count negative
-        SetTable(-set[0], 0) = static_cast<int16_t>(-SetTable(-set[0], 0));
+        SetTable.Write(-set[0], 0) = static_cast<int16_t>(-SetTable(-set[0], 0));
         continue;
       }
-      SetTable(set[0], 0) = static_cast<int16_t>(set.size() - 1);
-      for (std::size_t s = 1; s < set.size(); ++s) SetTable(set[0], static_cast<int>(s)) = set[s];
+      SetTable.Write(set[0], 0) = static_cast<int16_t>(set.size() - 1);
+      for (std::size_t s = 1; s < set.size(); ++s) SetTable.Write(set[0], static_cast<int>(s)) = set[s];
     }
     BoxWork.Erase();
-    BoxWork(1, 1, 5) = 77;
-    BoxWork(0, 0, 1) = 66;
+    BoxWork.Write(1, 1, 5) = 77;
+    BoxWork.Write(0, 0, 1) = 66;
     FindTripleCombination(test.base);
     EXPECT_EQ(BoxWork(0, 0, 0), test.found);
     if (test.found == 1) {
@@ -193,7 +194,9 @@ void PrintTo(const Tables& tables, std::ostream* out) {
   for (const std::string& pattern : tables.patterns) *out << " '" << pattern << "'";
 }
 
+// The tables with whatever waited written out, as a reader sees them.
 Tables ReadTables() {
+  SettleWorkTables();
   Tables tables;
   for (int16_t e = 0; e <= 9; ++e) {
     for (int16_t s = 0; s <= 3; ++s) {
@@ -272,7 +275,7 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
         }
         // The sets are listed from the copy; marking and blanking come later.
         auto flip = [flipped] {
-          for (const int e : flipped) SetTable(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
+          for (const int e : flipped) SetTable.Write(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
         };
         SetTable.Erase();
         ListDigitPlacesInUnit();
@@ -281,8 +284,8 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
         ListCellDigitsInUnit();
         flip();
         for (int16_t place = 1; place <= 9; ++place) {
-          UnitWork(place, 3) = marked.Contains(place) ? 1 : 0;
-          if (blanked.Contains(place)) UnitPatterns(place) = "---------";
+          UnitWork.Write(place, 3) = marked.Contains(place) ? 1 : 0;
+          if (blanked.Contains(place)) UnitPatterns.Write(place) = "---------";
         }
         const Tables by_cells = ReadTables();
         Tables by_places = by_cells;
@@ -304,7 +307,7 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
   ForRandomPositions([](auto) {
     for (int16_t box = 1; box <= 9; ++box) {
       EraseTables();
-      BoxWork(0, 0, 3) = 5;   // erased by a box copy as by stage 2 of the locked digits
+      BoxWork.Write(0, 0, 3) = 5;   // erased by a box copy as by stage 2 of the locked digits
       BoxWork.Erase();
       for (int16_t place = 1; place <= 9; ++place) {
         const CellRef cell = CellOfUnit(UnitKind::Box, box, place);
@@ -312,7 +315,7 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
       }
       const Tables copied = ReadTables();
       EraseTables();
-      BoxWork(0, 0, 3) = 5;
+      BoxWork.Write(0, 0, 3) = 5;
       LeaveBoxCopyInBoxWork(box);
       ASSERT_EQ(ReadTables(), copied) << "box " << box;
     }
@@ -355,21 +358,21 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
 
     EraseTables();
     for (int16_t e = 0; e <= 9; ++e) {
-      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+      for (int16_t s = 0; s <= 3; ++s) SetTable.Write(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
     }
-    BoxWork(2, 2, 2) = 8;
+    BoxWork.Write(2, 2, 2) = 8;
     FindTripleCombination(base);
     const Tables written = ReadTables();
 
     EraseTables();
     for (int16_t e = 0; e <= 9; ++e) {
-      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+      for (int16_t s = 0; s <= 3; ++s) SetTable.Write(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
     }
-    BoxWork(2, 2, 2) = 8;
+    BoxWork.Write(2, 2, 2) = 8;
     SetRows used = rows;
     const TripleMatch match = MatchTriple(used, base);
     LeaveMatchInBoxWork(match);
-    for (int16_t e = 0; e <= 9; ++e) SetTable(e, 0) = used[static_cast<std::size_t>(e)][0];
+    for (int16_t e = 0; e <= 9; ++e) SetTable.Write(e, 0) = used[static_cast<std::size_t>(e)][0];
     ASSERT_EQ(ReadTables(), written) << "round " << round;
     for (int16_t e = 1; e <= 9; ++e) {
       ASSERT_EQ(match.flipped.Contains(e), used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
@@ -377,20 +380,23 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
   }
 }
 
-// Whatever waits is written by the next touch of any work table; a find's
-// flag cleared later applies to whatever BoxWork holds then.
-TEST_F(UnitWorkTables, WaitingFormsAreWrittenByAnyTouch) {
+// Whatever waits is written when the tables are settled, or by the next
+// write or erase of any work table; a find's flag cleared later applies to
+// whatever BoxWork holds then.
+TEST_F(UnitWorkTables, WaitingFormsAreWrittenWhenSettledOrWrittenOver) {
   EraseTables();
-  SetTable(4, 2) = 6;
+  SetTable.Write(4, 2) = 6;
   LeaveInUnitWork(left::PlacesColumn{PlaceSet::Of(3) | PlaceSet::Of(9)});
+  SettleWorkTables();
   EXPECT_EQ(SetTable(4, 2), 6) << "a table with nothing waiting keeps its entries";
   EXPECT_EQ(UnitWork(3, 0), 1);
   EXPECT_EQ(UnitWork(9, 0), 1);
   EXPECT_EQ(UnitWork(4, 0), 0);
 
-  BoxWork(0, 0, 0) = 1;
-  BoxWork(0, 0, 5) = 7;
+  BoxWork.Write(0, 0, 0) = 1;
+  BoxWork.Write(0, 0, 5) = 7;
   LeaveMatchInBoxWork(TripleMatch{});
+  SettleWorkTables();
   EXPECT_EQ(BoxWork(0, 0, 0), 0);
   EXPECT_EQ(BoxWork(0, 0, 5), 7);
 

@@ -141,6 +141,7 @@ struct Shown {
 bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
   if (level < 6 || level > 8) return true;
   const bool by_row = step_text.ends_with("by Row");
+  SettleWorkTables();
   const int16_t digit = BoxWork(0, 0, 12);
   const int last = level == 8 ? 9 : 7;
   for (int k = 4; k <= last; ++k) {
@@ -168,7 +169,7 @@ bool PatternLinesFramedWhole(int16_t level, const std::string& step_text) {
 Shown ShowExample(int16_t level, const std::string& key) {
   ResetPuzzleState();
   ClearScreen(kStatusGround);
-  TrialStore1(ExampleKeyEntry(level)) = key;
+  TrialStore1.Write(ExampleKeyEntry(level)) = key;
   SolveLevel = level;
   Shown shown;
   headless::SetResponder([&]() -> std::string {

@@ -167,9 +167,12 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, int16_t mode) {
       EraseRows(6, 30, kPanelColumn, "     ");
       break;
     case 4:
+      // The tables as the methods left them, written out first.
+      SettleWorkTables();
       ShowEntryTable(col, item, false, [](int e, int s) { return SetTable(e, s); });
       break;
     case 5:
+      SettleWorkTables();
       ShowEntryTable(col, item, true, [](int e, int s) { return UnitWork(e, s); });
       break;
     case 6:

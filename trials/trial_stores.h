@@ -21,7 +21,8 @@ constexpr int16_t StoreReplayedAtLevel(int16_t level) { return static_cast<int16
 struct TrialStore {
   int16_t& count;
   int16_t capacity;
-  std::string& (*entry)(int16_t index);
+  const std::string& (*entry)(int16_t index);
+  std::string& (*write_entry)(int16_t index);
   void (*erase_entries)();
 };
 const TrialStore& TrialStoreNumber(int16_t store);
