@@ -1,7 +1,6 @@
 // Level zero: the cells with a single candidate at the start of a solve, and
 // method 0, a digit that has only one place left in a row, column or box.
 #include <array>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/platform.h"
@@ -37,12 +37,9 @@ bool PlaceSingle(CellRef cell, int16_t digit) {
 }
 
 // The stamp each unit had when it was last found to hold no digit with a
-// single place: while it keeps that stamp it need not be looked at again.
-std::array<uint64_t, 27> without_single = [] {
-  std::array<uint64_t, 27> stamps{};
-  stamps.fill(std::numeric_limits<uint64_t>::max());   // never a unit's
-  return stamps;
-}();
+// single place (the solve's memory): while it keeps that stamp it need not
+// be looked at again.
+using WithoutSingle = std::array<uint64_t, 27>;
 
 // The digits from `from` on with exactly one place in the unit (its places
 // by digit).
@@ -56,14 +53,14 @@ DigitSet SinglesOf(const logic::PlaceSets& places, int from = 1) {
 
 // Whether the unit may hold a digit with a single place: not while it keeps
 // the stamp it had when it was found to hold none.
-bool MayHoldSingle(UnitKind kind, int unit) {
+bool MayHoldSingle(const WithoutSingle& without_single, UnitKind kind, int unit) {
   const auto number = static_cast<std::size_t>(UnitNumber(kind, unit));
   return without_single[number] != Grid.UnitStamp(static_cast<int>(number));
 }
 
 // Whether a digit has exactly one place in the unit (its places by digit).
-bool HoldsSingle(UnitKind kind, int unit, const logic::PlaceSets& places) {
-  if (!MayHoldSingle(kind, unit)) return false;
+bool HoldsSingle(WithoutSingle& without_single, UnitKind kind, int unit, const logic::PlaceSets& places) {
+  if (!MayHoldSingle(without_single, kind, unit)) return false;
   const bool single = !SinglesOf(places).Empty();
   if (!single) without_single[static_cast<std::size_t>(UnitNumber(kind, unit))] = Grid.UnitStamp(UnitNumber(kind, unit));
   return single;
@@ -78,10 +75,10 @@ DigitSet DigitsToLookAt(UnitKind kind, int unit, int from) {
 }
 
 // Whether any digit has exactly one place in any unit.
-bool AnySingle() {
+bool AnySingle(WithoutSingle& without_single) {
   for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
     for (int unit = 1; unit <= 9; ++unit) {
-      if (HoldsSingle(kind, unit, Grid.PlacesByDigit(kind, unit))) return true;
+      if (HoldsSingle(without_single, kind, unit, Grid.PlacesByDigit(kind, unit))) return true;
     }
   }
   return false;
@@ -143,7 +140,8 @@ void StartLevelZero() {
 
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
-  if (logic::QuietShortcuts && !AnySingle()) {
+  WithoutSingle& without_single = logic::Memory().without_single;
+  if (logic::QuietShortcuts && !AnySingle(without_single)) {
     logic::DigitBook::LeaveFindingNothing();
     if (PassChanged == 1 && SolveLevel <= 9) ShowStatusLines(StatusLinesMode::Everything);
     return;
@@ -163,7 +161,7 @@ void FindDigitsAppearingOnce() {
   logic::DigitBook book;
   for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
-      if (logic::QuietShortcuts && !MayHoldSingle(scan.kind, unit)) continue;
+      if (logic::QuietShortcuts && !MayHoldSingle(without_single, scan.kind, unit)) continue;
       for (DigitSet looked = DigitsToLookAt(scan.kind, unit, 1); !looked.Empty();) {
         const auto d = static_cast<int16_t>(looked.First());
         const PlaceSet at = Grid.Places(scan.kind, unit, d);

@@ -4,12 +4,12 @@
 // share one place: whatever sees both free ends loses the digit.
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "logic/bookkeeping.h"
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
@@ -20,9 +20,11 @@ namespace {
 
 using logic::CellOnLine;
 using logic::CellRef;
-using logic::ContentMemo;
 using logic::HashStep;
+using logic::LineFacts;
+using logic::LinePlacesKey;
 using logic::QuietLineOutcome;
+using logic::SearchKey;
 
 // One digit on the nine lines of one kind: the places on each line as they
 // were listed (SetTable), and the lines a find has used.
@@ -36,7 +38,7 @@ struct LineScan {
   // What the search leaves in the tables, and what it did to them.
   logic::LineBook book;
 
-  void List(int16_t of_digit, char kind, const struct LineFacts& facts);
+  void List(int16_t of_digit, char kind, const LineFacts& facts);
   // A line of two places not yet used: SetTable(line, 0) is 2.
   bool TwoPlaces(int16_t line) const { return (two_places - flipped).Contains(line); }
   void Leave() const { book.Leave(places, flipped); }
@@ -46,47 +48,17 @@ struct LineScan {
 int16_t FirstPlace(PlaceSet places) { return static_cast<int16_t>(places.First()); }
 int16_t SecondPlace(PlaceSet places) { return static_cast<int16_t>(places.WithoutFirst().First()); }
 
-// One digit on the lines of one kind, and whether each method can find a
-// pattern there at all: worked out once for each version of the grid, and
-// kept while the places stay the same (the trials go back and forth between
-// positions that differ in a few places).
-struct LineFacts {
-  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
-  logic::PlaceSets places{};
-  EntrySet two_places;
-  EntrySet few_places;
-  // Two lines of the same two places; two lines of two places sharing one;
-  // three lines of two or three places making exactly three between them.
-  bool x_wing = false;
-  bool skyscraper = false;
-  bool swordfish = false;
-};
-
-std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns first
-
-// A digit's places on the nine lines of a kind, as the memos' key.
-struct LinePlacesKey {
-  logic::PlaceSets places{};   // by line
-  // Compared without a jump for each line: the places vary at random.
-  bool operator==(const LinePlacesKey& other) const {
-    PlaceSet differ;
-    for (std::size_t line = 1; line <= 9; ++line) differ |= places[line] ^ other.places[line];
-    return differ.Empty();
-  }
-};
-
 uint64_t HashOfPlaces(const logic::PlaceSets& places, uint64_t seed) {
   uint64_t hash = seed;
   for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line].bits());
   return hash;
 }
 
-// What was worked out for the places seen lately: the same few thousand come
-// back over and over, for one digit or another.
-ContentMemo<LinePlacesKey, LineFacts, 12> line_facts_memo;
-
-const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
-  LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
+// The facts of a digit's lines (the solve's memory keeps them, and what was
+// worked out for the places seen lately: the same few thousand come back
+// over and over, for one digit or another).
+const LineFacts& FactsOfLines(logic::SolveMemory& memory, int16_t digit, char line_kind) {
+  LineFacts& facts = memory.line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
   if (facts.version == Grid.Version()) return facts;
   facts.version = Grid.Version();
   const UnitKind lines = line_kind == 'C' ? UnitKind::Column : UnitKind::Row;
@@ -101,7 +73,7 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
   if (differ.Empty()) return facts;
   const LinePlacesKey key{places};
   const uint64_t hash = HashOfPlaces(places, 0);
-  if (const LineFacts* kept = line_facts_memo.Find(key, hash)) {
+  if (const LineFacts* kept = memory.line_facts_memo.Find(key, hash)) {
     const uint64_t version = facts.version;
     facts = *kept;
     facts.version = version;
@@ -128,7 +100,7 @@ const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
     }
   }
   facts.swordfish = !(facts.two_places & kTripleBaseEntries).Empty() && AnyThreeMakeThree(places, facts.few_places);
-  line_facts_memo.Keep(key, hash, facts);
+  memory.line_facts_memo.Keep(key, hash, facts);
   return facts;
 }
 
@@ -198,20 +170,6 @@ void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
   }
 }
 
-// The places searched, by which method and on which kind of line.
-struct SearchKey {
-  LinePlacesKey places;
-  int16_t method = 0;
-  char line_kind = 0;
-  bool operator==(const SearchKey& other) const {
-    return places == other.places && method == other.method && line_kind == other.line_kind;
-  }
-};
-
-// What the searches of the places seen lately did without removing anything,
-// to be done again without searching (logic/bookkeeping.h).
-ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_outcome_memo;
-
 uint64_t HashOf(const SearchKey& key) {
   const uint64_t seed = static_cast<uint64_t>(key.method) << 8 | static_cast<uint8_t>(key.line_kind);
   return HashOfPlaces(key.places.places, seed);
@@ -221,12 +179,12 @@ void SearchLinePattern(LineScan& scan, int16_t method);
 
 // The search on one digit's lines; in quiet mode, where it removes nothing,
 // done again from what it did the last time the same places came by.
-void FindLinePattern(LineScan& scan, int16_t method) {
+void FindLinePattern(logic::SolveMemory& memory, LineScan& scan, int16_t method) {
   const bool quiet = !StepsShown() && IterateLevel == method && logic::QuietShortcuts;
   const SearchKey key{{scan.places}, method, scan.line_kind};
   const uint64_t hash = quiet ? HashOf(key) : 0;
   if (quiet) {
-    if (const QuietLineOutcome* kept = quiet_outcome_memo.Find(key, hash)) {
+    if (const QuietLineOutcome* kept = memory.quiet_line_outcomes.Find(key, hash)) {
       scan.flipped = scan.book.Replay(*kept, scan.digit);
       return;
     }
@@ -235,7 +193,7 @@ void FindLinePattern(LineScan& scan, int16_t method) {
   scan.book.StartSearch();
   SearchLinePattern(scan, method);
   if (!quiet || StepChanged == 1 || Grid.Version() != version) return;
-  quiet_outcome_memo.Keep(key, hash, scan.book.Outcome(scan.flipped));
+  memory.quiet_line_outcomes.Keep(key, hash, scan.book.Outcome(scan.flipped));
 }
 
 void SearchLinePattern(LineScan& scan, int16_t method) {
@@ -344,13 +302,14 @@ void SearchLinePattern(LineScan& scan, int16_t method) {
 }  // namespace
 
 void ScanLinesForPatterns(int16_t method) {
+  logic::SolveMemory& memory = logic::Memory();
   LineScan scan;
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {
-      const LineFacts& facts = FactsOfLines(digit, line_kind);
+      const LineFacts& facts = FactsOfLines(memory, digit, line_kind);
       scan.List(digit, line_kind, facts);
       if (MayFind(facts, method) || !logic::QuietShortcuts) {
-        FindLinePattern(scan, method);
+        FindLinePattern(memory, scan, method);
       } else {
         scan.book.LeaveFindingNothing(method, facts.two_places);
       }

@@ -9,6 +9,7 @@
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/state.h"
 
 namespace qorv {
@@ -37,14 +38,6 @@ constexpr UnitCells kUnitCells = [] {
   }
   return cells;
 }();
-
-// The facts of every unit, by kind and unit, each of the stamp it was read
-// at.
-std::array<std::array<UnitFacts, 10>, 3> unit_facts;
-
-// What was found out about the unit contents seen lately, in one unit or
-// another.
-ContentMemo<ContentKey, FoundOut, 14> found_out_memo;
 
 // The content's key; false when a count does not fit in it.
 bool KeyOf(const UnitContent& content, ContentKey& key) {
@@ -83,7 +76,8 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
 // what was found out about it still holds; what was found out about a
 // content it held lately comes back. Kept out of line: most units the scans
 // come to have not changed, and their path stays short.
-[[gnu::noinline]] void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
+[[gnu::noinline]] void ReadFacts(ContentMemo<ContentKey, FoundOut, 14>& found_out_memo, UnitKind kind, int16_t unit,
+                                 uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
   UnitContent content;
   ReadContent(cells, content);
   facts.stamp = stamp;
@@ -109,9 +103,9 @@ inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
   kind_ = kind;
   unit_ = unit;
   cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
+  facts_ = &memory_.unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
   const uint64_t stamp = Grid.UnitStamp(UnitNumber(kind, unit));
-  if (facts_->stamp != stamp) ReadFacts(kind, unit, stamp, *cells_, *facts_);
+  if (facts_->stamp != stamp) ReadFacts(memory_.found_out, kind, unit, stamp, *cells_, *facts_);
   book.StartUnit();
 }
 
@@ -149,7 +143,7 @@ inline void UnitScan::Run(int16_t method) {
 }  // namespace logic
 
 void ScanUnitsForGroups(int16_t method) {
-  logic::UnitScan scan;
+  logic::UnitScan scan(logic::Memory());
   for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
     UnitName = kind.name;
     scan.book.StartKind();

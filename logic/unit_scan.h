@@ -77,8 +77,13 @@ struct UnitFacts : UnitContent, FoundOut {
   bool learned = false;   // something was found out since the content was read
 };
 
+struct SolveMemory;
+
 class UnitScan {
  public:
+  // The units' facts are kept in `memory`, the solve's (logic/solve_memory.h).
+  explicit UnitScan(SolveMemory& memory) : memory_(memory) {}
+
   // The unit the scan comes to, read from the grid unless its facts are of
   // the unit as it is.
   void Copy(UnitKind kind, int16_t unit);
@@ -102,6 +107,7 @@ class UnitScan {
   UnitBook book;
 
  private:
+  SolveMemory& memory_;
   UnitKind kind_ = UnitKind::Row;
   int16_t unit_ = 1;
   const std::array<CellRef, 10>* cells_ = nullptr;

@@ -11,6 +11,7 @@ void UnsettledWorkTableReadAbort() {
 }
 
 void CreateSharedData() {
+  NewPuzzleBegins();
   Grid.Erase();
   GridSnapshot.Erase();
   LastPuzzle.Erase();
@@ -70,6 +71,7 @@ void ResetPuzzleState() {
   GridLeft = static_cast<int16_t>(9 * FontWidth / 2);
   GridTop = static_cast<int16_t>(FontHeight / 2 + 14);
 
+  NewPuzzleBegins();
   Grid.Erase();
   UnitWork.Erase();
   SetTable.Erase();

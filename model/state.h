@@ -272,6 +272,13 @@ void CreateSharedData();
 // Prepares the shared data for a new puzzle after a main-menu choice.
 void ResetPuzzleState();
 
+// A new number for every puzzle begun: CreateSharedData, ResetPuzzleState
+// and each level example start one (NewPuzzleBegins). What the solving
+// methods keep from call to call (logic/solve_memory.h) is dropped when it
+// changes.
+inline uint32_t PuzzleSerial = 0;
+inline void NewPuzzleBegins() { ++PuzzleSerial; }
+
 // The box of (c, r) starts at these column and row.
 constexpr int16_t BoxStart(int16_t line) { return static_cast<int16_t>(line - (line - 1) % 3); }
 
