@@ -2,7 +2,7 @@
 // another can be removed from the rest of the other unit. The finder runs
 // three stages (line in a box, box in a line, two boxes of a band or stack
 // sharing two lines); the worker removes, shows and follows up each find.
-// The stages look at the grid's masks: a line's places of a digit, a box's.
+// The stages look at the grid's sets: a line's places of a digit, a box's.
 #include <array>
 #include <string>
 

@@ -50,8 +50,8 @@ std::string CandidateList(CellRef cell) {
 }
 
 // Whether two digits of two or three places have the same places: a unit
-// without them holds no hidden group at all. The places seen are kept as a
-// set of masks, without a jump that depends on them.
+// without them holds no hidden group at all. The places seen are kept as
+// bits by their index, without a jump that depends on them.
 bool AnyTwoDigitsAlike(const PlaceSets& places) {
   std::array<uint64_t, PlaceSet::kIndexes / 64> seen{};   // a bit for every set, by its index
   uint64_t alike = 0;

@@ -1,6 +1,7 @@
 // The grid's storage: 9 x 9 cells of layered numbers, with the candidates of
-// every cell and the places of every digit in every unit also kept as bit
-// masks, so that the solving methods test a whole unit in one operation.
+// every cell and the places of every digit in every unit also kept as sets
+// (DigitSet, PlaceSet), so that the solving methods test a whole unit in one
+// operation.
 #pragma once
 
 #include <array>
@@ -235,11 +236,11 @@ inline constexpr bool kCheckGridMasks = true;
 // Reads never change the grid: the subscript and the named reads are const.
 // Every write goes through a named write below.
 //
-// The candidates are also kept as bit masks, private to the grid, so that the
-// solving methods test a whole unit in one operation: they ask a cell's
-// candidates or a digit's places in a unit. A write of a flag moves the masks
-// with it in one place, Write, so the masks always agree with the flags
-// (checked cell by cell in the Debug build).
+// The candidates are also kept as sets (the masks), private to the grid, so
+// that the solving methods test a whole unit in one operation: they ask a
+// cell's candidates or a digit's places in a unit. A write of a flag moves
+// the masks with it in one place, Write, so the masks always agree with the
+// flags (checked cell by cell in the Debug build).
 //
 // Every write gives the grid a new version number, never used before by any
 // grid: what was worked out from a grid holds as long as its version is the
@@ -331,7 +332,7 @@ class LayeredGrid {
     unit_stamps_.fill(version_);
   }
 
-  // ---- The candidates as masks (columns, rows, units and digits 1..9).
+  // ---- The candidates as sets (columns, rows, units and digits 1..9).
   // A cell's candidate digits.
   DigitSet Candidates(int col, int row) const { return masks_.cell[col][row]; }
   // The places of a digit in a unit: bit n for the unit's n-th cell.
@@ -361,7 +362,7 @@ class LayeredGrid {
     StampUnitsOf(col, row);
     return true;
   }
-  // Sets all nine flags of a cell from a digit mask; the count is the caller's.
+  // Sets all nine flags of a cell from a set of digits; the count is the caller's.
   void SetCandidates(int col, int row, DigitSet digits) {
     NewVersion();
     const DigitSet kept = masks_.cell[col][row];
