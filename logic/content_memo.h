@@ -23,18 +23,18 @@ class ContentMemo {
   // What was kept for `key` (whose hash is `hash`), or nullptr.
   const Value* Find(const Key& key, uint64_t hash) const {
     const Entry& entry = entries_[SlotOf(hash)];
-    return entry.kept_in == era_ && entry.key == key ? &entry.value : nullptr;
+    return entry.kept_in == Era() && entry.key == key ? &entry.value : nullptr;
   }
   // Keeps `value` for `key`, in place of what its slot held.
-  void Keep(const Key& key, uint64_t hash, const Value& value) { entries_[SlotOf(hash)] = {era_, key, value}; }
+  void Keep(const Key& key, uint64_t hash, const Value& value) { entries_[SlotOf(hash)] = {Era(), key, value}; }
 
   // Forgets every entry. The entries are not visited: an entry counts only
   // in the era it was kept in, and a new era begins here (once the eras run
-  // out, after 65535 clears, every entry is emptied and they start again).
+  // out, after 65534 clears, every entry is emptied and they start again).
   void Clear() {
-    if (++era_ != 0) return;
+    if (++clears_ < kLastEra) return;
     entries_.fill(Entry{});
-    era_ = 1;
+    clears_ = 0;
   }
 
  private:
@@ -43,10 +43,13 @@ class ContentMemo {
     Key key{};
     Value value{};
   };
+  // Eras 1 to kLastEra: a memo starts all zero, with no entry kept.
+  static constexpr uint16_t kLastEra = 0xFFFF;
+  uint16_t Era() const { return static_cast<uint16_t>(clears_ + 1); }
   static constexpr std::size_t SlotOf(uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kBits)); }
 
   std::array<Entry, std::size_t{1} << kBits> entries_{};
-  uint16_t era_ = 1;
+  uint16_t clears_ = 0;
 };
 
 }  // namespace qorv::logic

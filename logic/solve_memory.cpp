@@ -4,28 +4,26 @@
 #include "model/state.h"
 
 namespace qorv::logic {
-namespace {
-
-SolveMemory memory;
-uint32_t memory_of_puzzle = 0;   // the PuzzleSerial it holds what was worked out for
-
-}  // namespace
 
 void SolveMemory::Clear() {
-  without_single.fill(std::numeric_limits<uint64_t>::max());   // never a unit's
-  for (auto& of_kind : unit_facts) of_kind.fill(UnitFacts{});
+  without_single.fill(kNever);
+  UnitFacts unread;
+  unread.stamp = kNever;
+  for (auto& of_kind : unit_facts) of_kind.fill(unread);
   found_out.Clear();
-  for (auto& of_kind : line_facts) of_kind.fill(LineFacts{});
+  LineFacts unworked;
+  unworked.version = kNever;
+  for (auto& of_kind : line_facts) of_kind.fill(unworked);
   line_facts_memo.Clear();
   quiet_line_outcomes.Clear();
 }
 
-SolveMemory& Memory() {
-  if (memory_of_puzzle != PuzzleSerial) {
-    memory.Clear();
-    memory_of_puzzle = PuzzleSerial;
-  }
-  return memory;
+namespace detail {
+
+void ForgetEarlierPuzzle() {
+  memory.Clear();
+  memory_of_puzzle = PuzzleSerial;
 }
 
+}  // namespace detail
 }  // namespace qorv::logic

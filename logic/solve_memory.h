@@ -18,6 +18,7 @@
 #include "logic/content_memo.h"
 #include "logic/unit_scan.h"
 #include "model/grid_table.h"
+#include "model/state.h"
 #include "model/unit_work.h"
 
 namespace qorv::logic {
@@ -29,7 +30,7 @@ namespace qorv::logic {
 // kept while the places stay the same (the trials go back and forth between
 // positions that differ in a few places).
 struct LineFacts {
-  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
+  uint64_t version = 0;   // the grid's when worked out (the solve's memory starts with one no grid has)
   PlaceSets places{};
   EntrySet two_places;
   EntrySet few_places;
@@ -63,6 +64,9 @@ struct SearchKey {
 
 // ---- The memory ---------------------------------------------------------------
 
+// Every part starts at zero, so that the memory takes no room in the
+// program file (the memos are large); Clear sets the stamps and versions
+// that no unit and no grid has, before the first use.
 struct SolveMemory {
   // Level 0: the stamp each unit (0..26) had when it was last found to hold
   // no digit with a single place; while it keeps that stamp it need not be
@@ -81,13 +85,28 @@ struct SolveMemory {
   ContentMemo<LinePlacesKey, LineFacts, 12> line_facts_memo;
   ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_line_outcomes;
 
-  SolveMemory() { Clear(); }
-  // Everything forgotten, as before the first solve.
+  // Everything forgotten.
   void Clear();
+
+  // No unit's stamp and no grid's version.
+  static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 };
+
+namespace detail {
+// The one memory, all zero before the program starts (pages of the memos
+// that no solve reaches are never touched), and the puzzle (PuzzleSerial)
+// it holds what was worked out for: none at first, so that it is cleared
+// before its first use.
+inline constinit SolveMemory memory;
+inline uint32_t memory_of_puzzle = std::numeric_limits<uint32_t>::max();
+void ForgetEarlierPuzzle();
+}  // namespace detail
 
 // The memory of the puzzle being solved, cleared first when a new puzzle has
 // begun since it was last asked for (PuzzleSerial in model/state.h).
-SolveMemory& Memory();
+inline SolveMemory& Memory() {
+  if (detail::memory_of_puzzle != PuzzleSerial) [[unlikely]] detail::ForgetEarlierPuzzle();
+  return detail::memory;
+}
 
 }  // namespace qorv::logic

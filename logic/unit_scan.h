@@ -69,7 +69,7 @@ struct ContentKey {
 // One unit as the grid held it when the unit's stamp was `stamp`, and what
 // was found out about that content.
 struct UnitFacts : UnitContent, FoundOut {
-  uint64_t stamp = std::numeric_limits<uint64_t>::max();   // never a unit's
+  uint64_t stamp = 0;     // the unit's when it was read (the solve's memory starts with one no unit has)
   ContentKey key;         // of the content, when `keyed`
   bool keyed = false;
   uint64_t hash = 0;      // of the key

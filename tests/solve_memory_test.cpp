@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "logic/content_memo.h"
 #include "model/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -193,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"a level three puzzle again with every step shown", kLevelThree,
                            WithRowsSwapped(kLevelThree, 4, 6), pause::kWithinLevel}),
     ByCaseName{});
+
+// A memo starts empty although it starts all zero (a zero key finds
+// nothing), and a cleared memo finds nothing it held before, however many
+// clears came first: when its eras run out and start again, no old entry
+// comes back.
+TEST(ContentMemos, AClearedMemoFindsNothingItHeld) {
+  logic::ContentMemo<int, int, 2> memo;
+  EXPECT_EQ(memo.Find(0, 0), nullptr);
+  const uint64_t other_slot = uint64_t{1} << 62;
+  memo.Keep(-1, 0, 1);   // kept once, before all the clears
+  ASSERT_NE(memo.Find(-1, 0), nullptr);
+  for (int clears = 0; clears < 3 * 0x10000; ++clears) {
+    memo.Keep(clears, other_slot, clears);
+    ASSERT_NE(memo.Find(clears, other_slot), nullptr) << clears;
+    memo.Clear();
+    ASSERT_EQ(memo.Find(clears, other_slot), nullptr) << clears;
+    ASSERT_EQ(memo.Find(-1, 0), nullptr) << clears;
+    ASSERT_EQ(memo.Find(0, 0), nullptr) << clears;
+  }
+}
 
 }  // namespace
 }  // namespace qorv
