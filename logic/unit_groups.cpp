@@ -121,6 +121,7 @@ void FindIdenticalGroups(UnitScan& scan) {
     std::array<uint32_t, 9> keys{};
     std::array<int, 9> places{};
     std::array<int, 9> alike{};   // how many cells share the key, itself included
+    static_assert(sizeof(DigitSet::Bits) <= 2, "the count goes above the candidates' bits");
     int keyed = 0;
     for (int place = 1; place <= 9; ++place) {
       const int16_t count = counts[static_cast<std::size_t>(place)];

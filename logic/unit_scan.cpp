@@ -39,7 +39,9 @@ constexpr UnitCells kUnitCells = [] {
   return cells;
 }();
 
-// The content's key; false when a count does not fit in it.
+// The content's key; false when a count does not fit in it. Each cell's
+// count goes above its candidates' bits, in the six bits left of sixteen.
+static_assert(DigitSet::kBitsWidth + 6 <= 16);
 bool KeyOf(const UnitContent& content, ContentKey& key) {
   bool fits = true;
   for (std::size_t place = 1; place <= 9; ++place) {
