@@ -37,7 +37,7 @@ void PlaceHalfTheCells() {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       if ((c + r) % 2 != 0) continue;
-      qorv::Grid.SetCandidates(c, r, 0);
+      qorv::Grid.SetCandidates(c, r, qorv::DigitSet{});
       qorv::Grid.SetValue(c, r, static_cast<int16_t>((c + 2 * r) % 9 + 1));
       qorv::Grid.SetCount(c, r, 0);
       qorv::Grid.SetOrigin(c, r, qorv::kOriginGiven);

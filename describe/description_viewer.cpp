@@ -59,7 +59,7 @@ bool StoreGridRecord(std::string_view line) {
   if (line.size() < 6 || !IsDigit(line[3]) || line.back() != '#') return false;
   const std::string_view key = line.substr(5, line.size() - 6);
   if (CountCommas(key) != kPositionKeyCommas) return false;
-  TrialStore1(ExampleKeyEntry(line[3] - '0')) = std::string(key);
+  TrialStore1.Write(ExampleKeyEntry(line[3] - '0')) = std::string(key);
   return true;
 }
 
@@ -69,7 +69,7 @@ bool StoreTextRecord(std::string_view line) {
   if (line.size() < 7 || !IsDigit(line[3]) || line[4] < '1' || line[4] > '3' || line.back() != '!') return false;
   const int level = line[3] - '0';
   const int caption = line[4] - '0';
-  TrialStore1(ExampleCaptionEntry(level, caption)) = std::string(line.substr(6, line.size() - 7));
+  TrialStore1.Write(ExampleCaptionEntry(level, caption)) = std::string(line.substr(6, line.size() - 7));
   return true;
 }
 

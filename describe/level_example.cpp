@@ -89,6 +89,8 @@ void ShowLevelExample() {
   }
 
   ClearScreen();
+  // Each example is a puzzle of its own.
+  NewPuzzleBegins();
   LoadGridState(GridSource::StepMessage, 1);
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
   DrawGrid(1, 1, GridDraw::Everything);

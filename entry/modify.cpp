@@ -107,7 +107,7 @@ void ModifyPuzzle() {
     // The candidates are rebuilt from the values alone.
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        Grid.SetCandidates(c, r, kAllNine);
+        Grid.SetCandidates(c, r, DigitSet::All());
         Grid.SetCount(c, r, 9);
       }
     }

@@ -31,16 +31,16 @@ KeptMatch KeepMatch(const TripleMatch& match) {
 
 // ---- Level 1 ----------------------------------------------------------------
 
-void BoxBook::LeaveLineCounts(const Masks& places, int16_t digit) {
+void BoxBook::LeaveLineCounts(const PlaceSets& places, int16_t digit) {
   if (!copy_left_) {
     LeaveBoxCopyInBoxWork(box_);
     copy_left_ = true;
   }
   left::BoxLineCounts counts;
-  const Mask mask = places[static_cast<std::size_t>(digit)];
+  const PlaceSet in_box = places[static_cast<std::size_t>(digit)];
   for (std::size_t line = 0; line < 3; ++line) {
-    counts.in_column[line] = static_cast<int16_t>(BitCount(mask & kBoxColumnPlaces[line]));
-    counts.in_row[line] = static_cast<int16_t>(BitCount(mask & kBoxRowPlaces[line]));
+    counts.in_column[line] = static_cast<int16_t>((in_box & BoxColumnPlaces(static_cast<int>(line) + 1)).Count());
+    counts.in_row[line] = static_cast<int16_t>((in_box & BoxRowPlaces(static_cast<int>(line) + 1)).Count());
   }
   LeaveInUnitWork(counts);
 }
@@ -81,9 +81,9 @@ void UnitBook::Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, Method
 void LeaveTrioForHighlight(const std::array<int16_t, 3>& digits, const std::array<CellRef, 3>& cells) {
   for (std::size_t k = 0; k < 3; ++k) {
     const auto item = static_cast<int>(k);
-    BoxWork(0, 0, 1 + item) = digits[k];
-    BoxWork(0, 0, 4 + item) = cells[k].col;
-    BoxWork(0, 1, 4 + item) = cells[k].row;
+    BoxWork.Write(0, 0, 1 + item) = digits[k];
+    BoxWork.Write(0, 0, 4 + item) = cells[k].col;
+    BoxWork.Write(0, 1, 4 + item) = cells[k].row;
   }
 }
 
@@ -100,7 +100,7 @@ void LineBook::LeaveMatch(const TripleMatch& match) {
   }
 }
 
-QuietLineOutcome LineBook::Outcome(Mask flipped) const {
+QuietLineOutcome LineBook::Outcome(EntrySet flipped) const {
   QuietLineOutcome outcome = outcome_;
   outcome.flipped = flipped;
   if (const left::SkyscraperEnds* ends = Ends()) {
@@ -112,19 +112,21 @@ QuietLineOutcome LineBook::Outcome(Mask flipped) const {
 
 void LeaveLinePatternForHighlight(const std::array<int16_t, 3>& base, int16_t lines_shown, char line_kind,
                                   int16_t digit) {
-  BoxWork(0, 0, 1) = 0;
-  BoxWork(0, 0, 2) = 0;
-  BoxWork(0, 0, 3) = 0;
+  // The lines' places are read from SetTable as the scan left it.
+  SettleWorkTables();
+  BoxWork.Write(0, 0, 1) = 0;
+  BoxWork.Write(0, 0, 2) = 0;
+  BoxWork.Write(0, 0, 3) = 0;
   for (int16_t k = 0; k < lines_shown; ++k) {
     const int16_t line = base[static_cast<std::size_t>(k)];
     for (int16_t slot = 1; slot <= 2; ++slot) {
       const CellRef cell = CellOnLine(line_kind, line, SetTable(line, slot));
       const int item = 4 + 2 * k + (slot - 1);
-      BoxWork(0, 0, item) = cell.col;
-      BoxWork(0, 1, item) = cell.row;
+      BoxWork.Write(0, 0, item) = cell.col;
+      BoxWork.Write(0, 1, item) = cell.row;
     }
   }
-  BoxWork(0, 0, 12) = digit;
+  BoxWork.Write(0, 0, 12) = digit;
 }
 
 }  // namespace qorv::logic

@@ -16,7 +16,7 @@
 // shortcuts off and on and compare everything left, tables included.
 //
 // The tables are written in a short form (model/unit_work.h) that becomes
-// the tables only when something reads them, so the bookkeeping of a quiet
+// the tables only when a reader settles them, so the bookkeeping of a quiet
 // scan nobody looks at costs a few stores.
 #pragma once
 
@@ -35,7 +35,9 @@ namespace qorv::logic {
 // then searches as if it knew nothing, and remembers nothing of it.
 inline bool QuietShortcuts = true;
 
-using Masks = std::array<Mask, 10>;
+// Sets by place (a unit's cells' candidates) and by digit or line (places).
+using DigitSets = std::array<DigitSet, 10>;
+using PlaceSets = std::array<PlaceSet, 10>;
 
 // ---- Level 0: digits with one place ----------------------------------------
 
@@ -44,7 +46,7 @@ using Masks = std::array<Mask, 10>;
 // last; the scan with its shortcut looks only at digits with a single place.
 class DigitBook {
  public:
-  void Looked(UnitKind kind, int unit, int digit, Mask places) {
+  void Looked(UnitKind kind, int unit, int digit, PlaceSet places) {
     LeaveInUnitWork(left::PlacesColumn{places});
     last_places_ = places;
     last_was_box9_digit9_ = kind == UnitKind::Box && unit == 9 && digit == 9;
@@ -60,7 +62,7 @@ class DigitBook {
   static void LeaveFindingNothing() { LeaveInUnitWork(left::PlacesColumn{Grid.Places(UnitKind::Box, 9, 9)}); }
 
  private:
-  Mask last_places_ = 0;
+  PlaceSet last_places_;
   bool last_was_box9_digit9_ = false;
 };
 
@@ -77,7 +79,7 @@ class BoxBook {
     copy_left_ = false;
   }
   // The box's places by digit, as they were when the box came up.
-  void LeaveLineCounts(const Masks& places, int16_t digit);
+  void LeaveLineCounts(const PlaceSets& places, int16_t digit);
 
  private:
   int16_t box_ = 1;
@@ -109,10 +111,10 @@ struct KeptMatch {
 // mode: done again without the search when the unit comes back holding the
 // same.
 struct QuietOutcome {
-  Mask marks_kept = 0;   // UnitWork field 3 becomes (marked & marks_kept) | marks_set
-  Mask marks_set = 0;
-  Mask blanked = 0;
-  Mask flipped = 0;
+  PlaceSet marks_kept;   // UnitWork field 3 becomes (marked & marks_kept) | marks_set
+  PlaceSet marks_set;
+  PlaceSet blanked;
+  EntrySet flipped;
   bool known = false;
   bool steps_erased = false;
   // BoxWork: the last single match of the matcher, and whether a search
@@ -129,29 +131,29 @@ struct QuietOutcome {
 // them, so that it can be done again without the search.
 class UnitBook {
  public:
-  void StartKind() { marked_ = 0; }
+  void StartKind() { marked_ = PlaceSet{}; }
   void StartUnit() {
-    blanked_ = 0;
-    flipped_ = 0;
+    blanked_ = PlaceSet{};
+    flipped_ = EntrySet{};
   }
   // What a search does from here is recorded.
   void StartSearch() {
     outcome_ = QuietOutcome{};
-    outcome_.marks_kept = 0xFFFF;
+    outcome_.marks_kept = PlaceSet::All();
     keepable_ = true;
   }
 
-  void Mark(Mask cells) {
+  void Mark(PlaceSet cells) {
     marked_ |= cells;
     outcome_.marks_set |= cells;
   }
-  void Unmark(Mask cells) {
-    marked_ &= static_cast<Mask>(~cells);
-    outcome_.marks_set &= static_cast<Mask>(~cells);
-    outcome_.marks_kept &= static_cast<Mask>(~cells);
+  void Unmark(PlaceSet cells) {
+    marked_ -= cells;
+    outcome_.marks_set -= cells;
+    outcome_.marks_kept -= cells;
   }
-  void Blank(Mask cells) { blanked_ |= cells; }
-  void Flip(Mask entries) { flipped_ ^= entries; }
+  void Blank(PlaceSet cells) { blanked_ |= cells; }
+  void Flip(EntrySet entries) { flipped_ ^= entries; }
   void EraseStepCells() {
     StepCells.Erase();
     outcome_.steps_erased = true;
@@ -160,12 +162,12 @@ class UnitBook {
 
   // A unit without an identical group: the full search marks every cell
   // that has a match, `alike` (same count, same candidates), and nothing else.
-  void LeaveIdenticalFindingNothing(Mask alike) { Mark(alike); }
+  void LeaveIdenticalFindingNothing(PlaceSet alike) { Mark(alike); }
   // A trio search that cannot find anything: every search from a listed
   // entry 1 to 7 finds nothing and uses no entry.
-  void LeaveTrioFindingNothing(Mask listed) {
+  void LeaveTrioFindingNothing(EntrySet listed) {
     EraseStepCells();
-    if ((listed & kTripleBaseEntries) != 0) LeaveMatch(TripleMatch{});
+    if (!(listed & kTripleBaseEntries).Empty()) LeaveMatch(TripleMatch{});
   }
 
   // What the search did, when it can be done again without it: it changed
@@ -182,7 +184,7 @@ class UnitBook {
   void Replay(const QuietOutcome& outcome, Method method) {
     // Identical groups and trios start with no change recorded.
     if (method != Method::HiddenGroups) ClearStepFlags();
-    marked_ = static_cast<Mask>((marked_ & outcome.marks_kept) | outcome.marks_set);
+    marked_ = (marked_ & outcome.marks_kept) | outcome.marks_set;
     blanked_ = outcome.blanked;
     flipped_ = outcome.flipped;
     if (outcome.steps_erased) StepCells.Erase();
@@ -194,8 +196,8 @@ class UnitBook {
   // them at unit `unit`.
   void Leave(UnitKind kind, int16_t unit, const UnitFacts& facts, Method method) const;
 
-  Mask marked() const { return marked_; }
-  Mask blanked() const { return blanked_; }
+  PlaceSet marked() const { return marked_; }
+  PlaceSet blanked() const { return blanked_; }
 
  private:
   static TripleMatch MatchOf(const KeptMatch& kept) {
@@ -208,9 +210,9 @@ class UnitBook {
     return match;
   }
 
-  Mask marked_ = 0;
-  Mask blanked_ = 0;
-  Mask flipped_ = 0;
+  PlaceSet marked_;
+  PlaceSet blanked_;
+  EntrySet flipped_;
   QuietOutcome outcome_;
   bool keepable_ = true;
 };
@@ -226,7 +228,7 @@ void LeaveTrioForHighlight(const std::array<int16_t, 3>& digits, const std::arra
 // on the places of the digit on the lines alone: the search is done again
 // from this when the same places come back, for any digit.
 struct QuietLineOutcome {
-  Mask flipped = 0;
+  EntrySet flipped;
   bool ends_left = false;           // UnitWork holds a Skyscraper's ends (else erased)
   left::SkyscraperEnds ends;        // their digit is the one searched
   const char* direction = nullptr;  // SkyscraperDirection's last value, when one was set
@@ -257,10 +259,10 @@ class LineBook {
   void LeaveMatch(const TripleMatch& match);
 
   // What the search did, for a search of these lines that removed nothing.
-  QuietLineOutcome Outcome(Mask flipped) const;
+  QuietLineOutcome Outcome(EntrySet flipped) const;
   // What a search that did `outcome` on the lines of `digit` leaves, without
   // the search; gives the lines it used.
-  Mask Replay(const QuietLineOutcome& outcome, int16_t digit) {
+  EntrySet Replay(const QuietLineOutcome& outcome, int16_t digit) {
     ClearStepFlags();
     StepCells.Erase();
     if (outcome.ends_left) {
@@ -278,14 +280,14 @@ class LineBook {
   // Lines where the method cannot find a pattern: no change recorded, and a
   // Swordfish's searches from lines 1 to 7 of two places leave BoxWork's
   // flag cleared.
-  void LeaveFindingNothing(Method method, Mask two_places) {
+  void LeaveFindingNothing(Method method, EntrySet two_places) {
     ClearStepFlags();
     StepCells.Erase();
-    if (method == Method::Swordfish && (two_places & kTripleBaseEntries) != 0) LeaveMatchInBoxWork(TripleMatch{});
+    if (method == Method::Swordfish && !(two_places & kTripleBaseEntries).Empty()) LeaveMatchInBoxWork(TripleMatch{});
   }
 
   // The tables as the scan leaves them at these lines.
-  void Leave(const Masks& places, Mask flipped) const {
+  void Leave(const PlaceSets& places, EntrySet flipped) const {
     LeaveInSetTable(left::LinePlaces{places, flipped});
     LeaveInUnitWork(unit_work_);
   }

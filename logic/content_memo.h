@@ -3,6 +3,7 @@
 // to the same few thousand contents over and over, so a method looks here
 // before it works anything out again. A memo of fixed size, one entry a
 // slot: a newer content takes the slot of an older one of the same hash.
+// The memos live in the solve's memory (logic/solve_memory.h).
 #pragma once
 
 #include <array>
@@ -22,20 +23,33 @@ class ContentMemo {
   // What was kept for `key` (whose hash is `hash`), or nullptr.
   const Value* Find(const Key& key, uint64_t hash) const {
     const Entry& entry = entries_[SlotOf(hash)];
-    return entry.known && entry.key == key ? &entry.value : nullptr;
+    return entry.kept_in == Era() && entry.key == key ? &entry.value : nullptr;
   }
   // Keeps `value` for `key`, in place of what its slot held.
-  void Keep(const Key& key, uint64_t hash, const Value& value) { entries_[SlotOf(hash)] = {true, key, value}; }
+  void Keep(const Key& key, uint64_t hash, const Value& value) { entries_[SlotOf(hash)] = {Era(), key, value}; }
+
+  // Forgets every entry. The entries are not visited: an entry counts only
+  // in the era it was kept in, and a new era begins here (once the eras run
+  // out, after 65534 clears, every entry is emptied and they start again).
+  void Clear() {
+    if (++clears_ < kLastEra) return;
+    entries_.fill(Entry{});
+    clears_ = 0;
+  }
 
  private:
   struct Entry {
-    bool known = false;
+    uint16_t kept_in = 0;   // the era it was kept in; 0 never kept
     Key key{};
     Value value{};
   };
+  // Eras 1 to kLastEra: a memo starts all zero, with no entry kept.
+  static constexpr uint16_t kLastEra = 0xFFFF;
+  uint16_t Era() const { return static_cast<uint16_t>(clears_ + 1); }
   static constexpr std::size_t SlotOf(uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kBits)); }
 
   std::array<Entry, std::size_t{1} << kBits> entries_{};
+  uint16_t clears_ = 0;
 };
 
 }  // namespace qorv::logic

@@ -1,7 +1,6 @@
 // Level zero: the cells with a single candidate at the start of a solve, and
 // method 0, a digit that has only one place left in a row, column or box.
 #include <array>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "logic/bookkeeping.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/platform.h"
@@ -37,34 +37,31 @@ bool PlaceSingle(CellRef cell, int16_t digit) {
 }
 
 // The stamp each unit had when it was last found to hold no digit with a
-// single place: while it keeps that stamp it need not be looked at again.
-std::array<uint64_t, 27> without_single = [] {
-  std::array<uint64_t, 27> stamps{};
-  stamps.fill(std::numeric_limits<uint64_t>::max());   // never a unit's
-  return stamps;
-}();
+// single place (the solve's memory): while it keeps that stamp it need not
+// be looked at again.
+using WithoutSingle = std::array<uint64_t, 27>;
 
-// The digits 1..9 with exactly one place in the unit (its places by digit),
-// as a digit mask; the first `from` digits are left out.
-Mask SinglesOf(const std::array<Mask, 10>& places, int from = 1) {
-  Mask singles = 0;
+// The digits from `from` on with exactly one place in the unit (its places
+// by digit).
+DigitSet SinglesOf(const logic::PlaceSets& places, int from = 1) {
+  DigitSet singles;
   for (std::size_t digit = 1; digit <= 9; ++digit) {
-    singles |= static_cast<Mask>(static_cast<Mask>(SingleBit(places[digit])) << digit);
+    singles = singles.WithIf(static_cast<int>(digit), places[digit].Single());
   }
-  return static_cast<Mask>(singles & ~(Bit(from) - 1));
+  return singles.From(from);
 }
 
 // Whether the unit may hold a digit with a single place: not while it keeps
 // the stamp it had when it was found to hold none.
-bool MayHoldSingle(UnitKind kind, int unit) {
+bool MayHoldSingle(const WithoutSingle& without_single, UnitKind kind, int unit) {
   const auto number = static_cast<std::size_t>(UnitNumber(kind, unit));
   return without_single[number] != Grid.UnitStamp(static_cast<int>(number));
 }
 
 // Whether a digit has exactly one place in the unit (its places by digit).
-bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
-  if (!MayHoldSingle(kind, unit)) return false;
-  const bool single = SinglesOf(places) != 0;
+bool HoldsSingle(WithoutSingle& without_single, UnitKind kind, int unit, const logic::PlaceSets& places) {
+  if (!MayHoldSingle(without_single, kind, unit)) return false;
+  const bool single = !SinglesOf(places).Empty();
   if (!single) without_single[static_cast<std::size_t>(UnitNumber(kind, unit))] = Grid.UnitStamp(UnitNumber(kind, unit));
   return single;
 }
@@ -72,16 +69,16 @@ bool HoldsSingle(UnitKind kind, int unit, const std::array<Mask, 10>& places) {
 // The digits from `from` on that the scan looks at in a unit: all of them,
 // or with the shortcuts only those with a single place, the only ones that
 // are placed.
-Mask DigitsToLookAt(UnitKind kind, int unit, int from) {
+DigitSet DigitsToLookAt(UnitKind kind, int unit, int from) {
   if (logic::QuietShortcuts) return SinglesOf(Grid.PlacesByDigit(kind, unit), from);
-  return static_cast<Mask>(0x3FE & ~(Bit(from) - 1));
+  return DigitSet::All().From(from);
 }
 
 // Whether any digit has exactly one place in any unit.
-bool AnySingle() {
+bool AnySingle(WithoutSingle& without_single) {
   for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
     for (int unit = 1; unit <= 9; ++unit) {
-      if (HoldsSingle(kind, unit, Grid.PlacesByDigit(kind, unit))) return true;
+      if (HoldsSingle(without_single, kind, unit, Grid.PlacesByDigit(kind, unit))) return true;
     }
   }
   return false;
@@ -143,7 +140,8 @@ void StartLevelZero() {
 
 void FindDigitsAppearingOnce() {
   StepCells.Erase();
-  if (logic::QuietShortcuts && !AnySingle()) {
+  WithoutSingle& without_single = logic::Memory().without_single;
+  if (logic::QuietShortcuts && !AnySingle(without_single)) {
     logic::DigitBook::LeaveFindingNothing();
     if (PassChanged == 1 && !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::Everything);
     return;
@@ -163,17 +161,17 @@ void FindDigitsAppearingOnce() {
   logic::DigitBook book;
   for (const UnitsOfKind& scan : scans) {
     for (int16_t unit = 1; unit <= 9; ++unit) {
-      if (logic::QuietShortcuts && !MayHoldSingle(scan.kind, unit)) continue;
-      for (Mask looked = DigitsToLookAt(scan.kind, unit, 1); looked != 0;) {
-        const auto d = static_cast<int16_t>(LowestBit(looked));
-        const Mask at = Grid.Places(scan.kind, unit, d);
+      if (logic::QuietShortcuts && !MayHoldSingle(without_single, scan.kind, unit)) continue;
+      for (DigitSet looked = DigitsToLookAt(scan.kind, unit, 1); !looked.Empty();) {
+        const auto d = static_cast<int16_t>(looked.First());
+        const PlaceSet at = Grid.Places(scan.kind, unit, d);
         book.Looked(scan.kind, unit, d, at);
-        if (SingleBit(at)) {
+        if (at.Single()) {
           const char unit_name = scan.kind == UnitKind::Row      ? static_cast<char>('0' + unit)
                                  : scan.kind == UnitKind::Column ? static_cast<char>('A' + unit - 1)
                                                                  : char{0};
           SetStepMessage(d, scan.text, unit_name);
-          if (PlaceSingle(CellOfUnit(scan.kind, unit, LowestBit(at)), d)) return;
+          if (PlaceSingle(CellOfUnit(scan.kind, unit, at.First()), d)) return;
         }
         // The unit's digits after d as they are now, after a placement.
         looked = DigitsToLookAt(scan.kind, unit, d + 1);

@@ -4,12 +4,12 @@
 // share one place: whatever sees both free ends loses the digit.
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "logic/bookkeeping.h"
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "model/unit_work.h"
@@ -20,115 +20,87 @@ namespace {
 
 using logic::CellOnLine;
 using logic::CellRef;
-using logic::ContentMemo;
 using logic::HashStep;
+using logic::LineFacts;
+using logic::LinePlacesKey;
 using logic::QuietLineOutcome;
+using logic::SearchKey;
 
 // One digit on the nine lines of one kind: the places on each line as they
 // were listed (SetTable), and the lines a find has used.
 struct LineScan {
   int16_t digit = 1;
   char line_kind = 'C';
-  std::array<Mask, 10> places{};   // by line
-  Mask two_places = 0;             // the lines with two places
-  Mask few_places = 0;             // the lines with two or three
-  Mask flipped = 0;                // lines whose count a find negated
+  logic::PlaceSets places{};       // by line
+  EntrySet two_places;             // the lines with two places
+  EntrySet few_places;             // the lines with two or three
+  EntrySet flipped;                // lines whose count a find negated
   // What the search leaves in the tables, and what it did to them.
   logic::LineBook book;
 
-  void List(int16_t of_digit, char kind, const struct LineFacts& facts);
+  void List(int16_t of_digit, char kind, const LineFacts& facts);
   // A line of two places not yet used: SetTable(line, 0) is 2.
-  bool TwoPlaces(int16_t line) const { return (two_places & ~flipped & Bit(line)) != 0; }
+  bool TwoPlaces(int16_t line) const { return (two_places - flipped).Contains(line); }
   void Leave() const { book.Leave(places, flipped); }
 };
 
 // The two places of a line listed with two: the first and the second.
-int16_t FirstPlace(Mask places) { return static_cast<int16_t>(LowestBit(places)); }
-int16_t SecondPlace(Mask places) { return static_cast<int16_t>(LowestBit(places & static_cast<Mask>(places - 1))); }
+int16_t FirstPlace(PlaceSet places) { return static_cast<int16_t>(places.First()); }
+int16_t SecondPlace(PlaceSet places) { return static_cast<int16_t>(places.WithoutFirst().First()); }
 
-// One digit on the lines of one kind, and whether each method can find a
-// pattern there at all: worked out once for each version of the grid, and
-// kept while the places stay the same (the trials go back and forth between
-// positions that differ in a few places).
-struct LineFacts {
-  uint64_t version = std::numeric_limits<uint64_t>::max();   // never a grid's
-  std::array<Mask, 10> places{};
-  Mask two_places = 0;
-  Mask few_places = 0;
-  // Two lines of the same two places; two lines of two places sharing one;
-  // three lines of two or three places making exactly three between them.
-  bool x_wing = false;
-  bool skyscraper = false;
-  bool swordfish = false;
-};
-
-std::array<std::array<LineFacts, 10>, 2> line_facts;   // [kind][digit], columns first
-
-// A digit's places on the nine lines of a kind, as the memos' key.
-struct LinePlacesKey {
-  std::array<Mask, 10> places{};   // by line
-  // Compared without a jump for each line: the places vary at random.
-  bool operator==(const LinePlacesKey& other) const {
-    Mask differ = 0;
-    for (std::size_t line = 1; line <= 9; ++line) differ |= static_cast<Mask>(places[line] ^ other.places[line]);
-    return differ == 0;
-  }
-};
-
-uint64_t HashOfPlaces(const std::array<Mask, 10>& places, uint64_t seed) {
+uint64_t HashOfPlaces(const logic::PlaceSets& places, uint64_t seed) {
   uint64_t hash = seed;
-  for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line]);
+  for (std::size_t line = 1; line <= 9; ++line) hash = HashStep(hash, places[line].bits());
   return hash;
 }
 
-// What was worked out for the places seen lately: the same few thousand come
-// back over and over, for one digit or another.
-ContentMemo<LinePlacesKey, LineFacts, 12> line_facts_memo;
-
-const LineFacts& FactsOfLines(int16_t digit, char line_kind) {
-  LineFacts& facts = line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
+// The facts of a digit's lines (the solve's memory keeps them, and what was
+// worked out for the places seen lately: the same few thousand come back
+// over and over, for one digit or another).
+const LineFacts& FactsOfLines(logic::SolveMemory& memory, int16_t digit, char line_kind) {
+  LineFacts& facts = memory.line_facts[line_kind == 'C' ? 0 : 1][static_cast<std::size_t>(digit)];
   if (facts.version == Grid.Version()) return facts;
   facts.version = Grid.Version();
   const UnitKind lines = line_kind == 'C' ? UnitKind::Column : UnitKind::Row;
   // The places are compared and counted without a jump for each line: they
   // vary at random.
-  std::array<Mask, 10> places{};
-  Mask differ = 0;
+  logic::PlaceSets places{};
+  PlaceSet differ;
   for (std::size_t line = 1; line <= 9; ++line) {
     places[line] = Grid.Places(lines, static_cast<int>(line), digit);
-    differ |= static_cast<Mask>(places[line] ^ facts.places[line]);
+    differ |= places[line] ^ facts.places[line];
   }
-  if (differ == 0) return facts;
+  if (differ.Empty()) return facts;
   const LinePlacesKey key{places};
   const uint64_t hash = HashOfPlaces(places, 0);
-  if (const LineFacts* kept = line_facts_memo.Find(key, hash)) {
+  if (const LineFacts* kept = memory.line_facts_memo.Find(key, hash)) {
     const uint64_t version = facts.version;
     facts = *kept;
     facts.version = version;
     return facts;
   }
   facts.places = places;
-  facts.two_places = 0;
-  facts.few_places = 0;
+  facts.two_places = EntrySet{};
+  facts.few_places = EntrySet{};
   for (std::size_t line = 1; line <= 9; ++line) {
-    facts.two_places |= static_cast<Mask>(static_cast<Mask>(BitCount(places[line]) == 2) << line);
-    facts.few_places |= static_cast<Mask>(static_cast<Mask>(TwoOrThreeBits(places[line])) << line);
+    facts.two_places = facts.two_places.WithIf(static_cast<int>(line), places[line].Count() == 2);
+    facts.few_places = facts.few_places.WithIf(static_cast<int>(line), places[line].TwoOrThree());
   }
   facts.x_wing = false;
   facts.skyscraper = false;
-  for (Mask i = facts.two_places; i != 0; i = WithoutLowest(i)) {
-    const Mask a = places[static_cast<std::size_t>(LowestBit(i))];
-    for (Mask j = WithoutLowest(i); j != 0; j = WithoutLowest(j)) {
-      const Mask c = places[static_cast<std::size_t>(LowestBit(j))];
+  for (EntrySet i = facts.two_places; !i.Empty(); i = i.WithoutFirst()) {
+    const PlaceSet a = places[static_cast<std::size_t>(i.First())];
+    for (const int j : i.WithoutFirst()) {
+      const PlaceSet c = places[static_cast<std::size_t>(j)];
       if (a == c) {
         facts.x_wing = true;
-      } else if (LowestBit(a) == LowestBit(c) || LowestBit(WithoutLowest(a)) == LowestBit(WithoutLowest(c))) {
+      } else if (a.First() == c.First() || a.WithoutFirst().First() == c.WithoutFirst().First()) {
         facts.skyscraper = true;
       }
     }
   }
-  facts.swordfish = (facts.two_places & kTripleBaseEntries) != 0 && AnyThreeMakeThree(places, facts.few_places);
-  line_facts_memo.Keep(key, hash, facts);
+  facts.swordfish = !(facts.two_places & kTripleBaseEntries).Empty() && AnyThreeMakeThree(places, facts.few_places);
+  memory.line_facts_memo.Keep(key, hash, facts);
   return facts;
 }
 
@@ -138,7 +110,7 @@ void LineScan::List(int16_t of_digit, char kind, const LineFacts& facts) {
   places = facts.places;
   two_places = facts.two_places;
   few_places = facts.few_places;
-  flipped = 0;
+  flipped = EntrySet{};
   book.Start();
 }
 
@@ -198,20 +170,6 @@ void EliminateSeenByBothEnds(LineScan& scan, const Ends& ends) {
   }
 }
 
-// The places searched, by which method and on which kind of line.
-struct SearchKey {
-  LinePlacesKey places;
-  Method method = Method::XWing;
-  char line_kind = 0;
-  bool operator==(const SearchKey& other) const {
-    return places == other.places && method == other.method && line_kind == other.line_kind;
-  }
-};
-
-// What the searches of the places seen lately did without removing anything,
-// to be done again without searching (logic/bookkeeping.h).
-ContentMemo<SearchKey, QuietLineOutcome, 12> quiet_outcome_memo;
-
 uint64_t HashOf(const SearchKey& key) {
   const uint64_t seed = static_cast<uint64_t>(NumberOf(key.method)) << 8 | static_cast<uint8_t>(key.line_kind);
   return HashOfPlaces(key.places.places, seed);
@@ -225,12 +183,12 @@ constexpr int16_t PatternLines(Method method) { return method == Method::Swordfi
 
 // The search on one digit's lines; in quiet mode, where it removes nothing,
 // done again from what it did the last time the same places came by.
-void FindLinePattern(LineScan& scan, Method method) {
+void FindLinePattern(logic::SolveMemory& memory, LineScan& scan, Method method) {
   const bool quiet = !StepsShown() && IterateLevel == method && logic::QuietShortcuts;
   const SearchKey key{{scan.places}, method, scan.line_kind};
   const uint64_t hash = quiet ? HashOf(key) : 0;
   if (quiet) {
-    if (const QuietLineOutcome* kept = quiet_outcome_memo.Find(key, hash)) {
+    if (const QuietLineOutcome* kept = memory.quiet_line_outcomes.Find(key, hash)) {
       scan.flipped = scan.book.Replay(*kept, scan.digit);
       return;
     }
@@ -239,7 +197,7 @@ void FindLinePattern(LineScan& scan, Method method) {
   scan.book.StartSearch();
   SearchLinePattern(scan, method);
   if (!quiet || StepChanged == 1 || Grid.Version() != version) return;
-  quiet_outcome_memo.Keep(key, hash, scan.book.Outcome(scan.flipped));
+  memory.quiet_line_outcomes.Keep(key, hash, scan.book.Outcome(scan.flipped));
 }
 
 void SearchLinePattern(LineScan& scan, Method method) {
@@ -277,7 +235,7 @@ void SearchLinePattern(LineScan& scan, Method method) {
             cover = {a1, a2, 0};
             cover_count = 2;
             ++found;
-            scan.flipped |= Bit(j);
+            scan.flipped |= EntrySet::Of(j);
           }
           continue;
         }
@@ -314,11 +272,12 @@ void SearchLinePattern(LineScan& scan, Method method) {
       // Along a cover line the positions are base-line numbers.
       const UnitKind cover_kind = line_kind == 'C' ? UnitKind::Row : UnitKind::Column;
       for (int16_t k = 0; k < cover_count; ++k) {
-        const Mask on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
-        const Mask bases = static_cast<Mask>(Bit(base[0]) | Bit(base[1]) | Bit(base[2]));
-        for (Mask at = on_cover & static_cast<Mask>(~bases); at != 0; at &= static_cast<Mask>(at - 1)) {
-          RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(LowestBit(at)), cover[static_cast<std::size_t>(k)]),
-                         digit);
+        const PlaceSet on_cover = Grid.Places(cover_kind, cover[static_cast<std::size_t>(k)], digit);
+        // An X-Wing has two base lines; the third is 0 then.
+        PlaceSet bases;
+        for (const int16_t line : base) bases = bases.WithIf(line, line != 0);
+        for (const int at : on_cover - bases) {
+          RemoveFromCell(CellOnLine(line_kind, static_cast<int16_t>(at), cover[static_cast<std::size_t>(k)]), digit);
         }
       }
     } else if (IterateLevel == Method::Skyscraper) {
@@ -347,13 +306,14 @@ void SearchLinePattern(LineScan& scan, Method method) {
 }  // namespace
 
 void ScanLinesForPatterns(Method method) {
+  logic::SolveMemory& memory = logic::Memory();
   LineScan scan;
   for (int16_t digit = 1; digit <= 9; ++digit) {
     for (char line_kind : {'C', 'R'}) {
-      const LineFacts& facts = FactsOfLines(digit, line_kind);
+      const LineFacts& facts = FactsOfLines(memory, digit, line_kind);
       scan.List(digit, line_kind, facts);
       if (MayFind(facts, method) || !logic::QuietShortcuts) {
-        FindLinePattern(scan, method);
+        FindLinePattern(memory, scan, method);
       } else {
         scan.book.LeaveFindingNothing(method, facts.two_places);
       }

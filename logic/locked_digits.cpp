@@ -2,7 +2,7 @@
 // another can be removed from the rest of the other unit. The finder runs
 // three stages (line in a box, box in a line, two boxes of a band or stack
 // sharing two lines); the worker removes, shows and follows up each find.
-// The stages look at the grid's masks: a line's places of a digit, a box's.
+// The stages look at the grid's sets: a line's places of a digit, a box's.
 #include <array>
 #include <string>
 
@@ -24,26 +24,30 @@ using logic::QuitOrPauseMenu;
 using logic::TakeStepChange;
 
 // The places 1..9 of a line that lie in its first, second and third box
-// (the same as the places of a box's rows), by 1..3.
-constexpr std::array<Mask, 4> kSegment{0, kBoxRowPlaces[0], kBoxRowPlaces[1], kBoxRowPlaces[2]};
-constexpr std::array<Mask, 4> kBoxColumn{0, kBoxColumnPlaces[0], kBoxColumnPlaces[1], kBoxColumnPlaces[2]};
+// (the same as the places of a box's rows), by 1..3; the places of a box's
+// columns likewise.
+constexpr std::array<PlaceSet, 4> kSegment{PlaceSet{}, BoxRowPlaces(1), BoxRowPlaces(2), BoxRowPlaces(3)};
+constexpr std::array<PlaceSet, 4> kBoxColumn{PlaceSet{}, BoxColumnPlaces(1), BoxColumnPlaces(2), BoxColumnPlaces(3)};
 
 int16_t StartOfPosition(int16_t position) { return static_cast<int16_t>(3 * (position - 1) + 1); }
 
 // The places of `digit` along line `line`: rows of a column for 'C', columns
 // of a row for 'R'.
-Mask PlacesOnLine(char line_kind, int16_t line, int16_t digit) {
+PlaceSet PlacesOnLine(char line_kind, int16_t line, int16_t digit) {
   return Grid.Places(line_kind == 'C' ? UnitKind::Column : UnitKind::Row, line, digit);
 }
 
-// Which of three groups of places (bits 1..9) hold a place of a mask: bit 0
-// for the first group. Looked up, as every stage asks it of every line.
-using GroupsTable = std::array<uint8_t, 1024>;
-constexpr GroupsTable GroupsHeld(const std::array<Mask, 4>& groups) {
+// Which of three groups of places hold a place of a set: bit 0 for the
+// first group. Looked up by the set's index, as every stage asks it of every
+// line.
+using GroupsTable = std::array<uint8_t, PlaceSet::kIndexes>;
+constexpr GroupsTable GroupsHeld(const std::array<PlaceSet, 4>& groups) {
   GroupsTable table{};
-  for (std::size_t places = 0; places < table.size(); ++places) {
+  for (std::size_t index = 0; index < table.size(); ++index) {
     for (std::size_t group = 1; group <= 3; ++group) {
-      if ((places & groups[group]) != 0) table[places] = static_cast<uint8_t>(table[places] | 1u << (group - 1));
+      if (!(PlaceSet::FromIndex(index) & groups[group]).Empty()) {
+        table[index] = static_cast<uint8_t>(table[index] | 1u << (group - 1));
+      }
     }
   }
   return table;
@@ -52,7 +56,7 @@ constexpr GroupsTable GroupsHeld(const std::array<Mask, 4>& groups) {
 constexpr GroupsTable kSegmentsHeld = GroupsHeld(kSegment);
 constexpr GroupsTable kBoxColumnsHeld = GroupsHeld(kBoxColumn);
 
-uint32_t SegmentsHeld(Mask places) { return kSegmentsHeld[places & 0x3FFu]; }
+uint32_t SegmentsHeld(PlaceSet places) { return kSegmentsHeld[places.Index()]; }
 
 std::string ColumnLetter(int16_t col) { return std::string(1, static_cast<char>('A' + col - 1)); }
 
@@ -68,10 +72,8 @@ void RemoveLockedCandidate(CellRef cell, int16_t digit) {
 }
 
 // Removes the digit along a line at the places given, in their order.
-void RemoveAlongLine(char line_kind, int16_t line, Mask places, int16_t digit) {
-  for (; places != 0; places &= static_cast<Mask>(places - 1)) {
-    RemoveLockedCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(LowestBit(places))), digit);
-  }
+void RemoveAlongLine(char line_kind, int16_t line, PlaceSet places, int16_t digit) {
+  for (const int place : places) RemoveLockedCandidate(CellOnLine(line_kind, line, static_cast<int16_t>(place)), digit);
 }
 
 bool RemovalShown() { return BoxLineChanged == 1 && StepsShown(); }
@@ -109,13 +111,13 @@ int16_t OnlyBoxOnLine(char line_kind, int16_t line, int16_t digit) {
 
 // The places of the digit in the box at `position` (1..3) along a line that
 // lie off the line.
-Mask OffLineInBox(char line_kind, int16_t line, int16_t position, int16_t digit) {
+PlaceSet OffLineInBox(char line_kind, int16_t line, int16_t position, int16_t digit) {
   const int band = (line - 1) / 3;
   const auto offset = static_cast<std::size_t>((line - 1) % 3 + 1);
   if (line_kind == 'C') {
-    return Grid.Places(UnitKind::Box, 3 * (position - 1) + band + 1, digit) & static_cast<Mask>(~kBoxColumn[offset]);
+    return Grid.Places(UnitKind::Box, 3 * (position - 1) + band + 1, digit) - kBoxColumn[offset];
   }
-  return Grid.Places(UnitKind::Box, 3 * band + position, digit) & static_cast<Mask>(~kSegment[offset]);
+  return Grid.Places(UnitKind::Box, 3 * band + position, digit) - kSegment[offset];
 }
 
 // Stage 1: the digit of a line stands only in the segment the line shares
@@ -123,18 +125,16 @@ Mask OffLineInBox(char line_kind, int16_t line, int16_t position, int16_t digit)
 void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind) {
   StartLockedFind();
   const bool by_column = line_kind == 'C';
-  const Mask removals = OffLineInBox(line_kind, by_column ? col : row,
+  const PlaceSet removals = OffLineInBox(line_kind, by_column ? col : row,
                                      static_cast<int16_t>(((by_column ? row : col) - 1) / 3 + 1), digit);
-  if (removals == 0) {
+  if (removals.Empty()) {
     // What a find with nothing to remove comes to.
     StepCells.Erase();
     return;
   }
   // The box's cells off the line, in reading order.
   const int box = BoxOfCell(col, row);
-  for (Mask places = removals; places != 0; places = WithoutLowest(places)) {
-    RemoveLockedCandidate(CellOfUnit(UnitKind::Box, box, LowestBit(places)), digit);
-  }
+  for (const int place : removals) RemoveLockedCandidate(CellOfUnit(UnitKind::Box, box, place), digit);
   if (RemovalShown()) {
     const int16_t line = line_kind == 'C' ? col : row;
     const int16_t segment_start = line_kind == 'C' ? BoxStart(row) : BoxStart(col);
@@ -152,7 +152,7 @@ void EliminateLineInBox(int16_t col, int16_t row, int16_t digit, char line_kind)
 // up, and what is left of it in the tables.
 struct BoxInView {
   int16_t box = 1;
-  std::array<Mask, 10> places{};   // by digit
+  logic::PlaceSets places{};   // by digit
   logic::BoxBook book;
 
   void Start(int16_t of_box) {
@@ -167,7 +167,7 @@ struct BoxInView {
 // that line loses it outside the box.
 void EliminateBoxInLine(BoxInView& view, int16_t digit, char line_kind) {
   StartLockedFind();
-  const Mask box_places = view.places[static_cast<std::size_t>(digit)] & 0x3FFu;
+  const std::size_t box_places = view.places[static_cast<std::size_t>(digit)].Index();
   // Exactly one of the box's three lines holds the digit.
   const int16_t line = kOnlyGroup[line_kind == 'C' ? kBoxColumnsHeld[box_places] : kSegmentsHeld[box_places]];
   if (line == 0) return;
@@ -177,8 +177,8 @@ void EliminateBoxInLine(BoxInView& view, int16_t digit, char line_kind) {
   const CellRef corner = CellOfUnit(UnitKind::Box, view.box, 1);
   const auto grid_line = static_cast<int16_t>((by_column ? corner.col : corner.row) + line - 1);
   const auto box_place = static_cast<int16_t>(((by_column ? corner.row : corner.col) - 1) / 3);
-  const Mask outside = PlacesOnLine(line_kind, grid_line, digit) & static_cast<Mask>(~kSegment[box_place + 1]);
-  if (outside == 0) return;
+  const PlaceSet outside = PlacesOnLine(line_kind, grid_line, digit) - kSegment[box_place + 1];
+  if (outside.Empty()) return;
 
   view.Leave(digit);
   RemoveAlongLine(line_kind, grid_line, outside, digit);
@@ -368,7 +368,7 @@ void FindLockedDigits() {
     // A box where no digit keeps to one of its lines holds no find.
     bool one_line = false;
     for (std::size_t digit = 1; digit <= 9; ++digit) {
-      const Mask box_places = view.places[digit] & 0x3FFu;
+      const std::size_t box_places = view.places[digit].Index();
       one_line = one_line || kOnlyGroup[kBoxColumnsHeld[box_places]] != 0 || kOnlyGroup[kSegmentsHeld[box_places]] != 0;
     }
     if (!one_line && !KeyMayAct() && logic::QuietShortcuts) {

@@ -28,6 +28,8 @@ std::string DirectionWord(char letter) {
 }  // namespace
 
 void HighlightPattern(HighlightMode mode, char pattern_kind) {
+  // The cells are read from BoxWork as the method left it.
+  SettleWorkTables();
   const Frame code = mode == HighlightMode::Frame ? Frame::Blue : Frame::EraseInVariable;
   auto frame_cell = [code](int item) { DrawFrame(BoxWork(0, 0, item), BoxWork(0, 1, item), code); };
   for (int item = 4; item <= 6; ++item) frame_cell(item);

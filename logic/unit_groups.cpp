@@ -18,10 +18,13 @@ namespace logic {
 namespace {
 
 // A cell's pattern as the identical groups compare them: its candidates, or
-// kNoPattern for a filled or blanked cell ("---------").
-constexpr int kNoPattern = -1;
-
-Mask DigitsOf(int pattern) { return pattern == kNoPattern ? Mask{0} : static_cast<Mask>(pattern); }
+// none for a filled or blanked cell ("---------"), which equals only another
+// such.
+struct Pattern {
+  bool shown = false;
+  DigitSet digits;   // empty unless shown
+  bool operator==(const Pattern&) const = default;
+};
 
 const char* IdenticalGroupTitle(int16_t matches) {
   switch (matches) {
@@ -47,14 +50,14 @@ std::string CandidateList(CellRef cell) {
 }
 
 // Whether two digits of two or three places have the same places: a unit
-// without them holds no hidden group at all. The places seen are kept as a
-// set of masks, without a jump that depends on them.
-bool AnyTwoDigitsAlike(const Masks& places) {
-  std::array<uint64_t, 16> seen{};   // bit m of the 1024 masks
+// without them holds no hidden group at all. The places seen are kept as
+// bits by their index, without a jump that depends on them.
+bool AnyTwoDigitsAlike(const PlaceSets& places) {
+  std::array<uint64_t, PlaceSet::kIndexes / 64> seen{};   // a bit for every set, by its index
   uint64_t alike = 0;
   for (std::size_t digit = 1; digit <= 9; ++digit) {
-    const Mask at = places[digit] & 0x3FFu;
-    const auto listed = static_cast<uint64_t>(TwoOrThreeBits(at));
+    const std::size_t at = places[digit].Index();
+    const auto listed = static_cast<uint64_t>(places[digit].TwoOrThree());
     uint64_t& word = seen[at / 64u];
     const uint64_t bit = listed << (at % 64u);
     alike |= word & bit;
@@ -68,23 +71,23 @@ enum class GroupOutcome { NothingRemoved, Continue, Return };
 // Removes every digit but the group's from the group's cells (the places of
 // the first digit), then shows and follows up the step.
 template <std::size_t N>
-GroupOutcome ClearHiddenGroup(UnitScan& scan, Mask places, const std::array<int16_t, N>& digits, const char* title) {
+GroupOutcome ClearHiddenGroup(UnitScan& scan, PlaceSet places, const std::array<int16_t, N>& digits, const char* title) {
   scan.book.EraseStepCells();
-  Mask group = 0;
-  for (int16_t member : digits) group |= Bit(member);
+  DigitSet group;
+  for (int16_t member : digits) group |= DigitSet::Of(member);
   if (!StepsShown()) {
     // Nothing is listed or drawn: only a candidate that is there matters.
     bool removes = false;
-    for (Mask left = places; left != 0; left = WithoutLowest(left)) {
-      const CellRef cell = scan.Cell(LowestBit(left));
-      removes = removes || (Grid.Candidates(cell.col, cell.row) & ~group) != 0;
+    for (const int place : places) {
+      const CellRef cell = scan.Cell(place);
+      removes = removes || !(Grid.Candidates(cell.col, cell.row) - group).Empty();
     }
     if (!removes) return GroupOutcome::NothingRemoved;
   }
   for (int16_t digit = 1; digit <= 9; ++digit) {
-    if ((group & Bit(digit)) != 0) continue;
-    for (Mask left = places; left != 0; left = WithoutLowest(left)) {
-      const CellRef cell = scan.Cell(LowestBit(left));
+    if (group.Contains(digit)) continue;
+    for (const int place : places) {
+      const CellRef cell = scan.Cell(place);
       EliminateCandidate(cell.col, cell.row, digit, EliminateMode::ListAlways);
     }
   }
@@ -118,6 +121,7 @@ void FindIdenticalGroups(UnitScan& scan) {
     std::array<uint32_t, 9> keys{};
     std::array<int, 9> places{};
     std::array<int, 9> alike{};   // how many cells share the key, itself included
+    static_assert(sizeof(DigitSet::Bits) <= 2, "the count goes above the candidates' bits");
     int keyed = 0;
     for (int place = 1; place <= 9; ++place) {
       const int16_t count = counts[static_cast<std::size_t>(place)];
@@ -125,15 +129,15 @@ void FindIdenticalGroups(UnitScan& scan) {
       places[static_cast<std::size_t>(keyed)] = place;
       alike[static_cast<std::size_t>(keyed)] = 1;
       keys[static_cast<std::size_t>(keyed++)] =
-          static_cast<uint32_t>(static_cast<uint16_t>(count)) << 16 | facts.candidates[static_cast<std::size_t>(place)];
+          static_cast<uint32_t>(static_cast<uint16_t>(count)) << 16 | facts.candidates[static_cast<std::size_t>(place)].bits();
     }
     for (int a = 0; a < keyed; ++a) {
       for (int b = a + 1; b < keyed; ++b) {
         if (keys[static_cast<std::size_t>(a)] != keys[static_cast<std::size_t>(b)]) continue;
         ++alike[static_cast<std::size_t>(a)];
         ++alike[static_cast<std::size_t>(b)];
-        facts.alike_cell_marks |= static_cast<Mask>(Bit(places[static_cast<std::size_t>(a)]) |
-                                                    Bit(places[static_cast<std::size_t>(b)]));
+        facts.alike_cell_marks |=
+            PlaceSet::Of(places[static_cast<std::size_t>(a)]) | PlaceSet::Of(places[static_cast<std::size_t>(b)]);
       }
     }
     facts.learned = true;
@@ -149,21 +153,21 @@ void FindIdenticalGroups(UnitScan& scan) {
     scan.book.LeaveIdenticalFindingNothing(facts.alike_cell_marks);
     return;
   }
-  std::array<int, 10> patterns{};
+  std::array<Pattern, 10> patterns{};
   for (std::size_t place = 1; place <= 9; ++place) {
-    const bool shown = (facts.open & ~scan.book.blanked() & Bit(static_cast<int>(place))) != 0;
-    patterns[place] = shown ? facts.candidates[place] : kNoPattern;
+    const bool shown = (facts.open - scan.book.blanked()).Contains(static_cast<int>(place));
+    if (shown) patterns[place] = {true, facts.candidates[place]};
   }
   for (int16_t base = 1; base <= 8; ++base) {
     const int16_t count = counts[static_cast<std::size_t>(base)];
     int16_t matches = 0;
     if (count >= 2) {
-      const int base_pattern = patterns[static_cast<std::size_t>(base)];
+      const Pattern base_pattern = patterns[static_cast<std::size_t>(base)];
       for (int16_t other = static_cast<int16_t>(base + 1); other <= 9; ++other) {
         if (counts[static_cast<std::size_t>(other)] == count &&
             patterns[static_cast<std::size_t>(other)] == base_pattern) {
           ++matches;
-          scan.book.Mark(static_cast<Mask>(Bit(base) | Bit(other)));
+          scan.book.Mark(PlaceSet::Of(base) | PlaceSet::Of(other));
         }
       }
     }
@@ -171,24 +175,23 @@ void FindIdenticalGroups(UnitScan& scan) {
     if (matches == 0 || matches != count - 1) continue;
 
     scan.book.EraseStepCells();
-    const int pattern = patterns[static_cast<std::size_t>(base)];
+    const Pattern pattern = patterns[static_cast<std::size_t>(base)];
     for (int16_t place = 1; place <= 9; ++place) {
-      const int other = patterns[static_cast<std::size_t>(place)];
+      const Pattern other = patterns[static_cast<std::size_t>(place)];
       if (other != pattern) {
-        scan.book.Unmark(Bit(place));
+        scan.book.Unmark(PlaceSet::Of(place));
         const CellRef cell = scan.Cell(place);
         // The digits both patterns hold; one the cell no longer has is not
         // removed again.
-        Mask common = DigitsOf(pattern) & DigitsOf(other) & Grid.Candidates(cell.col, cell.row);
-        for (; common != 0; common &= static_cast<Mask>(common - 1)) {
-          EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(LowestBit(common)), EliminateMode::Marked);
+        for (const int common : pattern.digits & other.digits & Grid.Candidates(cell.col, cell.row)) {
+          EliminateCandidate(cell.col, cell.row, static_cast<int16_t>(common), EliminateMode::Marked);
         }
       } else {
-        scan.book.Mark(Bit(place));
+        scan.book.Mark(PlaceSet::Of(place));
         // Blanked so that the group is not found again from another member.
         if (place != base) {
-          scan.book.Blank(Bit(place));
-          patterns[static_cast<std::size_t>(place)] = kNoPattern;
+          scan.book.Blank(PlaceSet::Of(place));
+          patterns[static_cast<std::size_t>(place)] = Pattern{};
         }
       }
     }
@@ -199,7 +202,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       StepMessage = IdenticalGroupTitle(matches);
       bool first = true;
       for (int16_t place = 1; place <= 9; ++place) {
-        if ((scan.book.marked() & Bit(place)) == 0) continue;
+        if (!scan.book.marked().Contains(place)) continue;
         const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, Frame::Blue);
         if (first) StepMessage += CandidateList(cell);
@@ -208,7 +211,7 @@ void FindIdenticalGroups(UnitScan& scan) {
       ShowStep(StepMode::OrangeWaitClear);
       if (StopAtExampleStep()) return;
       for (int16_t place = 1; place <= 9; ++place) {
-        if ((scan.book.marked() & Bit(place)) == 0) continue;
+        if (!scan.book.marked().Contains(place)) continue;
         const CellRef cell = scan.Cell(place);
         DrawFrame(cell.col, cell.row, Frame::EraseInVariable);  // the frame erased
       }
@@ -221,15 +224,15 @@ void FindIdenticalGroups(UnitScan& scan) {
 
 void FindHiddenGroups(UnitScan& scan) {
   UnitFacts& facts = scan.facts();
-  const Masks& places = facts.places;
+  const PlaceSets& places = facts.places;
   if (facts.alike_digits == Maybe::Unknown) {
     facts.alike_digits = MaybeOf(AnyTwoDigitsAlike(places));
     facts.learned = true;
   }
   if (facts.alike_digits == Maybe::No && QuietShortcuts) return;
   for (int16_t first = 1; first <= 8; ++first) {
-    const Mask at = places[static_cast<std::size_t>(first)];
-    const int count = BitCount(at);
+    const PlaceSet at = places[static_cast<std::size_t>(first)];
+    const int count = at.Count();
     if (count != 2 && count != 3) continue;
     for (int16_t second = static_cast<int16_t>(first + 1); second <= 9; ++second) {
       if (places[static_cast<std::size_t>(second)] != at) continue;

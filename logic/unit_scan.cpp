@@ -9,6 +9,7 @@
 #include "logic/content_memo.h"
 #include "logic/logic.h"
 #include "logic/method_steps.h"
+#include "logic/solve_memory.h"
 #include "model/state.h"
 
 namespace qorv {
@@ -38,28 +39,22 @@ constexpr UnitCells kUnitCells = [] {
   return cells;
 }();
 
-// The facts of every unit, by kind and unit, each of the stamp it was read
-// at.
-std::array<std::array<UnitFacts, 10>, 3> unit_facts;
-
-// What was found out about the unit contents seen lately, in one unit or
-// another.
-ContentMemo<ContentKey, FoundOut, 14> found_out_memo;
-
-// The content's key; false when a count does not fit in it.
+// The content's key; false when a count does not fit in it. Each cell's
+// count goes above its candidates' bits, in the six bits left of sixteen.
+static_assert(DigitSet::kBitsWidth + 6 <= 16);
 bool KeyOf(const UnitContent& content, ContentKey& key) {
   bool fits = true;
   for (std::size_t place = 1; place <= 9; ++place) {
     const auto count = static_cast<uint16_t>(content.counts[place]);
     fits = fits & (count <= 63);
-    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place] | (count & 63u) << 10);
+    key.cells[place - 1] = static_cast<uint16_t>(content.candidates[place].bits() | (count & 63u) << DigitSet::kBitsWidth);
   }
   key.open = content.open;
   return fits;
 }
 
 uint64_t HashOf(const ContentKey& key) {
-  uint64_t hash = key.open;
+  uint64_t hash = key.open.bits();
   for (uint16_t cell : key.cells) hash = HashStep(hash, cell);
   return hash;
 }
@@ -72,9 +67,9 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
     const CellRef cell = cells[place];
     const bool open = Grid.Value(cell.col, cell.row) == 0;
     const auto all = static_cast<uint16_t>(-static_cast<int>(open));   // every bit when open
-    content.open |= static_cast<Mask>(Bit(static_cast<int>(place)) & all);
+    content.open |= PlaceSet::Of(static_cast<int>(place)).OnlyIf(open);
     content.counts[place] = static_cast<int16_t>(static_cast<uint16_t>(Grid.Count(cell.col, cell.row)) & all);
-    content.candidates[place] = static_cast<Mask>(Grid.Candidates(cell.col, cell.row) & all);
+    content.candidates[place] = Grid.Candidates(cell.col, cell.row).OnlyIf(open);
   }
 }
 
@@ -83,7 +78,8 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
 // what was found out about it still holds; what was found out about a
 // content it held lately comes back. Kept out of line: most units the scans
 // come to have not changed, and their path stays short.
-[[gnu::noinline]] void ReadFacts(UnitKind kind, int16_t unit, uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
+[[gnu::noinline]] void ReadFacts(ContentMemo<ContentKey, FoundOut, 14>& found_out_memo, UnitKind kind, int16_t unit,
+                                 uint64_t stamp, const std::array<CellRef, 10>& cells, UnitFacts& facts) {
   UnitContent content;
   ReadContent(cells, content);
   facts.stamp = stamp;
@@ -97,7 +93,7 @@ void ReadContent(const std::array<CellRef, 10>& cells, UnitContent& content) {
   const FoundOut* kept = facts.keyed ? found_out_memo.Find(facts.key, facts.hash) : nullptr;
   found = kept != nullptr ? *kept : FoundOut{};
   facts.learned = false;
-  const std::array<Mask, 10>& in_unit = Grid.PlacesByDigit(kind, unit);
+  const PlaceSets& in_unit = Grid.PlacesByDigit(kind, unit);
   for (std::size_t digit = 1; digit <= 9; ++digit) facts.places[digit] = in_unit[digit] & content.open;
 }
 
@@ -109,9 +105,9 @@ inline void UnitScan::Copy(UnitKind kind, int16_t unit) {
   kind_ = kind;
   unit_ = unit;
   cells_ = &kUnitCells[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
-  facts_ = &unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
+  facts_ = &memory_.unit_facts[static_cast<std::size_t>(kind)][static_cast<std::size_t>(unit)];
   const uint64_t stamp = Grid.UnitStamp(UnitNumber(kind, unit));
-  if (facts_->stamp != stamp) ReadFacts(kind, unit, stamp, *cells_, *facts_);
+  if (facts_->stamp != stamp) ReadFacts(memory_.found_out, kind, unit, stamp, *cells_, *facts_);
   book.StartUnit();
 }
 
@@ -149,7 +145,7 @@ inline void UnitScan::Run(Method method) {
 }  // namespace logic
 
 void ScanUnitsForGroups(Method method) {
-  logic::UnitScan scan;
+  logic::UnitScan scan(logic::Memory());
   for (const logic::UnitKindInfo& kind : logic::kUnitKinds) {
     UnitName = kind.name;
     scan.book.StartKind();

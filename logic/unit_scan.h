@@ -26,14 +26,14 @@ enum class Maybe : int8_t { Unknown, No, Yes };
 // alone, whichever unit holds it.
 struct UnitContent {
   ByPlace counts{};       // by place: an open cell's count, 0 for a filled one (UnitWork field 0)
-  Masks candidates{};     // by place: an open cell's candidates, 0 for a filled one
-  Mask open = 0;
+  DigitSets candidates{}; // by place: an open cell's candidates, none for a filled one
+  PlaceSet open;
   // Every field compared, the differences gathered without a jump.
   bool operator==(const UnitContent& other) const {
-    uint32_t differ = static_cast<uint32_t>(open ^ other.open);
+    uint32_t differ = static_cast<uint32_t>(open.bits() ^ other.open.bits());
     for (std::size_t place = 0; place < counts.size(); ++place) {
       differ |= static_cast<uint32_t>(static_cast<uint16_t>(counts[place] ^ other.counts[place]) |
-                                      (candidates[place] ^ other.candidates[place]));
+                                      (candidates[place].bits() ^ other.candidates[place].bits()));
     }
     return differ == 0;
   }
@@ -42,12 +42,12 @@ struct UnitContent {
 // What was found out about one content.
 struct FoundOut {
   Maybe alike_cells = Maybe::Unknown;    // at least as many cells of the same candidates as their count
-  Mask alike_cell_marks = 0;             // cells with another of the same count and candidates
+  PlaceSet alike_cell_marks;             // cells with another of the same count and candidates
   Maybe alike_digits = Maybe::Unknown;   // two digits of the same two or three places
   Maybe trio_of_cells = Maybe::Unknown;  // a match of three cells' candidates is possible
   Maybe trio_of_digits = Maybe::Unknown; // a match of three digits' places is possible
-  Mask cells_listed = 0;                 // cells of count two or three (when trio_of_cells is known)
-  Mask digits_listed = 0;                // digits of two or three places (when trio_of_digits is known)
+  EntrySet cells_listed;                 // cells of count two or three (when trio_of_cells is known)
+  EntrySet digits_listed;                // digits of two or three places (when trio_of_digits is known)
   std::array<QuietOutcome, 4> quiet{};   // by method, IdenticalGroups to HiddenTrio: what its search left (logic/bookkeeping.h)
 
   QuietOutcome& QuietOf(Method method) {
@@ -60,9 +60,9 @@ struct FoundOut {
 // Only a content whose counts are 0 to 63 has one.
 struct ContentKey {
   std::array<uint16_t, 9> cells{};
-  Mask open = 0;
+  PlaceSet open;
   bool operator==(const ContentKey& other) const {
-    uint32_t differ = static_cast<uint32_t>(open ^ other.open);
+    uint32_t differ = static_cast<uint32_t>(open.bits() ^ other.open.bits());
     for (std::size_t place = 0; place < cells.size(); ++place) differ |= static_cast<uint32_t>(cells[place] ^ other.cells[place]);
     return differ == 0;
   }
@@ -71,16 +71,21 @@ struct ContentKey {
 // One unit as the grid held it when the unit's stamp was `stamp`, and what
 // was found out about that content.
 struct UnitFacts : UnitContent, FoundOut {
-  uint64_t stamp = std::numeric_limits<uint64_t>::max();   // never a unit's
+  uint64_t stamp = 0;     // the unit's when it was read (the solve's memory starts with one no unit has)
   ContentKey key;         // of the content, when `keyed`
   bool keyed = false;
   uint64_t hash = 0;      // of the key
-  Masks places{};         // by digit: the open places holding it
+  PlaceSets places{};     // by digit: the open places holding it
   bool learned = false;   // something was found out since the content was read
 };
 
+struct SolveMemory;
+
 class UnitScan {
  public:
+  // The units' facts are kept in `memory`, the solve's (logic/solve_memory.h).
+  explicit UnitScan(SolveMemory& memory) : memory_(memory) {}
+
   // The unit the scan comes to, read from the grid unless its facts are of
   // the unit as it is.
   void Copy(UnitKind kind, int16_t unit);
@@ -104,6 +109,7 @@ class UnitScan {
   UnitBook book;
 
  private:
+  SolveMemory& memory_;
   UnitKind kind_ = UnitKind::Row;
   int16_t unit_ = 1;
   const std::array<CellRef, 10>* cells_ = nullptr;

@@ -2,7 +2,7 @@
 // candidates together are three digits; a hidden trio is three digits whose
 // places together are three cells. The triple matcher finds both.
 #include <array>
-#include <bit>
+#include <type_traits>
 
 #include "logic/bookkeeping.h"
 #include "logic/logic.h"
@@ -20,39 +20,35 @@ bool Contains(const std::array<int16_t, 3>& values, int16_t value) {
   return values[0] == value || values[1] == value || values[2] == value;
 }
 
-// The lowest three bits of a mask: the members listed of an entry.
-Mask FirstThree(Mask mask) {
-  while (BitCount(mask) > 3) mask &= static_cast<Mask>(~Bit(15 - std::countl_zero(mask)));
-  return mask;
-}
-
 // The entries a trio search lists (cells of count two or three, or digits of
 // two or three places), and whether a match is possible among them: only
 // when three listed entries make exactly three members. An entry with fewer
 // than two members (a count that disagrees with the candidates) takes part
 // only after a base like it, so such a base leaves the question open.
-void ListTrioEntries(const ByPlace& counts, const Masks& by_entry, Method method, Mask& listed, Maybe& possible) {
-  const bool exposed = method == Method::ExposedTrio;
-  std::array<Mask, 10> members{};
-  Mask whole = 0;
-  listed = 0;
+// Entries are the cells with their candidates (`Members` DigitSet, listed
+// by count) or the digits with their places (PlaceSet, listed by places).
+template <typename Members>
+void ListTrioEntries(const ByPlace& counts, const std::array<Members, 10>& by_entry, EntrySet& listed, Maybe& possible) {
+  constexpr bool kCells = std::is_same_v<Members, DigitSet>;
+  std::array<Members, 10> members{};
+  EntrySet whole;
+  listed = EntrySet{};
   bool open_question = false;
-  // Which entries are listed varies at random: they are gathered as a mask
+  // Which entries are listed varies at random: they are gathered as a set
   // first, without a jump for each entry.
   for (std::size_t entry = 1; entry <= 9; ++entry) {
-    const int count = exposed ? counts[entry] : BitCount(by_entry[entry]);
-    listed |= static_cast<Mask>(static_cast<Mask>((count == 2) | (count == 3)) << entry);
+    const int count = kCells ? counts[entry] : by_entry[entry].Count();
+    listed = listed.WithIf(static_cast<int>(entry), (count == 2) | (count == 3));
   }
-  for (Mask left = listed; left != 0; left = WithoutLowest(left)) {
-    const int entry = LowestBit(left);
-    Mask member_mask = by_entry[static_cast<std::size_t>(entry)];
-    if (exposed) member_mask = FirstThree(member_mask);
-    if (BitCount(member_mask) < 2) {
+  for (const int entry : listed) {
+    Members member_set = by_entry[static_cast<std::size_t>(entry)];
+    if (kCells) member_set = member_set.FirstThree();
+    if (member_set.Count() < 2) {
       open_question = open_question || entry <= 7;
       continue;
     }
-    members[static_cast<std::size_t>(entry)] = member_mask;
-    whole |= Bit(entry);
+    members[static_cast<std::size_t>(entry)] = member_set;
+    whole |= EntrySet::Of(entry);
   }
   possible = open_question || AnyThreeMakeThree(members, whole) ? Maybe::Yes : Maybe::No;
 }
@@ -65,18 +61,21 @@ void FindTrioInUnit(UnitScan& scan, Method method) {
   const bool exposed = method == Method::ExposedTrio;
   UnitFacts& facts = scan.facts();
   const ByPlace& counts = facts.counts;
-  const Masks& by_entry = exposed ? facts.candidates : facts.places;
   Maybe& possible = exposed ? facts.trio_of_cells : facts.trio_of_digits;
-  Mask& listed = exposed ? facts.cells_listed : facts.digits_listed;
+  EntrySet& listed = exposed ? facts.cells_listed : facts.digits_listed;
   if (possible == Maybe::Unknown) {
-    ListTrioEntries(counts, by_entry, method, listed, possible);
+    if (exposed) {
+      ListTrioEntries(counts, facts.candidates, listed, possible);
+    } else {
+      ListTrioEntries(counts, facts.places, listed, possible);
+    }
     facts.learned = true;
   }
   if (possible == Maybe::No && QuietShortcuts) {
     scan.book.LeaveTrioFindingNothing(listed);
     return;
   }
-  SetRows rows = exposed ? ListCellDigits(counts, by_entry) : ListDigitPlaces(by_entry);
+  SetRows rows = exposed ? ListCellDigits(counts, facts.candidates) : ListDigitPlaces(facts.places);
 
   for (int16_t base = 1; base <= 7; ++base) {
     scan.book.EraseStepCells();
@@ -97,7 +96,7 @@ void FindTrioInUnit(UnitScan& scan, Method method) {
         if (Contains(digits, digit)) continue;
         for (int16_t position : positions) {
           const CellRef cell = scan.Cell(position);
-          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
+          if (Grid.Candidates(cell.col, cell.row).Contains(digit)) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
         }
       }
     } else {
@@ -106,7 +105,7 @@ void FindTrioInUnit(UnitScan& scan, Method method) {
         const CellRef cell = scan.Cell(position);
         if (Grid.Value(cell.col, cell.row) != 0) continue;
         for (int16_t digit : digits) {
-          if ((Grid.Candidates(cell.col, cell.row) & Bit(digit)) != 0) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
+          if (Grid.Candidates(cell.col, cell.row).Contains(digit)) EliminateCandidate(cell.col, cell.row, digit, EliminateMode::Marked);
         }
       }
     }

@@ -67,9 +67,9 @@ void ListStepCell(int16_t col, int16_t row) {
   }
   if (count >= 50) return;
   const auto next = static_cast<int16_t>(count + 1);
-  StepCells(next, 1) = col;
-  StepCells(next, 2) = row;
-  StepCells(0, 0) = next;
+  StepCells.Write(next, 1) = col;
+  StepCells.Write(next, 2) = row;
+  StepCells.Write(0, 0) = next;
 }
 
 }  // namespace
@@ -87,26 +87,24 @@ void FixCell(int16_t col, int16_t row, int16_t digit, FixMode fix_mode) {
   if (fix_mode != FixMode::PeersOnly) {
     Grid.SetValue(col, row, digit);
     ++FilledCount;
-    for (Mask own = Grid.Candidates(col, row); own != 0; own = WithoutLowest(own)) {
-      EliminateCandidate(col, row, static_cast<int16_t>(LowestBit(own)), EliminateMode::Silent);
+    for (const int own : Grid.Candidates(col, row)) {
+      EliminateCandidate(col, row, static_cast<int16_t>(own), EliminateMode::Silent);
     }
     Grid.SetOrigin(col, row, mode->origin);
   }
 
   if (fix_mode != FixMode::KeepPeers) {
     // The row, then the column, then the four box cells in neither line.
-    for (Mask at = Grid.Places(UnitKind::Row, row, digit) & static_cast<Mask>(~Bit(col)); at != 0; at = WithoutLowest(at)) {
-      EliminateCandidate(static_cast<int16_t>(LowestBit(at)), row, digit, peer_mode);
+    for (const int other : Grid.Places(UnitKind::Row, row, digit).Without(col)) {
+      EliminateCandidate(static_cast<int16_t>(other), row, digit, peer_mode);
     }
-    for (Mask at = Grid.Places(UnitKind::Column, col, digit) & static_cast<Mask>(~Bit(row)); at != 0;
-         at = WithoutLowest(at)) {
-      EliminateCandidate(col, static_cast<int16_t>(LowestBit(at)), digit, peer_mode);
+    for (const int other : Grid.Places(UnitKind::Column, col, digit).Without(row)) {
+      EliminateCandidate(col, static_cast<int16_t>(other), digit, peer_mode);
     }
     const int box = BoxOfCell(col, row);
     const int place = PlaceInBox(col, row);
-    const Mask own_lines = static_cast<Mask>(kBoxRowPlaces[(place - 1) / 3] | kBoxColumnPlaces[(place - 1) % 3]);
-    for (Mask at = Grid.Places(UnitKind::Box, box, digit) & static_cast<Mask>(~own_lines); at != 0; at = WithoutLowest(at)) {
-      const int other = LowestBit(at);
+    const PlaceSet own_lines = BoxRowPlaces((place - 1) / 3 + 1) | BoxColumnPlaces((place - 1) % 3 + 1);
+    for (const int other : Grid.Places(UnitKind::Box, box, digit) - own_lines) {
       EliminateCandidate(static_cast<int16_t>(BoxStart(col) + (other - 1) % 3),
                          static_cast<int16_t>(BoxStart(row) + (other - 1) / 3), digit, peer_mode);
     }
@@ -180,8 +178,8 @@ void FixCellsWithOneDigitLeft(int16_t one_pass) {
         continue;
       }
       // The first digit still flagged (digit 9 when the count was wrong).
-      const Mask digits = Grid.Candidates(c, r);
-      const auto digit = static_cast<int16_t>(digits != 0 ? LowestBit(digits) : 9);
+      const DigitSet digits = Grid.Candidates(c, r);
+      const auto digit = static_cast<int16_t>(!digits.Empty() ? digits.First() : 9);
       FixCell(c, r, digit, fix_mode);
       if (PlacementChanged == 1) {
         changed = 1;

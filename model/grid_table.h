@@ -1,6 +1,7 @@
 // The grid's storage: 9 x 9 cells of layered numbers, with the candidates of
-// every cell and the places of every digit in every unit also kept as bit
-// masks, so that the solving methods test a whole unit in one operation.
+// every cell and the places of every digit in every unit also kept as sets
+// (DigitSet, PlaceSet), so that the solving methods test a whole unit in one
+// operation.
 #pragma once
 
 #include <array>
@@ -10,43 +11,150 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "platform/platform.h"
 
 namespace qorv {
 
-// Bit d (1..9) of a digit mask is the digit d. Bit n (1..9) of a place mask
-// is the n-th cell of a unit: the column in a row, the row in a column, the
-// place in a box counted in reading order. No other bit is ever set.
-using Mask = uint16_t;
-inline constexpr Mask kAllNine = 0x3FE;
+namespace detail {
 
-constexpr Mask Bit(int n) { return static_cast<Mask>(1u << n); }
-// Looked up: the baseline x86-64 target has no population count
-// instruction, and std::popcount becomes a library call there.
-inline constexpr std::array<uint8_t, 1024> kBitCounts = [] {
+// The bits set in each number below 1024, and whether they are two or
+// three: shared by every kind of SetOfNine below.
+inline constexpr std::array<uint8_t, 1024> kCountOfBits = [] {
   std::array<uint8_t, 1024> counts{};
-  for (std::size_t mask = 1; mask < counts.size(); ++mask) {
-    counts[mask] = static_cast<uint8_t>(counts[mask >> 1] + (mask & 1u));
+  for (std::size_t bits = 1; bits < counts.size(); ++bits) {
+    counts[bits] = static_cast<uint8_t>(counts[bits >> 1] + (bits & 1u));
   }
   return counts;
 }();
-constexpr int BitCount(Mask mask) { return kBitCounts[mask & 0x3FFu]; }
-// Exactly one bit set. Both tests are made, joined without a jump: the
-// scans ask this of masks that vary at random, where a jump is mispredicted.
-constexpr bool SingleBit(Mask mask) { return (mask != 0) & ((mask & (mask - 1)) == 0); }
-// Whether a mask has two or three bits (looked up, as BitCount).
 inline constexpr std::array<bool, 1024> kTwoOrThreeBits = [] {
   std::array<bool, 1024> few{};
-  for (std::size_t mask = 0; mask < few.size(); ++mask) few[mask] = kBitCounts[mask] == 2 || kBitCounts[mask] == 3;
+  for (std::size_t bits = 0; bits < few.size(); ++bits) few[bits] = kCountOfBits[bits] == 2 || kCountOfBits[bits] == 3;
   return few;
 }();
-constexpr bool TwoOrThreeBits(Mask mask) { return kTwoOrThreeBits[mask & 0x3FFu]; }
-// The number of the lowest bit set (16 for an empty mask).
-constexpr int LowestBit(Mask mask) { return std::countr_zero(mask); }
 
-// The mask without its lowest bit.
-constexpr Mask WithoutLowest(Mask mask) { return static_cast<Mask>(mask & (mask - 1)); }
+}  // namespace detail
+
+// A set of the numbers 1..9: the candidate digits of a cell, the places of
+// a digit in a unit, and the like. A value of two bytes with its operations
+// inline, as cheap as the bits it is held in: the solving methods test a
+// whole unit with it in one operation.
+//
+// How the set is held is this class's alone. Code outside it may use
+// bits() only as an opaque key (equal sets, equal bits: a memo's key, a
+// hash) and Index() to look a set up in a table of kIndexes entries built
+// with FromIndex; a change of how the numbers are held stays in this file.
+//
+// `Kind` says what the numbers are (DigitSet, PlaceSet below), so that a
+// cell's digits are never taken for a unit's places.
+template <typename Kind>
+class SetOfNine {
+ public:
+  using Bits = uint16_t;
+  // The sets have indexes 0..kIndexes - 1; Bits() fits in kBitsWidth bits.
+  static constexpr std::size_t kIndexes = 1024;
+  static constexpr int kBitsWidth = 10;
+
+  constexpr SetOfNine() = default;
+  // The set of the number n (1..9).
+  static constexpr SetOfNine Of(int n) { return SetOfNine(static_cast<Bits>(1u << n)); }
+  static constexpr SetOfNine All() { return SetOfNine(kAll); }
+  // The numbers first to last.
+  static constexpr SetOfNine Span(int first, int last) {
+    return SetOfNine(static_cast<Bits>((2u << last) - (1u << first)));
+  }
+  // The set a table entry stands for (index 0..kIndexes - 1), where only
+  // those of numbers 1..9 are sets at all.
+  static constexpr SetOfNine FromIndex(std::size_t index) { return SetOfNine(static_cast<Bits>(index & kAll)); }
+
+  constexpr Bits bits() const { return bits_; }
+  constexpr std::size_t Index() const { return bits_ & (kIndexes - 1); }
+
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr bool Contains(int n) const { return (bits_ >> n & 1u) != 0; }
+  // Looked up: the baseline x86-64 target has no population count
+  // instruction, and std::popcount becomes a library call there.
+  constexpr int Count() const { return detail::kCountOfBits[Index()]; }
+  // Exactly one number. Both tests are made, joined without a jump: the
+  // scans ask this of sets that vary at random, where a jump is mispredicted.
+  constexpr bool Single() const { return (bits_ != 0) & ((bits_ & (bits_ - 1)) == 0); }
+  // Two or three numbers (looked up, as Count).
+  constexpr bool TwoOrThree() const { return detail::kTwoOrThreeBits[Index()]; }
+  // The lowest number; 16 for the empty set.
+  constexpr int First() const { return std::countr_zero(bits_); }
+  constexpr SetOfNine WithoutFirst() const { return SetOfNine(static_cast<Bits>(bits_ & (bits_ - 1))); }
+  // The lowest three numbers (all of them when there are fewer).
+  constexpr SetOfNine FirstThree() const {
+    Bits kept = bits_;
+    while (detail::kCountOfBits[kept & (kIndexes - 1)] > 3) kept = static_cast<Bits>(kept & ~(1u << (15 - std::countl_zero(kept))));
+    return SetOfNine(kept);
+  }
+  constexpr SetOfNine With(int n) const { return SetOfNine(static_cast<Bits>(bits_ | 1u << n)); }
+  constexpr SetOfNine Without(int n) const { return SetOfNine(static_cast<Bits>(bits_ & ~(1u << n))); }
+  // With n when `add`, without a jump.
+  constexpr SetOfNine WithIf(int n, bool add) const { return SetOfNine(static_cast<Bits>(bits_ | Bits{add} << n)); }
+  // The set when `keep`, else the empty set, without a jump.
+  constexpr SetOfNine OnlyIf(bool keep) const { return SetOfNine(static_cast<Bits>(bits_ & -Bits{keep})); }
+  // The numbers from n on.
+  constexpr SetOfNine From(int n) const { return SetOfNine(static_cast<Bits>(bits_ & ~((1u << n) - 1))); }
+
+  constexpr SetOfNine operator|(SetOfNine other) const { return SetOfNine(static_cast<Bits>(bits_ | other.bits_)); }
+  constexpr SetOfNine operator&(SetOfNine other) const { return SetOfNine(static_cast<Bits>(bits_ & other.bits_)); }
+  constexpr SetOfNine operator^(SetOfNine other) const { return SetOfNine(static_cast<Bits>(bits_ ^ other.bits_)); }
+  // The numbers not in `other`.
+  constexpr SetOfNine operator-(SetOfNine other) const { return SetOfNine(static_cast<Bits>(bits_ & ~other.bits_)); }
+  constexpr SetOfNine& operator|=(SetOfNine other) { return *this = *this | other; }
+  constexpr SetOfNine& operator&=(SetOfNine other) { return *this = *this & other; }
+  constexpr SetOfNine& operator^=(SetOfNine other) { return *this = *this ^ other; }
+  constexpr SetOfNine& operator-=(SetOfNine other) { return *this = *this - other; }
+  constexpr bool operator==(const SetOfNine&) const = default;
+
+  // The numbers in ascending order: for (int n : set).
+  class Iterator {
+   public:
+    constexpr explicit Iterator(Bits rest) : rest_(rest) {}
+    constexpr int operator*() const { return std::countr_zero(rest_); }
+    constexpr Iterator& operator++() {
+      rest_ = static_cast<Bits>(rest_ & (rest_ - 1));
+      return *this;
+    }
+    constexpr bool operator!=(Iterator other) const { return rest_ != other.rest_; }
+
+   private:
+    Bits rest_;
+  };
+  constexpr Iterator begin() const { return Iterator(bits_); }
+  constexpr Iterator end() const { return Iterator(0); }
+
+ private:
+  // Bit n is the number n; no other bit is ever set.
+  static constexpr Bits kAll = 0x3FE;
+  constexpr explicit SetOfNine(Bits bits) : bits_(bits) {}
+
+  Bits bits_ = 0;
+};
+
+// The candidate digits of a cell.
+using DigitSet = SetOfNine<struct DigitKind>;
+// Places in a unit: the column in a row, the row in a column, the place in
+// a box counted in reading order.
+using PlaceSet = SetOfNine<struct PlaceKind>;
+
+static_assert(sizeof(DigitSet) == 2 && std::is_trivially_copyable_v<DigitSet>);
+
+namespace detail {
+inline constexpr std::array<PlaceSet, 4> kBoxRows{PlaceSet{}, PlaceSet::Span(1, 3), PlaceSet::Span(4, 6),
+                                                  PlaceSet::Span(7, 9)};
+inline constexpr std::array<PlaceSet, 4> kBoxColumns{
+    PlaceSet{}, PlaceSet::Of(1) | PlaceSet::Of(4) | PlaceSet::Of(7), PlaceSet::Of(2) | PlaceSet::Of(5) | PlaceSet::Of(8),
+    PlaceSet::Of(3) | PlaceSet::Of(6) | PlaceSet::Of(9)};
+}  // namespace detail
+
+// The places of a box's row 1..3; along a line, the places in its box 1..3.
+constexpr PlaceSet BoxRowPlaces(int row) { return detail::kBoxRows[static_cast<std::size_t>(row)]; }
+// The places of a box's column 1..3.
+constexpr PlaceSet BoxColumnPlaces(int col) { return detail::kBoxColumns[static_cast<std::size_t>(col)]; }
 
 // Boxes are numbered 1..9 in reading order, and so are the places inside one.
 constexpr int BoxOfCell(int col, int row) { return (row - 1) / 3 * 3 + (col - 1) / 3 + 1; }
@@ -81,30 +189,27 @@ constexpr CellRef CellOfUnit(UnitKind kind, int unit, int place) {
           static_cast<int16_t>(3 * ((unit - 1) / 3) + 1 + (place - 1) / 3)};
 }
 
-// The places of a box's first, second and third row, and of its columns.
-inline constexpr std::array<Mask, 3> kBoxRowPlaces{0x00E, 0x070, 0x380};
-inline constexpr std::array<Mask, 3> kBoxColumnPlaces{0x092, 0x124, 0x248};
-
 namespace detail {
 
-// The candidate flags of all 81 cells as masks, four ways round: the grid's
+// The candidate flags of all 81 cells as sets, four ways round: the grid's
 // own storage, read only through its named questions.
 struct CandidateMasks {
-  using Square = std::array<std::array<Mask, 10>, 10>;
-  Square cell{};                  // [col][row]: the cell's candidate digits
-  std::array<Square, 3> places{}; // by unit kind, [unit][digit]: the digit's places in the unit
+  template <typename Set>
+  using Square = std::array<std::array<Set, 10>, 10>;
+  Square<DigitSet> cell{};                  // [col][row]: the cell's candidate digits
+  std::array<Square<PlaceSet>, 3> places{}; // by unit kind, [unit][digit]: the digit's places in the unit
 
   void Add(int col, int row, int digit) {
-    cell[col][row] |= Bit(digit);
-    places[0][row][digit] |= Bit(col);
-    places[1][col][digit] |= Bit(row);
-    places[2][BoxOfCell(col, row)][digit] |= Bit(PlaceInBox(col, row));
+    cell[col][row] |= DigitSet::Of(digit);
+    places[0][row][digit] |= PlaceSet::Of(col);
+    places[1][col][digit] |= PlaceSet::Of(row);
+    places[2][BoxOfCell(col, row)][digit] |= PlaceSet::Of(PlaceInBox(col, row));
   }
   void Remove(int col, int row, int digit) {
-    cell[col][row] &= static_cast<Mask>(~Bit(digit));
-    places[0][row][digit] &= static_cast<Mask>(~Bit(col));
-    places[1][col][digit] &= static_cast<Mask>(~Bit(row));
-    places[2][BoxOfCell(col, row)][digit] &= static_cast<Mask>(~Bit(PlaceInBox(col, row)));
+    cell[col][row] -= DigitSet::Of(digit);
+    places[0][row][digit] -= PlaceSet::Of(col);
+    places[1][col][digit] -= PlaceSet::Of(row);
+    places[2][BoxOfCell(col, row)][digit] -= PlaceSet::Of(PlaceInBox(col, row));
   }
 };
 
@@ -131,11 +236,11 @@ inline constexpr bool kCheckGridMasks = true;
 // Reads never change the grid: the subscript and the named reads are const.
 // Every write goes through a named write below.
 //
-// The candidates are also kept as bit masks, private to the grid, so that the
-// solving methods test a whole unit in one operation: they ask a cell's
-// candidates or a digit's places in a unit. A write of a flag moves the masks
-// with it in one place, Write, so the masks always agree with the flags
-// (checked cell by cell in the Debug build).
+// The candidates are also kept as sets (the masks), private to the grid, so
+// that the solving methods test a whole unit in one operation: they ask a
+// cell's candidates or a digit's places in a unit. A write of a flag moves
+// the masks with it in one place, Write, so the masks always agree with the
+// flags (checked cell by cell in the Debug build).
 //
 // Every write gives the grid a new version number, never used before by any
 // grid: what was worked out from a grid holds as long as its version is the
@@ -227,38 +332,22 @@ class LayeredGrid {
     unit_stamps_.fill(version_);
   }
 
-  // ---- The candidates as masks (columns, rows, units and digits 1..9).
+  // ---- The candidates as sets (columns, rows, units and digits 1..9).
   // A cell's candidate digits.
-  Mask Candidates(int col, int row) const { return masks_.cell[col][row]; }
+  DigitSet Candidates(int col, int row) const { return masks_.cell[col][row]; }
   // The places of a digit in a unit: bit n for the unit's n-th cell.
-  Mask Places(UnitKind kind, int unit, int digit) const { return masks_.places[Kind(kind)][unit][digit]; }
+  PlaceSet Places(UnitKind kind, int unit, int digit) const { return masks_.places[Kind(kind)][unit][digit]; }
   // The places of every digit in a unit, by digit.
-  const std::array<Mask, 10>& PlacesByDigit(UnitKind kind, int unit) const { return masks_.places[Kind(kind)][unit]; }
+  const std::array<PlaceSet, 10>& PlacesByDigit(UnitKind kind, int unit) const { return masks_.places[Kind(kind)][unit]; }
 
   // Where the masks disagree with the flags, in words; empty when they agree.
   std::string MasksOutOfStep() const {
     const CandidateMasks counted = CountMasks();
-    struct Way {
-      const char* name;   // [first][second]
-      const CandidateMasks::Square& have;
-      const CandidateMasks::Square& want;
-    };
-    for (const Way& way : {Way{"cell [col][row]", masks_.cell, counted.cell},
-                           Way{"row [row][digit]", masks_.places[0], counted.places[0]},
-                           Way{"column [col][digit]", masks_.places[1], counted.places[1]},
-                           Way{"box [box][digit]", masks_.places[2], counted.places[2]}}) {
-      for (std::size_t first = 1; first <= 9; ++first) {
-        for (std::size_t second = 1; second <= 9; ++second) {
-          const Mask have = way.have[first][second];
-          const Mask want = way.want[first][second];
-          if (have != want) {
-            return std::string(way.name) + " [" + std::to_string(first) + "][" + std::to_string(second) + "] is " +
-                   std::to_string(have) + ", the flags give " + std::to_string(want);
-          }
-        }
-      }
-    }
-    return {};
+    std::string out = OutOfStep("cell [col][row]", masks_.cell, counted.cell);
+    if (out.empty()) out = OutOfStep("row [row][digit]", masks_.places[0], counted.places[0]);
+    if (out.empty()) out = OutOfStep("column [col][digit]", masks_.places[1], counted.places[1]);
+    if (out.empty()) out = OutOfStep("box [box][digit]", masks_.places[2], counted.places[2]);
+    return out;
   }
 
   // The cell operations' writes, for cells and digits 1..9 (callers check).
@@ -273,15 +362,14 @@ class LayeredGrid {
     StampUnitsOf(col, row);
     return true;
   }
-  // Sets all nine flags of a cell from a digit mask; the count is the caller's.
-  void SetCandidates(int col, int row, Mask digits) {
+  // Sets all nine flags of a cell from a set of digits; the count is the caller's.
+  void SetCandidates(int col, int row, DigitSet digits) {
     NewVersion();
-    const Mask kept = masks_.cell[col][row];
+    const DigitSet kept = masks_.cell[col][row];
     for (int digit = 1; digit <= 9; ++digit) {
-      const Mask bit = Bit(digit);
-      layers_[Offset(col, row, digit)] = (digits & bit) != 0 ? 1 : 0;
-      if ((kept & ~digits & bit) != 0) masks_.Remove(col, row, digit);
-      if ((digits & ~kept & bit) != 0) masks_.Add(col, row, digit);
+      layers_[Offset(col, row, digit)] = digits.Contains(digit) ? 1 : 0;
+      if ((kept - digits).Contains(digit)) masks_.Remove(col, row, digit);
+      if ((digits - kept).Contains(digit)) masks_.Add(col, row, digit);
     }
     StampUnitsOf(col, row);
     CheckCellInStep(col, row);
@@ -363,6 +451,20 @@ class LayeredGrid {
   }
   int16_t Flag(int col, int row, int digit) const { return layers_[Offset(col, row, digit)]; }
 
+  // Where two squares of sets differ, in words; empty when they agree.
+  template <typename Set>
+  static std::string OutOfStep(const char* name, const CandidateMasks::Square<Set>& have,
+                               const CandidateMasks::Square<Set>& want) {
+    for (std::size_t first = 1; first <= 9; ++first) {
+      for (std::size_t second = 1; second <= 9; ++second) {
+        if (have[first][second] == want[first][second]) continue;
+        return std::string(name) + " [" + std::to_string(first) + "][" + std::to_string(second) + "] is " +
+               std::to_string(have[first][second].bits()) + ", the flags give " +
+               std::to_string(want[first][second].bits());
+      }
+    }
+    return {};
+  }
   // The masks the flags give.
   CandidateMasks CountMasks() const {
     CandidateMasks counted;
@@ -383,10 +485,10 @@ class LayeredGrid {
       const int place = PlaceInBox(col, row);
       for (int digit = 1; digit <= 9; ++digit) {
         const bool flag = Flag(col, row, digit) == 1;
-        const bool in_step = flag == ((masks_.cell[col][row] & Bit(digit)) != 0) &&
-                             flag == ((masks_.places[0][row][digit] & Bit(col)) != 0) &&
-                             flag == ((masks_.places[1][col][digit] & Bit(row)) != 0) &&
-                             flag == ((masks_.places[2][box][digit] & Bit(place)) != 0);
+        const bool in_step = flag == masks_.cell[col][row].Contains(digit) &&
+                             flag == masks_.places[0][row][digit].Contains(col) &&
+                             flag == masks_.places[1][col][digit].Contains(row) &&
+                             flag == masks_.places[2][box][digit].Contains(place);
         if (!in_step) MasksOutOfStepAbort(col, row, digit);
       }
     }

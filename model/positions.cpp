@@ -39,7 +39,7 @@ void LoadPositionKey(std::string_view key) {
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       Grid.SetValue(c, r, 0);
-      Grid.SetCandidates(c, r, 0);
+      Grid.SetCandidates(c, r, DigitSet{});
       Grid.SetCount(c, r, 0);
       Grid.SetTested(c, r, 0);
 
@@ -63,11 +63,11 @@ void LoadPositionKey(std::string_view key) {
         ++FilledCount;
         continue;
       }
-      Mask digits = 0;
+      DigitSet digits;
       for (const char ch : field) {
-        if (ch >= '1' && ch <= '9') digits |= Bit(ch - '0');
+        if (ch >= '1' && ch <= '9') digits |= DigitSet::Of(ch - '0');
       }
-      const auto count = static_cast<int16_t>(BitCount(digits));
+      const auto count = static_cast<int16_t>(digits.Count());
       Grid.SetCandidates(c, r, digits);
       Grid.SetCount(c, r, count);
       Grid.SetOrigin(c, r, kOriginOpen);
@@ -119,19 +119,17 @@ void LoadSolution(const std::string& text) {
 
 namespace {
 
-// The field of an open cell for each candidate mask: its digits in ascending
-// order and the comma; written once, copied for every key.
+// The field of an open cell for each set of candidates (by its index): its
+// digits in ascending order and the comma; written once, copied for every key.
 struct KeyField {
   std::array<char, 10> text{};
   std::size_t size = 0;
 };
-constexpr std::array<KeyField, 1024> kKeyFields = [] {
-  std::array<KeyField, 1024> fields{};
-  for (std::size_t mask = 0; mask < fields.size(); ++mask) {
-    KeyField& field = fields[mask];
-    for (int digit = 1; digit <= 9; ++digit) {
-      if ((mask & Bit(digit)) != 0) field.text[field.size++] = static_cast<char>('0' + digit);
-    }
+constexpr std::array<KeyField, DigitSet::kIndexes> kKeyFields = [] {
+  std::array<KeyField, DigitSet::kIndexes> fields{};
+  for (std::size_t index = 0; index < fields.size(); ++index) {
+    KeyField& field = fields[index];
+    for (const int digit : DigitSet::FromIndex(index)) field.text[field.size++] = static_cast<char>('0' + digit);
     field.text[field.size++] = ',';
   }
   return fields;
@@ -149,7 +147,7 @@ void ComposePositionKey(std::string& key) {
         key += CharOf(value);
         key += ',';
       } else {
-        const KeyField& field = kKeyFields[Grid.Candidates(c, r) & 0x3FFu];
+        const KeyField& field = kKeyFields[Grid.Candidates(c, r).Index()];
         key.append(field.text.data(), field.size);
       }
     }
@@ -161,7 +159,7 @@ void StoreGridState(StoreMode mode) {
     int16_t count = 0;
     for (int16_t r = 1; r <= 9; ++r) {
       for (int16_t c = 1; c <= 9; ++c) {
-        LastPuzzle(c, r) = Grid(c, r, kValueLayer);
+        LastPuzzle.Write(c, r) = Grid(c, r, kValueLayer);
         if (LastPuzzle(c, r) > 0) ++count;
       }
     }
@@ -223,7 +221,7 @@ void StoreSolution() {
   Display().DrawGrid(1, 1, GridDraw::Everything);
   if (SolutionCount <= 49) {
     ++SolutionCount;
-    std::string& entry = SolutionStore(SolutionCount);
+    std::string& entry = SolutionStore.Write(SolutionCount);
     entry.assign(text);
     entry += CharOf(TestCol);
     entry += CharOf(TestRow);

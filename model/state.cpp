@@ -1,8 +1,17 @@
 #include "model/state.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace qorv {
 
+void UnsettledWorkTableReadAbort() {
+  std::fputs("a work table was read while the methods' forms waited: SettleWorkTables() first\n", stderr);
+  std::abort();
+}
+
 void CreateSharedData() {
+  NewPuzzleBegins();
   Grid.Erase();
   GridSnapshot.Erase();
   LastPuzzle.Erase();
@@ -65,6 +74,7 @@ void ResetPuzzleState() {
   GridLeft = static_cast<int16_t>(9 * FontWidth / 2);
   GridTop = static_cast<int16_t>(FontHeight / 2 + 14);
 
+  NewPuzzleBegins();
   Grid.Erase();
   UnitWork.Erase();
   SetTable.Erase();
@@ -90,7 +100,7 @@ void ResetPuzzleState() {
 
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
-      Grid.SetCandidates(col, row, kAllNine);
+      Grid.SetCandidates(col, row, DigitSet::All());
       Grid.SetCount(col, row, 9);
     }
   }

@@ -15,24 +15,16 @@
 namespace qorv {
 
 // A table with fixed bounds, every subscript running from 0 to its upper
-// bound. A subscript outside the bounds is error 9; the access then goes to a
-// scratch element so that nothing outside the table is ever touched.
+// bound. A subscript outside the bounds is error 9: a read gives 0 or "",
+// and a write goes to a scratch element, so that nothing outside the table
+// is ever touched.
+//
+// A read never changes the table: (index...) is const. Every change goes
+// through Write(index...), which gives the element to change.
 template <typename T, int... Upper>
 class Table {
  public:
   static constexpr std::size_t kSize = ((static_cast<std::size_t>(Upper) + 1) * ...);
-
-  template <typename... Index>
-    requires(sizeof...(Index) == sizeof...(Upper))
-  T& operator()(Index... index) {
-    touched_ = true;
-    std::size_t offset = 0;
-    if (!Locate(offset, static_cast<int>(index)...)) {
-      scratch_ = T{};
-      return scratch_;
-    }
-    return cells_[offset];
-  }
 
   template <typename... Index>
     requires(sizeof...(Index) == sizeof...(Upper))
@@ -42,9 +34,21 @@ class Table {
     return cells_[offset];
   }
 
-  // Every element back to 0 or "", bounds kept. A table that nothing could
-  // have written since it was last erased is left as it is: the methods erase
-  // their work tables far more often than they write them.
+  template <typename... Index>
+    requires(sizeof...(Index) == sizeof...(Upper))
+  T& Write(Index... index) {
+    touched_ = true;
+    std::size_t offset = 0;
+    if (!Locate(offset, static_cast<int>(index)...)) {
+      scratch_ = T{};
+      return scratch_;
+    }
+    return cells_[offset];
+  }
+
+  // Every element back to 0 or "", bounds kept. A table not written since
+  // it was last erased is left as it is: the methods erase their work
+  // tables far more often than they write them.
   void Erase() {
     if (!touched_) return;
     cells_.fill(T{});
@@ -64,16 +68,29 @@ class Table {
   }
 
   std::array<T, kSize> cells_{};
-  bool touched_ = false;   // set by every access that could write
+  bool touched_ = false;   // written since the last erase
   T scratch_{};
   static inline const T empty_{};
 };
 
-// The work tables of the solving methods are filled when they are read: the
-// methods leave what belongs in them in a short form (model/unit_work.h), and
-// any access to a work table first writes out whatever is waiting.
+// The work tables of the solving methods are filled only when something is
+// to read them: the methods leave what belongs in them in a short form
+// (model/unit_work.h), and SettleWorkTables writes it out. A reader (the
+// work-table panel, the step highlight, the solver trace, a test) settles
+// first; a write or an erase settles by itself, so that what waited is not
+// written over it later.
 inline bool WorkTablesPending = false;
 void SettleWorkTables();
+
+// The Debug build checks that no work table is read while something waits
+// to be written into the tables.
+#ifdef NDEBUG
+inline constexpr bool kCheckWorkTableReads = false;
+#else
+inline constexpr bool kCheckWorkTableReads = true;
+#endif
+
+[[noreturn]] void UnsettledWorkTableReadAbort();
 
 template <typename T, int... Upper>
 class WorkTable : public Table<T, Upper...> {
@@ -81,14 +98,16 @@ class WorkTable : public Table<T, Upper...> {
 
  public:
   template <typename... Index>
-  T& operator()(Index... index) {
-    Settle();
+  const T& operator()(Index... index) const {
+    if constexpr (kCheckWorkTableReads) {
+      if (WorkTablesPending) UnsettledWorkTableReadAbort();
+    }
     return Base::operator()(index...);
   }
   template <typename... Index>
-  const T& operator()(Index... index) const {
+  T& Write(Index... index) {
     Settle();
-    return Base::operator()(index...);
+    return Base::Write(index...);
   }
   void Erase() {
     Settle();
@@ -251,6 +270,13 @@ void CreateSharedData();
 
 // Prepares the shared data for a new puzzle after a main-menu choice.
 void ResetPuzzleState();
+
+// A new number for every puzzle begun: CreateSharedData, ResetPuzzleState
+// and each level example start one (NewPuzzleBegins). What the solving
+// methods keep from call to call (logic/solve_memory.h) is dropped when it
+// changes.
+inline uint32_t PuzzleSerial = 0;
+inline void NewPuzzleBegins() { ++PuzzleSerial; }
 
 // The box of (c, r) starts at these column and row.
 constexpr int16_t BoxStart(int16_t line) { return static_cast<int16_t>(line - (line - 1) % 3); }

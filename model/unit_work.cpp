@@ -36,19 +36,21 @@ bool FitsUnion(const Members& set, int16_t u1, int16_t u2, int16_t u3) {
 
 int16_t& CountOf(SetRows& rows, int16_t entry) { return rows[static_cast<std::size_t>(entry)][0]; }
 
-// An entry with its count and up to three members, the lowest bits of a mask.
-void ListEntry(SetRows& rows, int entry, int16_t count, Mask members) {
+// An entry with its count and up to three members, the lowest of a set.
+template <typename Members>
+void ListEntry(SetRows& rows, int entry, int16_t count, Members members) {
   auto& row = rows[static_cast<std::size_t>(entry)];
   row[0] = count;
-  for (std::size_t slot = 1; slot <= 3 && members != 0; ++slot) {
-    row[slot] = static_cast<int16_t>(LowestBit(members));
-    members &= static_cast<Mask>(members - 1);
+  std::size_t slot = 1;
+  for (const int member : members) {
+    if (slot > 3) break;
+    row[slot++] = static_cast<int16_t>(member);
   }
 }
 
 SetRows RowsOf(const left::SetTableForm& form) {
   SetRows rows;
-  Mask flipped = 0;
+  EntrySet flipped;
   if (const auto* places = std::get_if<left::DigitPlaces>(&form)) {
     rows = ListDigitPlaces(places->places);
     flipped = places->flipped;
@@ -59,18 +61,14 @@ SetRows RowsOf(const left::SetTableForm& form) {
     rows = ListLinePlaces(lines->places);
     flipped = lines->flipped;
   }
-  for (int entry = 1; entry <= 9; ++entry) {
-    if ((flipped & Bit(entry)) != 0) CountOf(rows, static_cast<int16_t>(entry)) *= -1;
-  }
+  for (const int entry : flipped) CountOf(rows, static_cast<int16_t>(entry)) *= -1;
   return rows;
 }
 
-// The nine pattern characters of a candidate mask.
-void WritePattern(std::string& pattern, Mask candidates) {
+// The nine pattern characters of a cell's candidates.
+void WritePattern(std::string& pattern, DigitSet candidates) {
   pattern.assign(9, '0');
-  for (int digit = 1; digit <= 9; ++digit) {
-    if ((candidates & Bit(digit)) != 0) pattern[static_cast<std::size_t>(digit - 1)] = '1';
-  }
+  for (const int digit : candidates) pattern[static_cast<std::size_t>(digit - 1)] = '1';
 }
 
 // Slot 0 of the patterns: how many of slots 1..9 hold a '1' for each digit.
@@ -83,45 +81,45 @@ void CountPatterns() {
       if (cell[d] == '1') ++places[d];
     }
   }
-  UnitPatterns(0).assign(places.begin(), places.end());
+  UnitPatterns.Write(0).assign(places.begin(), places.end());
 }
 
 void WriteUnitWork(const left::UnitWorkForm& form) {
   UnitWork.Erase();
   if (const auto* column = std::get_if<left::PlacesColumn>(&form)) {
-    for (int16_t place = 1; place <= 9; ++place) UnitWork(place, 0) = (column->places & Bit(place)) != 0 ? 1 : 0;
+    for (int16_t place = 1; place <= 9; ++place) UnitWork.Write(place, 0) = column->places.Contains(place) ? 1 : 0;
   } else if (const auto* counts = std::get_if<left::BoxLineCounts>(&form)) {
     for (int16_t line = 1; line <= 3; ++line) {
-      UnitWork(line, 1) = counts->in_column[static_cast<std::size_t>(line - 1)];
-      UnitWork(line, 2) = counts->in_row[static_cast<std::size_t>(line - 1)];
+      UnitWork.Write(line, 1) = counts->in_column[static_cast<std::size_t>(line - 1)];
+      UnitWork.Write(line, 2) = counts->in_row[static_cast<std::size_t>(line - 1)];
     }
   } else if (const auto* places = std::get_if<left::BoxPlacesOnLines>(&form)) {
     for (int16_t line = 1; line <= 9; ++line) {
       for (int16_t place = 1; place <= 3; ++place) {
-        if ((places->bits >> (3 * (line - 1) + place - 1) & 1u) != 0) UnitWork(line, place) = 1;
+        if ((places->bits >> (3 * (line - 1) + place - 1) & 1u) != 0) UnitWork.Write(line, place) = 1;
       }
     }
   } else if (const auto* copy = std::get_if<left::UnitCopy>(&form)) {
     for (int16_t slot = 1; slot <= 9; ++slot) {
       const CellRef cell = CellOfUnit(copy->kind, copy->unit, slot);
-      UnitWork(slot, 0) = copy->count[static_cast<std::size_t>(slot)];
-      UnitWork(slot, 1) = cell.col;
-      UnitWork(slot, 2) = cell.row;
-      UnitWork(slot, 3) = (copy->marked & Bit(slot)) != 0 ? 1 : 0;
+      UnitWork.Write(slot, 0) = copy->count[static_cast<std::size_t>(slot)];
+      UnitWork.Write(slot, 1) = cell.col;
+      UnitWork.Write(slot, 2) = cell.row;
+      UnitWork.Write(slot, 3) = copy->marked.Contains(slot) ? 1 : 0;
     }
   } else if (const auto* ends = std::get_if<left::SkyscraperEnds>(&form)) {
-    UnitWork(0, 0) = ends->digit;
-    UnitWork(1, 0) = ends->place1;
-    UnitWork(1, 1) = ends->line1;
-    UnitWork(2, 0) = ends->place2;
-    UnitWork(2, 1) = ends->line2;
+    UnitWork.Write(0, 0) = ends->digit;
+    UnitWork.Write(1, 0) = ends->place1;
+    UnitWork.Write(1, 1) = ends->line1;
+    UnitWork.Write(2, 0) = ends->place2;
+    UnitWork.Write(2, 1) = ends->line2;
   }
 }
 
 void WriteUnitPatterns(const left::UnitPatternsCopy& copy) {
   for (int16_t slot = 1; slot <= 9; ++slot) {
-    std::string& pattern = UnitPatterns(slot);
-    if ((copy.open & Bit(slot)) != 0) {
+    std::string& pattern = UnitPatterns.Write(slot);
+    if (copy.open.Contains(slot)) {
       WritePattern(pattern, copy.candidates[static_cast<std::size_t>(slot)]);
     } else {
       pattern = kFilledPattern;
@@ -129,7 +127,7 @@ void WriteUnitPatterns(const left::UnitPatternsCopy& copy) {
   }
   CountPatterns();
   for (int16_t slot = 1; slot <= 9; ++slot) {
-    if ((copy.blanked & Bit(slot)) != 0) UnitPatterns(slot) = kFilledPattern;
+    if (copy.blanked.Contains(slot)) UnitPatterns.Write(slot) = kFilledPattern;
   }
 }
 
@@ -138,17 +136,17 @@ void WriteSetTable(const SetRows& rows) {
   for (int16_t entry = 0; entry <= 9; ++entry) {
     for (int16_t slot = 0; slot <= 3; ++slot) {
       const int16_t value = rows[static_cast<std::size_t>(entry)][static_cast<std::size_t>(slot)];
-      if (value != 0) SetTable(entry, slot) = value;
+      if (value != 0) SetTable.Write(entry, slot) = value;
     }
   }
 }
 
 void WriteTripleResult(const std::array<int16_t, 3>& members, const std::array<int16_t, 3>& entries) {
   BoxWork.Erase();
-  BoxWork(0, 0, 0) = 1;
+  BoxWork.Write(0, 0, 0) = 1;
   for (int i = 0; i < 3; ++i) {
-    BoxWork(0, 0, 1 + i) = members[static_cast<std::size_t>(i)];
-    BoxWork(0, 0, 4 + i) = entries[static_cast<std::size_t>(i)];
+    BoxWork.Write(0, 0, 1 + i) = members[static_cast<std::size_t>(i)];
+    BoxWork.Write(0, 0, 4 + i) = entries[static_cast<std::size_t>(i)];
   }
 }
 
@@ -160,14 +158,14 @@ void WriteBoxWork(const left::BoxWorkForm& form) {
       const auto box_col = static_cast<int16_t>((place - 1) % 3 + 1);
       const auto box_row = static_cast<int16_t>((place - 1) / 3 + 1);
       const auto& layers = copy->layers[static_cast<std::size_t>(place - 1)];
-      for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = layers[static_cast<std::size_t>(item - 1)];
-      BoxWork(box_col, box_row, 13) = cell.col;
-      BoxWork(box_col, box_row, 14) = cell.row;
+      for (int item = 1; item <= 12; ++item) BoxWork.Write(box_col, box_row, item) = layers[static_cast<std::size_t>(item - 1)];
+      BoxWork.Write(box_col, box_row, 13) = cell.col;
+      BoxWork.Write(box_col, box_row, 14) = cell.row;
     }
   } else if (const auto* result = std::get_if<left::TripleResult>(&form.base)) {
     WriteTripleResult(result->members, result->entries);
   }
-  if (form.found_cleared) BoxWork(0, 0, 0) = 0;
+  if (form.found_cleared) BoxWork.Write(0, 0, 0) = 0;
 }
 
 SetRows ReadSetTable() {
@@ -206,18 +204,16 @@ void LeaveBoxCopyInBoxWork(int16_t box) {
 }
 
 void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
-  UnitWork(slot, 1) = col;
-  UnitWork(slot, 2) = row;
-  std::string& pattern = UnitPatterns(slot);
+  UnitWork.Write(slot, 1) = col;
+  UnitWork.Write(slot, 2) = row;
+  std::string& pattern = UnitPatterns.Write(slot);
   if (Grid(col, row, kValueLayer) == 0) {
-    UnitWork(slot, 0) = Grid(col, row, kCountLayer);
-    Mask candidates = 0;
-    for (int digit = 1; digit <= 9; ++digit) {
-      if (Grid.HasCandidate(col, row, digit)) candidates |= Bit(digit);
-    }
+    UnitWork.Write(slot, 0) = Grid(col, row, kCountLayer);
+    DigitSet candidates;
+    for (int digit = 1; digit <= 9; ++digit) candidates = candidates.WithIf(digit, Grid.HasCandidate(col, row, digit));
     WritePattern(pattern, candidates);
   } else {
-    UnitWork(slot, 0) = 0;
+    UnitWork.Write(slot, 0) = 0;
     pattern = kFilledPattern;
   }
   if (slot == 9) CountPatterns();
@@ -226,22 +222,23 @@ void CopyCellToUnitWork(int16_t col, int16_t row, int16_t slot) {
 void CopyCellToBoxWork(int16_t col, int16_t row) {
   const auto box_col = static_cast<int16_t>((col - 1) % 3 + 1);
   const auto box_row = static_cast<int16_t>((row - 1) % 3 + 1);
-  for (int item = 1; item <= 12; ++item) BoxWork(box_col, box_row, item) = std::as_const(Grid)(col, row, item);
-  BoxWork(box_col, box_row, 13) = col;
-  BoxWork(box_col, box_row, 14) = row;
+  for (int item = 1; item <= 12; ++item) BoxWork.Write(box_col, box_row, item) = std::as_const(Grid)(col, row, item);
+  BoxWork.Write(box_col, box_row, 13) = col;
+  BoxWork.Write(box_col, box_row, 14) = row;
 }
 
 void ListDigitPlacesInUnit() {
+  SettleWorkTables();
   const std::string& counts = UnitPatterns(0);
   for (int16_t d = 1; d <= 9; ++d) {
     const auto place = static_cast<std::size_t>(d - 1);
     const char count = place < counts.size() ? counts[place] : '0';
     if (count != '2' && count != '3') continue;
-    SetTable(d, 0) = static_cast<int16_t>(count - '0');
+    SetTable.Write(d, 0) = static_cast<int16_t>(count - '0');
     int16_t slot = 0;
     for (int16_t k = 1; k <= 9 && slot < 3; ++k) {
       const std::string& cell = UnitPatterns(k);
-      if (place < cell.size() && cell[place] == '1') SetTable(d, ++slot) = k;
+      if (place < cell.size() && cell[place] == '1') SetTable.Write(d, ++slot) = k;
     }
   }
 }
@@ -251,36 +248,17 @@ void ListCellDigitsInUnit() {
   for (int16_t k = 1; k <= 9; ++k) {
     const int16_t count = UnitWork(k, 0);
     if (count != 2 && count != 3) continue;
-    SetTable(k, 0) = count;
+    SetTable.Write(k, 0) = count;
     const std::string& cell = UnitPatterns(k);
     int16_t slot = 0;
     for (int16_t d = 1; d <= 9 && slot < 3; ++d) {
       const auto place = static_cast<std::size_t>(d - 1);
-      if (place < cell.size() && cell[place] == '1') SetTable(k, ++slot) = d;
+      if (place < cell.size() && cell[place] == '1') SetTable.Write(k, ++slot) = d;
     }
   }
 }
 
-bool AnyThreeMakeThree(const std::array<Mask, 10>& members, Mask entries) {
-  if (BitCount(entries) < 3) return false;
-  std::array<Mask, 9> listed{};
-  int count = 0;
-  for (; entries != 0; entries = WithoutLowest(entries)) {
-    listed[static_cast<std::size_t>(count++)] = members[static_cast<std::size_t>(LowestBit(entries))];
-  }
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      const Mask pair = listed[static_cast<std::size_t>(a)] | listed[static_cast<std::size_t>(b)];
-      if (BitCount(pair) > 3) continue;
-      for (int c = b + 1; c < count; ++c) {
-        if (BitCount(pair | listed[static_cast<std::size_t>(c)]) == 3) return true;
-      }
-    }
-  }
-  return false;
-}
-
-SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<Mask, 10>& candidates) {
+SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<DigitSet, 10>& candidates) {
   SetRows rows{};
   for (std::size_t slot = 1; slot <= 9; ++slot) {
     if (count[slot] == 2 || count[slot] == 3) ListEntry(rows, static_cast<int>(slot), count[slot], candidates[slot]);
@@ -288,21 +266,21 @@ SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<Ma
   return rows;
 }
 
-SetRows ListDigitPlaces(const std::array<Mask, 10>& places) {
+SetRows ListDigitPlaces(const std::array<PlaceSet, 10>& places) {
   SetRows rows{};
   for (std::size_t digit = 1; digit <= 9; ++digit) {
-    const int count = BitCount(places[digit]);
+    const int count = places[digit].Count();
     if (count == 2 || count == 3) ListEntry(rows, static_cast<int>(digit), static_cast<int16_t>(count), places[digit]);
   }
   return rows;
 }
 
-SetRows ListLinePlaces(const std::array<Mask, 10>& places) {
+SetRows ListLinePlaces(const std::array<PlaceSet, 10>& places) {
   SetRows rows{};
   for (std::size_t line = 1; line <= 9; ++line) {
-    const auto count = static_cast<int16_t>(BitCount(places[line]));
+    const auto count = static_cast<int16_t>(places[line].Count());
     // A line with more than three places is listed by its count alone.
-    ListEntry(rows, static_cast<int>(line), count, count <= 3 ? places[line] : Mask{0});
+    ListEntry(rows, static_cast<int>(line), count, count <= 3 ? places[line] : PlaceSet{});
   }
   return rows;
 }
@@ -316,7 +294,7 @@ TripleMatch MatchTriple(SetRows& rows, int16_t entry) {
   TripleMatch match;
   auto negate = [&](int16_t used) {
     CountOf(rows, used) = static_cast<int16_t>(-CountOf(rows, used));
-    match.flipped ^= Bit(used);
+    match.flipped ^= EntrySet::Of(used);
   };
 
   for (int16_t second = static_cast<int16_t>(entry + 1); second <= 8; ++second) {
@@ -373,15 +351,14 @@ TripleMatch MatchTriple(SetRows& rows, int16_t entry) {
 }
 
 void FindTripleCombination(int16_t entry) {
+  SettleWorkTables();
   SetRows rows = ReadSetTable();
   const TripleMatch match = MatchTriple(rows, entry);
-  for (int16_t e = 1; e <= 9; ++e) {
-    if ((match.flipped & Bit(e)) != 0) SetTable(e, 0) = CountOf(rows, e);
-  }
+  for (const int e : match.flipped) SetTable.Write(e, 0) = CountOf(rows, static_cast<int16_t>(e));
   if (match.found) {
     WriteTripleResult(match.members, match.entries);
   } else {
-    BoxWork(0, 0, 0) = 0;
+    BoxWork.Write(0, 0, 0) = 0;
   }
 }
 

@@ -2,12 +2,13 @@
 // one box as a method saw it, the member sets listed from it, and the matcher
 // that finds three sets making exactly three values between them.
 //
-// The methods scan on the grid's masks. What they would have written into
-// UnitWork, UnitPatterns, SetTable and BoxWork is left here in a short form
-// (the Leave... routines below, called from logic/bookkeeping.h alone); a
-// table is filled from that form when anything next touches it (the
-// work-table panel, the step highlight, a test), so a scan that nobody looks
-// at never writes a table.
+// The methods scan on the grid's sets of candidates and places. What they
+// would have written into UnitWork, UnitPatterns, SetTable and BoxWork is
+// left here in a short form (the Leave... routines below, called from
+// logic/bookkeeping.h alone); the tables are filled from it by
+// SettleWorkTables, which whatever reads them calls first (the work-table
+// panel, the step highlight, the solver trace, a test), or by the next write
+// to any of them, so a scan that nobody looks at never writes a table.
 #pragma once
 
 #include <array>
@@ -33,33 +34,52 @@ void FindTripleCombination(int16_t entry);
 // entry), then up to three members (0 when fewer).
 using SetRows = std::array<std::array<int16_t, 4>, 10>;
 
+// A set of a set table's entries 1..9 (the cells, digits or lines listed).
+using EntrySet = SetOfNine<struct EntryKind>;
+
 struct TripleMatch {
   bool found = false;                // exactly one match
   std::array<int16_t, 3> members{};  // when found: the three values, ascending
   std::array<int16_t, 3> entries{};  // when found: the base entry, the second, the third
-  Mask flipped = 0;                  // entries whose count changed sign
+  EntrySet flipped;                  // entries whose count changed sign
 };
 
 // The entries a search for a triple starts from, 1 to 7: a match needs two
 // more entries after its first.
-inline constexpr Mask kTripleBaseEntries = 0x0FE;
+inline constexpr EntrySet kTripleBaseEntries = EntrySet::Span(1, 7);
 
 // FindTripleCombination's search from `entry`, on `rows`: the entries a
 // match uses get their count negated (an entry used twice is negated twice).
 TripleMatch MatchTriple(SetRows& rows, int16_t entry);
 
-// Whether three of `entries` (bits 1..9) have exactly three members between
-// them, members given as masks: a match needs that, so without it a search
-// finds nothing and uses no entry.
-bool AnyThreeMakeThree(const std::array<Mask, 10>& members, Mask entries);
+// Whether three of `entries` have exactly three members between them,
+// members given as sets (of digits or places) by entry: a match needs that,
+// so without it a search finds nothing and uses no entry.
+template <typename Members>
+bool AnyThreeMakeThree(const std::array<Members, 10>& members, EntrySet entries) {
+  if (entries.Count() < 3) return false;
+  std::array<Members, 9> listed{};
+  int count = 0;
+  for (const int entry : entries) listed[static_cast<std::size_t>(count++)] = members[static_cast<std::size_t>(entry)];
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      const Members pair = listed[static_cast<std::size_t>(a)] | listed[static_cast<std::size_t>(b)];
+      if (pair.Count() > 3) continue;
+      for (int c = b + 1; c < count; ++c) {
+        if ((pair | listed[static_cast<std::size_t>(c)]).Count() == 3) return true;
+      }
+    }
+  }
+  return false;
+}
 
 // The set tables the methods list, by entry 1..9: a unit's cells whose count
 // is two or three, with their first three candidates; a unit's digits with
 // two or three places; the lines of one kind with a digit's places on them,
 // every line with its count and its places when it has three or fewer.
-SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<Mask, 10>& candidates);
-SetRows ListDigitPlaces(const std::array<Mask, 10>& places);
-SetRows ListLinePlaces(const std::array<Mask, 10>& places);
+SetRows ListCellDigits(const std::array<int16_t, 10>& count, const std::array<DigitSet, 10>& candidates);
+SetRows ListDigitPlaces(const std::array<PlaceSet, 10>& places);
+SetRows ListLinePlaces(const std::array<PlaceSet, 10>& places);
 
 // ---- What the methods leave in the tables -----------------------------------
 
@@ -69,7 +89,7 @@ namespace left {
 struct Erased {};
 // ... but (place, 0) = 1 at the places of a digit in a unit (level 0);
 struct PlacesColumn {
-  Mask places = 0;
+  PlaceSet places;
 };
 // ... (line, 1) and (line, 2): candidates of a digit in the box's columns
 // and rows 1..3 (locked digits, stage 2);
@@ -88,7 +108,7 @@ struct UnitCopy {
   UnitKind kind = UnitKind::Row;
   int16_t unit = 1;
   std::array<int16_t, 10> count{};
-  Mask marked = 0;
+  PlaceSet marked;
 };
 // ... the Skyscraper's digit (0, 0) and its free ends (1, 0..1), (2, 0..1)
 // as place along and number of their base line.
@@ -105,29 +125,29 @@ using UnitWorkForm = std::variant<Erased, PlacesColumn, BoxLineCounts, BoxPlaces
 // blanked cell, else its candidates as nine '1' and '0'; slot 0 the number of
 // open cells holding each digit.
 struct UnitPatternsCopy {
-  std::array<Mask, 10> candidates{};
-  Mask open = 0;
-  Mask blanked = 0;
+  std::array<DigitSet, 10> candidates{};
+  PlaceSet open;
+  PlaceSet blanked;
 };
 
 // SetTable, every entry 0 but those listed from ...
 // ... a unit's digit places: digits with two or three places;
 struct DigitPlaces {
-  std::array<Mask, 10> places{};
-  Mask flipped = 0;
+  std::array<PlaceSet, 10> places{};
+  EntrySet flipped;
 };
 // ... a unit's cells: cells whose count is two or three, with their first
 // three candidates;
 struct CellDigits {
   std::array<int16_t, 10> count{};
-  std::array<Mask, 10> candidates{};
-  Mask flipped = 0;
+  std::array<DigitSet, 10> candidates{};
+  EntrySet flipped;
 };
 // ... the places of a digit on the nine lines of a kind: every line with its
 // count, and its places when it has three or fewer.
 struct LinePlaces {
-  std::array<Mask, 10> places{};
-  Mask flipped = 0;
+  std::array<PlaceSet, 10> places{};
+  EntrySet flipped;
 };
 using SetTableForm = std::variant<DigitPlaces, CellDigits, LinePlaces>;
 

@@ -120,9 +120,7 @@ grid_memory::Look LookOf(int16_t c, int16_t r, Style style) {
   }
   if (value == 0 && count > 0 && (style == Style::Everything || style > Style::ValuesOnly)) {
     look.steps |= kCandidates;
-    for (int d = 1; d <= 9; ++d) {
-      if (Grid(c, r, d) == 1) look.candidates = static_cast<uint16_t>(look.candidates | 1u << d);
-    }
+    look.candidates = Grid.Candidates(c, r);
   }
   if (style == Style::CandidatesUnframe) look.steps |= kUnframe;
   return look;

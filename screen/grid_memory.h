@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/grid_table.h"
 #include "platform/platform.h"
 
 namespace qorv::grid_memory {
@@ -84,7 +85,7 @@ struct Look {
   uint8_t steps = 0;   // which parts are drawn (the caller's own bits)
   int16_t value = 0;
   int16_t colour = 0;
-  uint16_t candidates = 0;
+  DigitSet candidates;
   int16_t test_digit = 0;
   std::string test_cell;
   bool operator==(const Look&) const = default;

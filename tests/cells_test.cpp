@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -183,14 +184,14 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
     col = static_cast<int16_t>(col % 9 + 1);
     if (col == 1) ++row;
   }
-  const int digit = LowestBit(Grid.Candidates(col, row));
+  const int digit = Grid.Candidates(col, row).First();
   const int box = BoxOfCell(col, row);
   const int place = PlaceInBox(col, row);
   auto holds = [&] {
-    const std::array<bool, 4> ways{(Grid.Candidates(col, row) & Bit(digit)) != 0,
-                                   (Grid.Places(UnitKind::Row, row, digit) & Bit(col)) != 0,
-                                   (Grid.Places(UnitKind::Column, col, digit) & Bit(row)) != 0,
-                                   (Grid.Places(UnitKind::Box, box, digit) & Bit(place)) != 0};
+    const std::array<bool, 4> ways{Grid.Candidates(col, row).Contains(digit),
+                                   Grid.Places(UnitKind::Row, row, digit).Contains(col),
+                                   Grid.Places(UnitKind::Column, col, digit).Contains(row),
+                                   Grid.Places(UnitKind::Box, box, digit).Contains(place)};
     EXPECT_TRUE(ways[0] == ways[1] && ways[1] == ways[2] && ways[2] == ways[3]);
     return ways[0];
   };
@@ -208,9 +209,9 @@ TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
   Grid.Erase();
   for (int first = 1; first <= 9; ++first) {
     for (int second = 1; second <= 9; ++second) {
-      EXPECT_EQ(Grid.Candidates(first, second), 0);
+      EXPECT_TRUE(Grid.Candidates(first, second).Empty());
       for (const UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
-        EXPECT_EQ(Grid.Places(kind, first, second), 0);
+        EXPECT_TRUE(Grid.Places(kind, first, second).Empty());
       }
     }
   }
@@ -276,7 +277,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
           LoadGridState(GridSource::Snapshot, 0);
           break;
         case 6:
-          TrialStore1(1) = ComposePositionKey();
+          TrialStore1.Write(1) = ComposePositionKey();
           EliminateCandidate(col, row, digit, EliminateMode::Marked);
           LoadGridState(GridSource::TrialStore1, 1);
           break;
@@ -797,16 +798,69 @@ TEST_F(CellDrawing, AFailedSolutionCheckWaitsForAKey) {
 
 }  // namespace
 
-// The mask questions the scans ask without a jump agree with counting the
-// bits one by one, for every mask a unit can give.
-TEST(MaskQuestions, AgreeWithTheBitsOfEveryMask) {
-  for (unsigned mask = 0; mask < 1024; ++mask) {
-    int bits = 0;
-    for (unsigned rest = mask; rest != 0; rest >>= 1) bits += static_cast<int>(rest & 1u);
-    const auto m = static_cast<Mask>(mask);
-    ASSERT_EQ(BitCount(m), bits) << mask;
-    ASSERT_EQ(SingleBit(m), bits == 1) << mask;
-    ASSERT_EQ(TwoOrThreeBits(m), bits == 2 || bits == 3) << mask;
+// The questions the scans ask of a set without a jump agree with its
+// members counted one by one, and the operations give the members they
+// name, for every set of the numbers 1..9.
+TEST(SetOfNine, EveryOperationAgreesWithTheMembers) {
+  for (std::size_t index = 0; index < DigitSet::kIndexes; ++index) {
+    const DigitSet set = DigitSet::FromIndex(index);
+    std::vector<int> members;
+    DigitSet rebuilt;
+    for (int n = 1; n <= 9; ++n) {
+      if (!set.Contains(n)) continue;
+      members.push_back(n);
+      rebuilt |= DigitSet::Of(n);
+    }
+    const auto count = static_cast<int>(members.size());
+    ASSERT_EQ(rebuilt, set) << index;
+    ASSERT_EQ(DigitSet::FromIndex(set.Index()), set) << index;
+    ASSERT_EQ(set.Count(), count) << index;
+    ASSERT_EQ(set.Empty(), count == 0) << index;
+    ASSERT_EQ(set.Single(), count == 1) << index;
+    ASSERT_EQ(set.TwoOrThree(), count == 2 || count == 3) << index;
+    std::vector<int> iterated;
+    for (const int n : set) iterated.push_back(n);
+    ASSERT_EQ(iterated, members) << index;
+    if (count > 0) {
+      ASSERT_EQ(set.First(), members.front()) << index;
+      ASSERT_EQ(set.WithoutFirst(), set.Without(members.front())) << index;
+    }
+    std::vector<int> first_three;
+    for (const int n : set.FirstThree()) first_three.push_back(n);
+    ASSERT_EQ(first_three, std::vector<int>(members.begin(), members.begin() + std::min(count, 3))) << index;
+    for (int n = 1; n <= 9; ++n) {
+      ASSERT_TRUE(set.With(n).Contains(n) && !set.Without(n).Contains(n)) << index;
+      ASSERT_EQ(set.WithIf(n, true), set.With(n)) << index;
+      ASSERT_EQ(set.WithIf(n, false), set) << index;
+      std::vector<int> from;
+      for (const int m : set.From(n)) from.push_back(m);
+      std::vector<int> want;
+      for (const int m : members) {
+        if (m >= n) want.push_back(m);
+      }
+      ASSERT_EQ(from, want) << index << " from " << n;
+    }
+    ASSERT_EQ(set.OnlyIf(true), set) << index;
+    ASSERT_EQ(set.OnlyIf(false), DigitSet{}) << index;
+    ASSERT_EQ(set | (DigitSet::All() - set), DigitSet::All()) << index;
+    ASSERT_EQ(set & (DigitSet::All() - set), DigitSet{}) << index;
+  }
+}
+
+// The places of a box's rows and columns, and a line's places in each box.
+TEST(SetOfNine, TheLinesOfABox) {
+  auto listed = [](PlaceSet set) {
+    std::vector<int> members;
+    for (const int n : set) members.push_back(n);
+    return members;
+  };
+  EXPECT_EQ(listed(BoxRowPlaces(1)), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(listed(BoxRowPlaces(3)), (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(listed(BoxColumnPlaces(1)), (std::vector<int>{1, 4, 7}));
+  EXPECT_EQ(listed(BoxColumnPlaces(2)), (std::vector<int>{2, 5, 8}));
+  EXPECT_EQ(listed(PlaceSet::All()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (int place = 1; place <= 9; ++place) {
+    EXPECT_TRUE(BoxRowPlaces((place - 1) / 3 + 1).Contains(place) && BoxColumnPlaces((place - 1) % 3 + 1).Contains(place));
   }
 }
 

@@ -41,16 +41,16 @@ TEST_F(DebugPanel, GridLayerInThreeRowsPerGridRow) {
   EXPECT_EQ(Panel(38), " -----");
   EXPECT_EQ(headless::CellAt(3, 79).foreground, 8);
 
-  ForcedChanges(2, 1, 3) = -1;
+  ForcedChanges.Write(2, 1, 3) = -1;
   ShowDebugPanel(0, 3, 0, PanelMode::ForcedLayer);
   EXPECT_EQ(Panel(3), " 0 -1 0") << "negative values make the row longer";
 }
 
 TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
-  SetTable(1, 0) = 2;
-  SetTable(1, 1) = 4;
-  SetTable(1, 2) = 7;
-  SetTable(5, 0) = -2;
+  SetTable.Write(1, 0) = 2;
+  SetTable.Write(1, 1) = 4;
+  SetTable.Write(1, 2) = 7;
+  SetTable.Write(5, 0) = -2;
   ShowDebugPanel(2, 0, 6, PanelMode::SetTable);
   EXPECT_EQ(Panel(7), " Cols.");
   EXPECT_EQ(Panel(8), " Dig.6");
@@ -68,7 +68,7 @@ TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
   EXPECT_EQ(headless::CellAt(16, 79).foreground, 2);
 
   ClearScreen(15);
-  UnitWork(4, 1) = 3;
+  UnitWork.Write(4, 1) = 3;
   ShowDebugPanel(1, 0, 0, PanelMode::UnitWork);
   EXPECT_EQ(Panel(7), " Rows");
   EXPECT_EQ(Panel(10), " 1-2-3");
@@ -80,9 +80,9 @@ TEST_F(DebugPanel, SetTableAndUnitWorkInGroupsOfThree) {
 }
 
 TEST_F(DebugPanel, TrialListsFromTheirEntries) {
-  TestCandidates(0, 0) = 3;
-  TestCandidates(0, 1) = 1;
-  TestCandidates(9, 0) = 8;
+  TestCandidates.Write(0, 0) = 3;
+  TestCandidates.Write(0, 1) = 1;
+  TestCandidates.Write(9, 0) = 8;
   ShowDebugPanel(0, 0, 0, PanelMode::TestCandidates);
   EXPECT_EQ(Panel(6), " tries");
   EXPECT_EQ(Panel(7), " (0/1)");
@@ -90,11 +90,11 @@ TEST_F(DebugPanel, TrialListsFromTheirEntries) {
   EXPECT_EQ(Panel(17), "  8,0");
 
   ClearScreen(15);
-  ChangeList(10, 0) = 4;
-  ChangeList(10, 1) = 6;
-  ChangeList(10, 2) = 13;
-  ChangeList(35, 0) = 1;
-  ChangeList(36, 0) = 1;
+  ChangeList.Write(10, 0) = 4;
+  ChangeList.Write(10, 1) = 6;
+  ChangeList.Write(10, 2) = 13;
+  ChangeList.Write(35, 0) = 1;
+  ChangeList.Write(36, 0) = 1;
   ShowDebugPanel(0, 0, 10, PanelMode::ChangeList);
   EXPECT_EQ(Panel(6), " FxLst");
   EXPECT_EQ(Panel(7), " 0/1/2");
@@ -125,7 +125,7 @@ TEST_F(DebugPanel, CellViewsWaitAndErase) {
   seen.clear();
   TestCol = 2;
   TestRow = 8;
-  ForcedChanges(4, 6, 9) = -1;
+  ForcedChanges.Write(4, 6, 9) = -1;
   ShowDebugPanel(4, 6, 0, PanelMode::ForcedCell);
   if (!seen.empty()) {
     EXPECT_EQ(seen[11], " 9, -1");
@@ -148,8 +148,8 @@ TEST_F(DebugPanel, FitsTheScreenInTheMainFont) {
   SelectFont(MainFont);
   ASSERT_EQ(FontCellWidth(), 10);
   ResetPuzzleState();
-  ForcedChanges(2, 1, 3) = -1;
-  SetTable(5, 0) = -2;
+  ForcedChanges.Write(2, 1, 3) = -1;
+  SetTable.Write(5, 0) = -2;
   int16_t width_at_wait = 0;
   headless::SetResponder([&] {
     width_at_wait = FontCellWidth();

@@ -142,8 +142,8 @@ TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
     ASSERT_FALSE(key.empty());
     EXPECT_FALSE(captions[static_cast<std::size_t>(level)][0].empty());
     ResetPuzzleState();
-    TrialStore1(ExampleKeyEntry(level)) = key;
-    for (int n = 1; n <= 3; ++n) TrialStore1(ExampleCaptionEntry(level, n)) = captions[static_cast<std::size_t>(level)][static_cast<std::size_t>(n - 1)];
+    TrialStore1.Write(ExampleKeyEntry(level)) = key;
+    for (int n = 1; n <= 3; ++n) TrialStore1.Write(ExampleCaptionEntry(level, n)) = captions[static_cast<std::size_t>(level)][static_cast<std::size_t>(n - 1)];
     SolveLevel = LevelNumbered(level);
     int16_t status = -1;
     std::string after;
@@ -400,8 +400,8 @@ TEST_F(RealDescriptionTest, EveryExampleShowsTheStepItsCaptionsDescribe) {
     }
 
     ResetPuzzleState();
-    TrialStore1(100 + level) = keys[l];
-    for (int n = 1; n <= 3; ++n) TrialStore1(10 * level + n) = caption_lines[l][static_cast<std::size_t>(n - 1)];
+    TrialStore1.Write(100 + level) = keys[l];
+    for (int n = 1; n <= 3; ++n) TrialStore1.Write(10 * level + n) = caption_lines[l][static_cast<std::size_t>(n - 1)];
     SolveLevel = LevelNumbered(level);
     std::set<std::string> framed, boxed, gone, filled;
     headless::SetResponder([&] {

@@ -227,11 +227,11 @@ class TurnTest : public KeyInTest {};
 
 TEST_F(TurnTest, TurnsClockwiseAndFourTurnsGiveThePuzzleBack) {
   // A1=1, A9=9, I1=3, E5=5, B1=2.
-  LastPuzzle(1, 1) = 1;
-  LastPuzzle(1, 9) = 9;
-  LastPuzzle(9, 1) = 3;
-  LastPuzzle(5, 5) = 5;
-  LastPuzzle(2, 1) = 2;
+  LastPuzzle.Write(1, 1) = 1;
+  LastPuzzle.Write(1, 9) = 9;
+  LastPuzzle.Write(9, 1) = 3;
+  LastPuzzle.Write(5, 5) = 5;
+  LastPuzzle.Write(2, 1) = 2;
   Table<int16_t, 9, 9> first = LastPuzzle;
 
   EnterTurnedPuzzle();
@@ -257,8 +257,8 @@ TEST_F(TurnTest, TurnsClockwiseAndFourTurnsGiveThePuzzleBack) {
 
 TEST_F(TurnTest, AClashStopsTheTurnWithoutRebuilding) {
   // Only a hand-made last puzzle can clash: two 7s in column A become two in row 1.
-  LastPuzzle(1, 1) = 7;
-  LastPuzzle(1, 2) = 7;
+  LastPuzzle.Write(1, 1) = 7;
+  LastPuzzle.Write(1, 2) = 7;
   EnterTurnedPuzzle();
   EXPECT_EQ(StatusCode, kStatusRowClash);
   EXPECT_EQ(headless::ToneCount(), 1);

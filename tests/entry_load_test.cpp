@@ -143,7 +143,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
   for (const ToleranceCase& c : cases) {
     SCOPED_TRACE(c.name);
     entry_test::StartProgramForEntry();
-    LastPuzzle(2, 2) = 4;  // a previous puzzle
+    LastPuzzle.Write(2, 2) = 4;  // a previous puzzle
     SolveLevel = Level::NotSolved;
     PuzzleFileName = "before.sud";
     WriteBytes("Sud_Data/case.sud", c.content);
@@ -170,7 +170,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
 
 TEST_F(LoadTest, AClashingDigitStopsTheLoadWithTheDigitFramedInRed) {
   WriteBytes("Sud_Data/clash.sud", "5, 3, 5\r\n" + PuzzleText(kPuzzle).substr(6));
-  LastPuzzle(2, 2) = 4;
+  LastPuzzle.Write(2, 2) = 4;
   PuzzleFileName = "before.sud";
   std::string shown;
   headless::Type("clash\r");
@@ -521,7 +521,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
     entry_test::StartProgramForEntry();
     for (int i = 0; i < 81; ++i) {
       const char ch = kPuzzle[static_cast<std::size_t>(i)];
-      if (ch != '.') LastPuzzle(i % 9 + 1, i / 9 + 1) = static_cast<int16_t>(ch - '0');
+      if (ch != '.') LastPuzzle.Write(i % 9 + 1, i / 9 + 1) = static_cast<int16_t>(ch - '0');
     }
     SolveLevel = Level::NotSolved;
     PuzzleFileName = "before.sud";

@@ -26,9 +26,9 @@ class ModifyTest : public HeadlessTest {
   // The puzzle of the solve prompt: A1 = 1, E5 = 5, I9 = 9, named abc.sud.
   static void StartWithPuzzle() {
     entry_test::StartProgramForEntry();
-    LastPuzzle(1, 1) = 1;
-    LastPuzzle(5, 5) = 5;
-    LastPuzzle(9, 9) = 9;
+    LastPuzzle.Write(1, 1) = 1;
+    LastPuzzle.Write(5, 5) = 5;
+    LastPuzzle.Write(9, 9) = 9;
     LoadGridState(GridSource::LastPuzzle, 1);
     PuzzleFileName = "abc.sud";
   }

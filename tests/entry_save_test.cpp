@@ -86,7 +86,7 @@ void SetLastPuzzle(const std::string& cells) {
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 9; ++c) {
       const char ch = cells[static_cast<std::size_t>((r - 1) * 9 + c - 1)];
-      LastPuzzle(c, r) = ch == '.' ? 0 : static_cast<int16_t>(ch - '0');
+      LastPuzzle.Write(c, r) = ch == '.' ? 0 : static_cast<int16_t>(ch - '0');
     }
   }
 }
@@ -391,8 +391,8 @@ TEST_F(SaveTest, AnAccentedNameIsSavedAndLoadedAsTyped) {
 TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
   std::string second = kSolution;
   std::swap(second[2], second[3]);  // not a real solution; the file does not care
-  SolutionStore(1) = kSolution + "00";
-  SolutionStore(2) = second + "54";
+  SolutionStore.Write(1) = kSolution + "00";
+  SolutionStore.Write(2) = second + "54";
   SolutionCount = 2;
   KeyPressed = "S";
   Answer("solved\r");
@@ -426,7 +426,7 @@ TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
     entry_test::StartProgramForEntry();
     SetLastPuzzle(kPuzzle);
     SetGridValues(kPuzzle);
-    for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore(n) = kSolution + "00";
+    for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore.Write(n) = kSolution + "00";
     SolutionCount = c.solutions;
     TrialSearchState = static_cast<SearchState>(c.search_state);
     KeyPressed = "S";
@@ -546,7 +546,7 @@ class FailingSaveTest : public SaveTest {
   void SetUp() override {
     SaveTest::SetUp();
     WriteBytes("Sud_Data/keep.txt", "the earlier solutions\r\n");
-    SolutionStore(1) = kSolution + "00";
+    SolutionStore.Write(1) = kSolution + "00";
     SolutionCount = 1;
     // Solutions are saved at the end of a solve, with its status lines.
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";

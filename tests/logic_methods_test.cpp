@@ -97,8 +97,8 @@ std::vector<std::string> TrialPositions() {
       const auto row = static_cast<int16_t>(cell / 9 + 1);
       if (std::as_const(Grid)(col, row, kValueLayer) != 0) continue;
       ++tried;
-      for (Mask digits = Grid.Candidates(col, row); digits != 0; digits = WithoutLowest(digits)) {
-        FixCell(col, row, static_cast<int16_t>(LowestBit(digits)), FixMode::TestDigit);
+      for (const int digit : Grid.Candidates(col, row)) {
+        FixCell(col, row, static_cast<int16_t>(digit), FixMode::TestDigit);
         FixCellsWithOneDigitLeft(0);
         keys.push_back(ComposePositionKey());
         StatusCode = 0;
@@ -125,6 +125,7 @@ std::string WhatIsLeft() {
     add(value);
   }
   left += UnitName + ' ' + SkyscraperDirection + ' ';
+  SettleWorkTables();
   for (int k = 0; k <= 50; ++k) add(StepCells(k, 1)), add(StepCells(k, 2));
   for (int e = 0; e <= 9; ++e) {
     for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
@@ -201,6 +202,7 @@ TEST_F(LogicMethodsTest, MethodZeroLeavesThePlacesOfItsLastLookAsTheyWere) {
     PauseSetting = 10;
     solving_test::RunMethod(Method::DigitsAppearingOnce);
     ASSERT_EQ(Grid.Value(9, 9), 9);
+    SettleWorkTables();
     for (int16_t place = 1; place <= 9; ++place) EXPECT_EQ(UnitWork(place, 0), place == 9 ? 1 : 0) << place;
   }
 }
@@ -233,19 +235,19 @@ std::vector<std::string> ClimbPositions() {
 void FillWithLeftovers() {
   for (int16_t e = 0; e <= 9; ++e) {
     for (int16_t s = 0; s <= 3; ++s) {
-      UnitWork(e, s) = static_cast<int16_t>(-10 - e);
-      SetTable(e, s) = static_cast<int16_t>(-20 - s);
+      UnitWork.Write(e, s) = static_cast<int16_t>(-10 - e);
+      SetTable.Write(e, s) = static_cast<int16_t>(-20 - s);
     }
-    UnitPatterns(e) = "left";
+    UnitPatterns.Write(e) = "left";
   }
   for (int16_t x = 0; x <= 3; ++x) {
     for (int16_t y = 0; y <= 3; ++y) {
-      for (int16_t item = 0; item <= 14; ++item) BoxWork(x, y, item) = static_cast<int16_t>(-30 - item);
+      for (int16_t item = 0; item <= 14; ++item) BoxWork.Write(x, y, item) = static_cast<int16_t>(-30 - item);
     }
   }
-  StepCells(0, 0) = 2;
-  StepCells(1, 1) = StepCells(1, 2) = 4;
-  StepCells(2, 1) = StepCells(2, 2) = 6;
+  StepCells.Write(0, 0) = 2;
+  StepCells.Write(1, 1) = StepCells.Write(1, 2) = 4;
+  StepCells.Write(2, 1) = StepCells.Write(2, 2) = 6;
 }
 
 // A quiet method skips what it knows cannot find anything, or replays what

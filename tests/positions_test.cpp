@@ -105,7 +105,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
     const auto values_and_flags = Layers(0, 10);
     const int16_t filled = FilledCount;
     const int16_t total = CandidateTotal;
-    TrialStore2(17) = ComposePositionKey();
+    TrialStore2.Write(17) = ComposePositionKey();
     Grid.Erase();
     FilledCount = CandidateTotal = -1;
     LoadGridState(GridSource::TrialStore2, 17);
@@ -141,7 +141,7 @@ TEST_F(Positions, KeyReaderTolerance) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     ResetPuzzleState();
-    TrialStore1(3) = test.key;
+    TrialStore1.Write(3) = test.key;
     LoadGridState(GridSource::TrialStore1, 3);
     const auto c = static_cast<int16_t>(test.cell % 9 + 1);
     const auto r = static_cast<int16_t>(test.cell / 9 + 1);
@@ -175,7 +175,7 @@ TEST_F(Positions, KeyOriginsBySourceAndExampleMode) {
     Grid.SetOrigin(3, 1, kOriginTried);
     Grid.SetTested(9, 9, 1);
     ExampleMode = test.example;
-    TrialStore4(1000) = key;
+    TrialStore4.Write(1000) = key;
     StepMessage = key;
     LoadGridState(static_cast<GridSource>(test.source), 1000);
     EXPECT_EQ(Grid(1, 1, kOriginLayer), test.origin_a1);
@@ -253,9 +253,9 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   // A clash left in the last puzzle stops the rebuild with the givens so far.
   ResetPuzzleState();
   LastPuzzle.Erase();
-  LastPuzzle(1, 1) = 3;
-  LastPuzzle(8, 1) = 3;
-  LastPuzzle(9, 9) = 1;
+  LastPuzzle.Write(1, 1) = 3;
+  LastPuzzle.Write(8, 1) = 3;
+  LastPuzzle.Write(9, 9) = 1;
   LoadGridState(GridSource::LastPuzzle, 0);
   EXPECT_EQ(StatusCode, kStatusRowClash);
   EXPECT_EQ(Grid(1, 1, kValueLayer), 3);
@@ -324,7 +324,7 @@ TEST_F(Positions, SolutionsAreStoredOnceAndReadBack) {
   EXPECT_EQ(FilledCount, 81);
   EXPECT_EQ(CandidateTotal, 0);
 
-  SolutionStore(2) = first.substr(0, 81) + "00";
+  SolutionStore.Write(2) = first.substr(0, 81) + "00";
   LoadGridState(GridSource::SolutionStore, 2);
   EXPECT_EQ(TestCol, 0);
   EXPECT_EQ(TestRow, 0);

@@ -110,7 +110,7 @@ std::vector<Ending> Endings() {
        [] {
          ResetPuzzleState();
          // The description viewer keeps the examples' captions in store 1.
-         TrialStore1(31) = "Caption of the level 3 example";
+         TrialStore1.Write(31) = "Caption of the level 3 example";
          SolveLevel = Level::Three;
          headless::SetResponder([] { return std::string(" "); });
          ShowLevelExample();

@@ -78,11 +78,11 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
       break;
     }
   }
-  StepCells(0, 0) = 2;
-  StepCells(1, 1) = 4;
-  StepCells(1, 2) = 2;
-  StepCells(2, 1) = 4;
-  StepCells(2, 2) = 6;
+  StepCells.Write(0, 0) = 2;
+  StepCells.Write(1, 1) = 4;
+  StepCells.Write(1, 2) = 2;
+  StepCells.Write(2, 1) = 4;
+  StepCells.Write(2, 2) = 6;
   StepMessage = "Hidden pair 2 7 in Column D";
   headless::SetResponder([&at_the_wait] {
     at_the_wait();

@@ -169,11 +169,11 @@ class ScreenStepTest : public ScreenStatusTest {
   void SetUp() override {
     ScreenStatusTest::SetUp();
     DrawFrame(1, 1, Frame::EmptyGridWithBar);
-    StepCells(0, 0) = 2;
-    StepCells(1, 1) = 2;
-    StepCells(1, 2) = 3;
-    StepCells(2, 1) = 7;
-    StepCells(2, 2) = 8;
+    StepCells.Write(0, 0) = 2;
+    StepCells.Write(1, 1) = 2;
+    StepCells.Write(1, 2) = 3;
+    StepCells.Write(2, 1) = 7;
+    StepCells.Write(2, 2) = 8;
     StepMessage = "Single 4 in B3";
     SolveLevel = Level::Zero;
     PauseSetting = 1;

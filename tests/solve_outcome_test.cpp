@@ -101,7 +101,7 @@ TEST_F(SolveOutcomeTest, AGridThatIsNoSolutionIsNotGraded) {
 
 // Stores `grid` as a solution whose try was at the test cell (col, row).
 void StoreSolutionString(int16_t index, std::string_view grid, int col, int row) {
-  SolutionStore(index) = std::string(grid) + std::to_string(col) + std::to_string(row);
+  SolutionStore.Write(index) = std::string(grid) + std::to_string(col) + std::to_string(row);
   SolutionCount = index;
 }
 

@@ -38,7 +38,7 @@ TEST_F(TrialStores, TheTableNamesEachStoreItsCountAndRoom) {
     int16_t store;
     int16_t* count;
     int16_t capacity;
-    std::string* first;
+    const std::string* first;
   };
   const Case cases[] = {{1, &TrialStore1Count, 500, &TrialStore1(1)},
                         {2, &TrialStore2Count, 3000, &TrialStore2(1)},
@@ -52,6 +52,7 @@ TEST_F(TrialStores, TheTableNamesEachStoreItsCountAndRoom) {
     EXPECT_EQ(&store.count, test.count);
     EXPECT_EQ(store.capacity, test.capacity);
     EXPECT_EQ(&store.entry(1), test.first);
+    EXPECT_EQ(&store.write_entry(1), test.first);
   }
 }
 
@@ -107,7 +108,7 @@ TEST_F(TrialStores, EveryHitIsConfirmedAgainstTheEntry) {
 // A count set by hand is followed with the entries it covers; one outside
 // the store's room covers none.
 TEST_F(TrialStores, ACountSetByHandCoversTheEntriesUpToIt) {
-  TrialStore3(7) = KeyNumber(7);
+  TrialStore3.Write(7) = KeyNumber(7);
   TrialStore3Count = -1;
   EXPECT_FALSE(Holds(3, KeyNumber(7)));
   TrialStore3Count = 6;

@@ -422,12 +422,12 @@ TEST_F(PhaseTest, PhaseCRemovesWhatEveryTryRemovedOutsideTheTestCellsLines) {
   Remove(4, At("C2"));
   StartCycle(3);
   ASSERT_EQ(NameOf(TestCol, TestRow), "E5");
-  ForcedChanges(1, 1, 3) = -1;  // A1: removed
-  ForcedChanges(2, 2, 3) = -1;  // B2: removed
-  ForcedChanges(3, 2, 4) = -1;  // C2 has no 4 left: nothing to remove
-  ForcedChanges(5, 1, 3) = -1;  // E1: the test cell's column
-  ForcedChanges(1, 5, 3) = -1;  // A5: the test cell's row
-  ForcedChanges(9, 9, 3) = -1;  // I9: filled
+  ForcedChanges.Write(1, 1, 3) = -1;  // A1: removed
+  ForcedChanges.Write(2, 2, 3) = -1;  // B2: removed
+  ForcedChanges.Write(3, 2, 4) = -1;  // C2 has no 4 left: nothing to remove
+  ForcedChanges.Write(5, 1, 3) = -1;  // E1: the test cell's column
+  ForcedChanges.Write(1, 5, 3) = -1;  // A5: the test cell's row
+  ForcedChanges.Write(9, 9, 3) = -1;  // I9: filled
   int amber_at_wait = 0;
   headless::SetResponder([&] {
     messages_.push_back(StepMessage);

@@ -39,6 +39,7 @@ class UnitWorkTables : public HeadlessTest {
   }
 
   static std::vector<int16_t> Entry(int16_t e) {
+    SettleWorkTables();
     return {SetTable(e, 0), SetTable(e, 1), SetTable(e, 2), SetTable(e, 3)};
   }
 };
@@ -54,7 +55,7 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   SetCandidates(7, 4, "59");
   SetCandidates(8, 4, "6789");
   SetCandidates(9, 4, "78");
-  UnitPatterns(0) = "stale";
+  UnitPatterns.Write(0) = "stale";
   CopyRow(4);
   EXPECT_EQ(UnitPatterns(1), "101000001");
   EXPECT_EQ(UnitPatterns(3), "---------");
@@ -68,8 +69,8 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   // Places of each digit: only counts of 2 and 3 are listed, and the table is
   // not cleared first.
   SetTable.Erase();
-  SetTable(3, 0) = 9;
-  SetTable(3, 1) = 9;
+  SetTable.Write(3, 0) = 9;
+  SetTable.Write(3, 1) = 9;
   ListDigitPlacesInUnit();
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{2, 1, 2, 0}));
   EXPECT_EQ(Entry(2), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -78,7 +79,7 @@ TEST_F(UnitWorkTables, UnitCopyPatternsAndCounts) {
   EXPECT_EQ(Entry(9), (std::vector<int16_t>{3, 1, 7, 8}));
 
   // Digits of each cell: only cells with 2 or 3 candidates; the table is erased.
-  SetTable(3, 0) = 9;
+  SetTable.Write(3, 0) = 9;
   ListCellDigitsInUnit();
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{3, 1, 3, 9}));
   EXPECT_EQ(Entry(3), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -148,15 +149,15 @@ TEST_F(UnitWorkTables, FindTripleCombinationCases) {
     SetTable.Erase();
     for (const auto& set : test.sets) {
       if (set.size() == 1) {   // {-entry}: make that entry's count negative
-        SetTable(-set[0], 0) = static_cast<int16_t>(-SetTable(-set[0], 0));
+        SetTable.Write(-set[0], 0) = static_cast<int16_t>(-SetTable(-set[0], 0));
         continue;
       }
-      SetTable(set[0], 0) = static_cast<int16_t>(set.size() - 1);
-      for (std::size_t s = 1; s < set.size(); ++s) SetTable(set[0], static_cast<int>(s)) = set[s];
+      SetTable.Write(set[0], 0) = static_cast<int16_t>(set.size() - 1);
+      for (std::size_t s = 1; s < set.size(); ++s) SetTable.Write(set[0], static_cast<int>(s)) = set[s];
     }
     BoxWork.Erase();
-    BoxWork(1, 1, 5) = 77;
-    BoxWork(0, 0, 1) = 66;
+    BoxWork.Write(1, 1, 5) = 77;
+    BoxWork.Write(0, 0, 1) = 66;
     FindTripleCombination(test.base);
     EXPECT_EQ(BoxWork(0, 0, 0), test.found);
     if (test.found == 1) {
@@ -193,7 +194,9 @@ void PrintTo(const Tables& tables, std::ostream* out) {
   for (const std::string& pattern : tables.patterns) *out << " '" << pattern << "'";
 }
 
+// The tables with whatever waited written out, as a reader sees them.
 Tables ReadTables() {
+  SettleWorkTables();
   Tables tables;
   for (int16_t e = 0; e <= 9; ++e) {
     for (int16_t s = 0; s <= 3; ++s) {
@@ -235,7 +238,7 @@ class LeftForms : public UnitWorkTables {
         const int16_t r = pick(1, 9);
         if (Grid(c, r, kValueLayer) != 0 || Grid(c, r, kCountLayer) < 2) continue;
         if (pick(0, 4) == 0) {
-          FixCell(c, r, static_cast<int16_t>(LowestBit(Grid.Candidates(c, r))), FixMode::Placed);
+          FixCell(c, r, static_cast<int16_t>(Grid.Candidates(c, r).First()), FixMode::Placed);
         } else {
           EliminateCandidate(c, r, pick(1, 9), EliminateMode::Silent);
         }
@@ -252,31 +255,27 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
   ForRandomPositions([](auto pick) {
     for (UnitKind kind : {UnitKind::Row, UnitKind::Column, UnitKind::Box}) {
       for (int16_t unit = 1; unit <= 9; ++unit) {
-        const auto marked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
-        const auto blanked = static_cast<Mask>(pick(0, 1023) & 0x3FE);
-        const auto flipped = static_cast<Mask>(pick(0, 1023) & 0x3FE);
+        const PlaceSet marked = PlaceSet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
+        const PlaceSet blanked = PlaceSet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
+        const EntrySet flipped = EntrySet::FromIndex(static_cast<std::size_t>(pick(0, 1023)));
         std::array<int16_t, 10> counts{};
-        std::array<Mask, 10> candidates{};
-        std::array<Mask, 10> places{};
-        Mask open = 0;
+        std::array<DigitSet, 10> candidates{};
+        std::array<PlaceSet, 10> places{};
+        PlaceSet open;
 
         EraseTables();
         for (int16_t place = 1; place <= 9; ++place) {
           const CellRef cell = CellOfUnit(kind, unit, place);
           CopyCellToUnitWork(cell.col, cell.row, place);
           if (Grid(cell.col, cell.row, kValueLayer) != 0) continue;
-          open |= Bit(place);
+          open |= PlaceSet::Of(place);
           counts[static_cast<std::size_t>(place)] = Grid(cell.col, cell.row, kCountLayer);
           candidates[static_cast<std::size_t>(place)] = Grid.Candidates(cell.col, cell.row);
-          for (int d = 1; d <= 9; ++d) {
-            if ((candidates[static_cast<std::size_t>(place)] & Bit(d)) != 0) places[static_cast<std::size_t>(d)] |= Bit(place);
-          }
+          for (const int d : candidates[static_cast<std::size_t>(place)]) places[static_cast<std::size_t>(d)] |= PlaceSet::Of(place);
         }
         // The sets are listed from the copy; marking and blanking come later.
         auto flip = [flipped] {
-          for (int16_t e = 1; e <= 9; ++e) {
-            if ((flipped & Bit(e)) != 0) SetTable(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
-          }
+          for (const int e : flipped) SetTable.Write(e, 0) = static_cast<int16_t>(-SetTable(e, 0));
         };
         SetTable.Erase();
         ListDigitPlacesInUnit();
@@ -285,8 +284,8 @@ TEST_F(LeftForms, AUnitCopyFillsTheTablesAsTheCopyRoutinesDo) {
         ListCellDigitsInUnit();
         flip();
         for (int16_t place = 1; place <= 9; ++place) {
-          UnitWork(place, 3) = (marked & Bit(place)) != 0 ? 1 : 0;
-          if ((blanked & Bit(place)) != 0) UnitPatterns(place) = "---------";
+          UnitWork.Write(place, 3) = marked.Contains(place) ? 1 : 0;
+          if (blanked.Contains(place)) UnitPatterns.Write(place) = "---------";
         }
         const Tables by_cells = ReadTables();
         Tables by_places = by_cells;
@@ -308,7 +307,7 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
   ForRandomPositions([](auto) {
     for (int16_t box = 1; box <= 9; ++box) {
       EraseTables();
-      BoxWork(0, 0, 3) = 5;   // erased by a box copy as by stage 2 of the locked digits
+      BoxWork.Write(0, 0, 3) = 5;   // erased by a box copy as by stage 2 of the locked digits
       BoxWork.Erase();
       for (int16_t place = 1; place <= 9; ++place) {
         const CellRef cell = CellOfUnit(UnitKind::Box, box, place);
@@ -316,7 +315,7 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
       }
       const Tables copied = ReadTables();
       EraseTables();
-      BoxWork(0, 0, 3) = 5;
+      BoxWork.Write(0, 0, 3) = 5;
       LeaveBoxCopyInBoxWork(box);
       ASSERT_EQ(ReadTables(), copied) << "box " << box;
     }
@@ -326,12 +325,12 @@ TEST_F(LeftForms, ABoxCopyFillsBoxWorkAsTheCopyRoutineDoes) {
 // Line places: every line listed with its count, its places only when it
 // has three or fewer; the first three places, ascending.
 TEST_F(UnitWorkTables, LinePlacesListEveryLine) {
-  std::array<Mask, 10> places{};
-  places[1] = Bit(4) | Bit(8);
-  places[2] = Bit(1) | Bit(5) | Bit(9);
-  places[3] = Bit(2) | Bit(3) | Bit(6) | Bit(7);
-  places[5] = Bit(6);
-  LeaveInSetTable(left::LinePlaces{places, Bit(1)});
+  std::array<PlaceSet, 10> places{};
+  places[1] = PlaceSet::Of(4) | PlaceSet::Of(8);
+  places[2] = PlaceSet::Of(1) | PlaceSet::Of(5) | PlaceSet::Of(9);
+  places[3] = PlaceSet::Of(2) | PlaceSet::Of(3) | PlaceSet::Of(6) | PlaceSet::Of(7);
+  places[5] = PlaceSet::Of(6);
+  LeaveInSetTable(left::LinePlaces{places, EntrySet::Of(1)});
   EXPECT_EQ(Entry(1), (std::vector<int16_t>{-2, 4, 8, 0}));
   EXPECT_EQ(Entry(2), (std::vector<int16_t>{3, 1, 5, 9}));
   EXPECT_EQ(Entry(3), (std::vector<int16_t>{4, 0, 0, 0}));
@@ -348,55 +347,56 @@ TEST_F(UnitWorkTables, TheMatcherLeavesWhatFindTripleCombinationWrites) {
     SetRows rows{};
     for (std::size_t entry = 1; entry <= 9; ++entry) {
       if (pick(0, 2) == 0) continue;
-      Mask members = 0;
+      DigitSet members;
       const int size = pick(2, 3);
-      while (BitCount(members) < size) members |= Bit(pick(1, 5));
+      while (members.Count() < size) members |= DigitSet::Of(pick(1, 5));
       rows[entry][0] = static_cast<int16_t>(pick(0, 5) == 0 ? -size : size);
-      for (std::size_t slot = 1; slot <= 3 && members != 0; ++slot) {
-        rows[entry][slot] = static_cast<int16_t>(LowestBit(members));
-        members = WithoutLowest(members);
-      }
+      std::size_t slot = 1;
+      for (const int member : members) rows[entry][slot++] = static_cast<int16_t>(member);
     }
     const auto base = static_cast<int16_t>(pick(1, 7));
 
     EraseTables();
     for (int16_t e = 0; e <= 9; ++e) {
-      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+      for (int16_t s = 0; s <= 3; ++s) SetTable.Write(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
     }
-    BoxWork(2, 2, 2) = 8;
+    BoxWork.Write(2, 2, 2) = 8;
     FindTripleCombination(base);
     const Tables written = ReadTables();
 
     EraseTables();
     for (int16_t e = 0; e <= 9; ++e) {
-      for (int16_t s = 0; s <= 3; ++s) SetTable(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
+      for (int16_t s = 0; s <= 3; ++s) SetTable.Write(e, s) = rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(s)];
     }
-    BoxWork(2, 2, 2) = 8;
+    BoxWork.Write(2, 2, 2) = 8;
     SetRows used = rows;
     const TripleMatch match = MatchTriple(used, base);
     LeaveMatchInBoxWork(match);
-    for (int16_t e = 0; e <= 9; ++e) SetTable(e, 0) = used[static_cast<std::size_t>(e)][0];
+    for (int16_t e = 0; e <= 9; ++e) SetTable.Write(e, 0) = used[static_cast<std::size_t>(e)][0];
     ASSERT_EQ(ReadTables(), written) << "round " << round;
     for (int16_t e = 1; e <= 9; ++e) {
-      ASSERT_EQ((match.flipped & Bit(e)) != 0, used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
+      ASSERT_EQ(match.flipped.Contains(e), used[static_cast<std::size_t>(e)][0] != rows[static_cast<std::size_t>(e)][0]);
     }
   }
 }
 
-// Whatever waits is written by the next touch of any work table; a find's
-// flag cleared later applies to whatever BoxWork holds then.
-TEST_F(UnitWorkTables, WaitingFormsAreWrittenByAnyTouch) {
+// Whatever waits is written when the tables are settled, or by the next
+// write or erase of any work table; a find's flag cleared later applies to
+// whatever BoxWork holds then.
+TEST_F(UnitWorkTables, WaitingFormsAreWrittenWhenSettledOrWrittenOver) {
   EraseTables();
-  SetTable(4, 2) = 6;
-  LeaveInUnitWork(left::PlacesColumn{static_cast<Mask>(Bit(3) | Bit(9))});
+  SetTable.Write(4, 2) = 6;
+  LeaveInUnitWork(left::PlacesColumn{PlaceSet::Of(3) | PlaceSet::Of(9)});
+  SettleWorkTables();
   EXPECT_EQ(SetTable(4, 2), 6) << "a table with nothing waiting keeps its entries";
   EXPECT_EQ(UnitWork(3, 0), 1);
   EXPECT_EQ(UnitWork(9, 0), 1);
   EXPECT_EQ(UnitWork(4, 0), 0);
 
-  BoxWork(0, 0, 0) = 1;
-  BoxWork(0, 0, 5) = 7;
+  BoxWork.Write(0, 0, 0) = 1;
+  BoxWork.Write(0, 0, 5) = 7;
   LeaveMatchInBoxWork(TripleMatch{});
+  SettleWorkTables();
   EXPECT_EQ(BoxWork(0, 0, 0), 0);
   EXPECT_EQ(BoxWork(0, 0, 5), 7);
 
@@ -413,20 +413,20 @@ TEST(UnitContents, DifferInAnyOneField) {
   logic::UnitContent base;
   for (std::size_t place = 1; place <= 9; ++place) {
     base.counts[place] = static_cast<int16_t>(place % 4);
-    base.candidates[place] = static_cast<Mask>(Bit(static_cast<int>(place)) | Bit(1));
+    base.candidates[place] = DigitSet::Of(static_cast<int>(place)) | DigitSet::Of(1);
   }
-  base.open = 0x2AA;
+  base.open = PlaceSet::Of(1) | PlaceSet::Of(3) | PlaceSet::Of(5) | PlaceSet::Of(7) | PlaceSet::Of(9);
   EXPECT_EQ(base, base);
   for (std::size_t place = 0; place <= 9; ++place) {
     logic::UnitContent other = base;
     other.counts[place] = static_cast<int16_t>(-7);
     EXPECT_FALSE(other == base) << "count " << place;
     other = base;
-    other.candidates[place] ^= Bit(9);
+    other.candidates[place] ^= DigitSet::Of(9);
     EXPECT_FALSE(other == base) << "candidates " << place;
   }
   logic::UnitContent other = base;
-  other.open ^= Bit(1);
+  other.open ^= PlaceSet::Of(1);
   EXPECT_FALSE(other == base);
 }
 

@@ -142,6 +142,7 @@ bool PatternLinesFramedWhole(Level level, const std::string& step_text) {
   const Method method = MethodOf(level);
   if (method != Method::XWing && method != Method::Skyscraper && method != Method::Swordfish) return true;
   const bool by_row = step_text.ends_with("by Row");
+  SettleWorkTables();
   const int16_t digit = BoxWork(0, 0, 12);
   const int last = method == Method::Swordfish ? 9 : 7;
   for (int k = 4; k <= last; ++k) {
@@ -169,7 +170,7 @@ bool PatternLinesFramedWhole(Level level, const std::string& step_text) {
 Shown ShowExample(Level level, const std::string& key) {
   ResetPuzzleState();
   ClearScreen(kStatusGround);
-  TrialStore1(ExampleKeyEntry(NumberOf(level))) = key;
+  TrialStore1.Write(ExampleKeyEntry(NumberOf(level))) = key;
   SolveLevel = level;
   Shown shown;
   headless::SetResponder([&]() -> std::string {

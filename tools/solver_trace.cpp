@@ -97,7 +97,20 @@ std::string Table(const char* name, int first_upper, int second_upper, int third
   return std::string("\t") + name + "=" + std::to_string(hash.value()) + (full ? text : "");
 }
 
+// The element of a table to write. bench/solver_trace.sh builds this tracer
+// into earlier commits too, whose tables wrote through any subscript.
+template <typename Tables, typename... Index>
+auto& Written(Tables& table, Index... index) {
+  if constexpr (requires { table.Write(index...); }) {
+    return table.Write(index...);
+  } else {
+    return table(index...);
+  }
+}
+
 void Trace(Method method) {
+  // The work tables as the methods left them.
+  SettleWorkTables();
   std::cout << NumberOf(method) << '\t' << StatusCode << '\t' << PassChanged << '\t' << StageCount << '\t' << FilledCount
             << '\t' << CandidateTotal << '\t' << UnitName << '\t' << SkyscraperDirection << '\t'
             << StepMessage.size() << "\tsteps";
@@ -187,11 +200,11 @@ bool TraceTries(Level level, int test_cells, std::vector<std::string>& open_posi
       if (end == RunEnd::Abandoned) return false;
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
-        TestCandidates(TestCandidateIndex, 0) = 2;
+        Written(TestCandidates, TestCandidateIndex, 0) = 2;
       } else if (StatusCode == kStatusDeadCell) {
-        TestCandidates(TestCandidateIndex, 0) = 9;
+        Written(TestCandidates, TestCandidateIndex, 0) = 9;
       } else {
-        TestCandidates(TestCandidateIndex, 0) = 1;
+        Written(TestCandidates, TestCandidateIndex, 0) = 1;
         if (open_positions.size() < kKeptPositions) open_positions.push_back(ComposePositionKey());
       }
       StatusCode = kStatusCarryOn;
@@ -242,7 +255,7 @@ void TracePuzzle(const std::string& puzzle) {
   for (Level level = Level::Eleven; level <= Level::Twelve; level = NextLevel(level)) {
     std::vector<std::string> next;
     for (const std::string& key : positions) {
-      TrialStore2(1) = key;
+      Written(TrialStore2, 1) = key;
       LoadGridState(GridSource::TrialStore2, 1);
       if (!TraceTries(level, kTestCellsLater, next)) return;
     }

@@ -170,9 +170,12 @@ void ShowDebugPanel(int16_t col, int16_t row, int16_t item, PanelMode mode) {
       EraseRows(6, 30, kPanelColumn, "     ");
       break;
     case PanelMode::SetTable:
+      // The tables as the methods left them, written out first.
+      SettleWorkTables();
       ShowEntryTable(col, item, false, [](int e, int s) { return SetTable(e, s); });
       break;
     case PanelMode::UnitWork:
+      SettleWorkTables();
       ShowEntryTable(col, item, true, [](int e, int s) { return UnitWork(e, s); });
       break;
     case PanelMode::TestCandidates:

@@ -30,10 +30,10 @@ void ListChange(int16_t col, int16_t row, int16_t code) {
   const int16_t count = ChangeList(0, 0);
   if (count >= 50) return;
   const auto entry = static_cast<int16_t>(count + 1);
-  ChangeList(entry, 0) = code;
-  ChangeList(entry, 1) = col;
-  ChangeList(entry, 2) = row;
-  ChangeList(0, 0) = entry;
+  ChangeList.Write(entry, 0) = code;
+  ChangeList.Write(entry, 1) = col;
+  ChangeList.Write(entry, 2) = row;
+  ChangeList.Write(0, 0) = entry;
 }
 
 void PrintStepMessage() {
@@ -70,7 +70,7 @@ void TryEveryCandidate() {
     RunLogicLevelsQuietly();
     StepChanged = 0;
     if (StatusCode != kStatusDeadCell) {
-      TestCandidates(TestCandidateIndex, 0) = 1;
+      TestCandidates.Write(TestCandidateIndex, 0) = 1;
       ++branches;
       CollectCommonChanges(branches);
       LoadGridState(GridSource::Snapshot, 0);
@@ -78,7 +78,7 @@ void TryEveryCandidate() {
     }
     StatusCode = kStatusCarryOn;
     StepChanged = 1;
-    TestCandidates(TestCandidateIndex, 0) = 9;
+    TestCandidates.Write(TestCandidateIndex, 0) = 9;
     if (PauseSetting == pause::kAtLevelNine) {
       TestCellName = CellName(TestCol, TestRow);
       DrawFrame(1, 1, Frame::EmptyGrid);
@@ -200,16 +200,16 @@ void CollectCommonChanges(int16_t branch_no) {
       if (InTestLines(col, row)) continue;
       const int16_t value = Grid(col, row, kValueLayer);
       if (branch_no == 1) {
-        ForcedChanges(col, row, 0) = value > 0 && GridSnapshot(col, row, kValueLayer) == 0 ? value : 0;
+        ForcedChanges.Write(col, row, 0) = value > 0 && GridSnapshot(col, row, kValueLayer) == 0 ? value : 0;
       } else if (value != ForcedChanges(col, row, 0)) {
-        ForcedChanges(col, row, 0) = 0;
+        ForcedChanges.Write(col, row, 0) = 0;
       }
       for (int16_t digit = 1; digit <= 9; ++digit) {
         const bool removed_here = !Grid.HasCandidate(col, row, digit) && digit != value;
         if (branch_no == 1) {
-          ForcedChanges(col, row, digit) = removed_here && GridSnapshot.HasCandidate(col, row, digit) ? -1 : 0;
+          ForcedChanges.Write(col, row, digit) = removed_here && GridSnapshot.HasCandidate(col, row, digit) ? -1 : 0;
         } else if (!(ForcedChanges(col, row, digit) == -1 && removed_here)) {
-          ForcedChanges(col, row, digit) = 0;
+          ForcedChanges.Write(col, row, digit) = 0;
         }
       }
     }

@@ -35,9 +35,9 @@ void ChooseTestCell() {
   for (int16_t digit = 1; digit <= 9; ++digit) {
     if (!Grid.HasCandidate(chosen_col, chosen_row, digit)) continue;
     ++listed;
-    TestCandidates(listed, 1) = digit;
+    TestCandidates.Write(listed, 1) = digit;
   }
-  TestCandidates(0, 0) = listed;
+  TestCandidates.Write(0, 0) = listed;
 
   if (PauseSetting < pause::kAtLevelNine) {
     DrawFrame(chosen_col, chosen_row, Frame::Blue);

@@ -162,17 +162,17 @@ void RunTrialsOnPosition() {
       RunLogicLevelsQuietly();
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
-        TestCandidates(TestCandidateIndex, 0) = 2;
+        TestCandidates.Write(TestCandidateIndex, 0) = 2;
         CheckSolution();
         if (StatusCode > 0) return;
         StoreSolution();
         if (StatusCode == kStatusFiftySolutions) return;
         StatusCode = kStatusCarryOn;
       } else if (StatusCode == kStatusDeadCell) {
-        TestCandidates(TestCandidateIndex, 0) = 9;
+        TestCandidates.Write(TestCandidateIndex, 0) = 9;
         StatusCode = kStatusCarryOn;
       } else {
-        TestCandidates(TestCandidateIndex, 0) = 1;
+        TestCandidates.Write(TestCandidateIndex, 0) = 1;
       }
       StoreTrialPosition();
       if (StatusCode == kStatusStoreFull) return;

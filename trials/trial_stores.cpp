@@ -16,8 +16,12 @@ namespace qorv {
 namespace {
 
 template <auto& Store>
-std::string& EntryOf(int16_t index) {
+const std::string& EntryOf(int16_t index) {
   return Store(index);
+}
+template <auto& Store>
+std::string& EntryToWrite(int16_t index) {
+  return Store.Write(index);
 }
 
 // Every entry emptied where it is: the next search writes keys of the same
@@ -25,14 +29,14 @@ std::string& EntryOf(int16_t index) {
 template <auto& Store>
 void EraseEntries() {
   constexpr auto kLast = static_cast<int16_t>(std::remove_reference_t<decltype(Store)>::kSize - 1);
-  for (int16_t index = 0; index <= kLast; ++index) Store(index).clear();
+  for (int16_t index = 0; index <= kLast; ++index) Store.Write(index).clear();
 }
 
 const std::array<TrialStore, 4> kTrialStores{{
-    {TrialStore1Count, 500, EntryOf<TrialStore1>, EraseEntries<TrialStore1>},
-    {TrialStore2Count, 3000, EntryOf<TrialStore2>, EraseEntries<TrialStore2>},
-    {TrialStore3Count, 2000, EntryOf<TrialStore3>, EraseEntries<TrialStore3>},
-    {TrialStore4Count, 1000, EntryOf<TrialStore4>, EraseEntries<TrialStore4>},
+    {TrialStore1Count, 500, EntryOf<TrialStore1>, EntryToWrite<TrialStore1>, EraseEntries<TrialStore1>},
+    {TrialStore2Count, 3000, EntryOf<TrialStore2>, EntryToWrite<TrialStore2>, EraseEntries<TrialStore2>},
+    {TrialStore3Count, 2000, EntryOf<TrialStore3>, EntryToWrite<TrialStore3>, EraseEntries<TrialStore3>},
+    {TrialStore4Count, 1000, EntryOf<TrialStore4>, EntryToWrite<TrialStore4>, EraseEntries<TrialStore4>},
 }};
 
 std::size_t Position(int16_t store) { return store >= 1 && store <= 3 ? static_cast<std::size_t>(store - 1) : 3; }
@@ -58,7 +62,7 @@ class KeyIndex {
   void Add(const TrialStore& store, const HashedKey& key) {
     const bool indexed = Follow(store);
     ++store.count;
-    store.entry(store.count) = key.text;
+    store.write_entry(store.count) = key.text;
     if (indexed && store.count <= store.capacity) {
       Insert(store.count, key.hash);
       indexed_ = store.count;

@@ -45,7 +45,8 @@ constexpr int16_t StoreReplayedAtLevel(Level level) { return StoresOfLevel(level
 struct TrialStore {
   int16_t& count;
   int16_t capacity;
-  std::string& (*entry)(int16_t index);
+  const std::string& (*entry)(int16_t index);
+  std::string& (*write_entry)(int16_t index);
   void (*erase_entries)();
 };
 const TrialStore& TrialStoreNumber(int16_t store);

@@ -65,7 +65,7 @@ inline void StoreEarlierSolutions(int16_t count) {
     std::next_permutation(names.begin(), names.end());
     std::string grid(kSolution);
     for (char& ch : grid) ch = names[static_cast<std::size_t>(ch - '1')];
-    SolutionStore(k) = grid + "00";
+    SolutionStore.Write(k) = grid + "00";
   }
   SolutionCount = count;
 }
