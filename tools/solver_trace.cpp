@@ -200,11 +200,11 @@ bool TraceTries(Level level, int test_cells, std::vector<std::string>& open_posi
       if (end == RunEnd::Abandoned) return false;
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
-        Written(TestCandidates, TestCandidateIndex, 0) = 2;
+        SetTryOutcome(TryOutcome::Solved);
       } else if (StatusCode == kStatusDeadCell) {
-        Written(TestCandidates, TestCandidateIndex, 0) = 9;
+        SetTryOutcome(TryOutcome::Impossible);
       } else {
-        Written(TestCandidates, TestCandidateIndex, 0) = 1;
+        SetTryOutcome(TryOutcome::Open);
         if (open_positions.size() < kKeptPositions) open_positions.push_back(ComposePositionKey());
       }
       StatusCode = kStatusCarryOn;
@@ -215,7 +215,7 @@ bool TraceTries(Level level, int test_cells, std::vector<std::string>& open_posi
     PassChanged = 0;
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
       const int16_t digit = TestCandidates(k, 1);
-      if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
+      if (TryOutcomeOf(k) != TryOutcome::Impossible || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
       EliminateCandidate(TestCol, TestRow, digit, EliminateMode::Marked);
       PassChanged = 1;
     }

@@ -70,7 +70,7 @@ void TryEveryCandidate() {
     RunLogicLevelsQuietly();
     StepChanged = 0;
     if (StatusCode != kStatusDeadCell) {
-      TestCandidates.Write(TestCandidateIndex, 0) = 1;
+      SetTryOutcome(TryOutcome::Open);
       ++branches;
       CollectCommonChanges(branches);
       LoadGridState(GridSource::Snapshot, 0);
@@ -78,7 +78,7 @@ void TryEveryCandidate() {
     }
     StatusCode = kStatusCarryOn;
     StepChanged = 1;
-    TestCandidates.Write(TestCandidateIndex, 0) = 9;
+    SetTryOutcome(TryOutcome::Impossible);
     if (PauseSetting == pause::kAtLevelNine) {
       TestCellName = CellName(TestCol, TestRow);
       DrawFrame(1, 1, Frame::EmptyGrid);

@@ -47,6 +47,12 @@ void ChooseTestCell() {
   }
 }
 
+void SetTryOutcome(TryOutcome outcome) {
+  TestCandidates.Write(TestCandidateIndex, 0) = static_cast<int16_t>(outcome);
+}
+
+TryOutcome TryOutcomeOf(int16_t entry) { return static_cast<TryOutcome>(TestCandidates(entry, 0)); }
+
 void FixNextTestCandidate() {
   TestDigit = 0;
   if (TestCandidateIndex >= TestCandidates(0, 0)) return;

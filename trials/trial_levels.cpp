@@ -162,17 +162,17 @@ void RunTrialsOnPosition() {
       RunLogicLevelsQuietly();
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {
-        TestCandidates.Write(TestCandidateIndex, 0) = 2;
+        SetTryOutcome(TryOutcome::Solved);
         CheckSolution();
         if (StatusCode > 0) return;
         StoreSolution();
         if (StatusCode == kStatusFiftySolutions) return;
         StatusCode = kStatusCarryOn;
       } else if (StatusCode == kStatusDeadCell) {
-        TestCandidates.Write(TestCandidateIndex, 0) = 9;
+        SetTryOutcome(TryOutcome::Impossible);
         StatusCode = kStatusCarryOn;
       } else {
-        TestCandidates.Write(TestCandidateIndex, 0) = 1;
+        SetTryOutcome(TryOutcome::Open);
       }
       StoreTrialPosition();
       if (StatusCode == kStatusStoreFull) return;
@@ -182,8 +182,8 @@ void RunTrialsOnPosition() {
     int16_t open = 0;
     int16_t solved = 0;
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
-      if (TestCandidates(k, 0) == 1) ++open;
-      if (TestCandidates(k, 0) == 2) ++solved;
+      if (TryOutcomeOf(k) == TryOutcome::Open) ++open;
+      if (TryOutcomeOf(k) == TryOutcome::Solved) ++solved;
     }
     if (open == 0) {
       // Every try solved or failed: this position needs no further test cell.
@@ -194,7 +194,7 @@ void RunTrialsOnPosition() {
     PassChanged = 0;
     for (int16_t k = 1; k <= TestCandidates(0, 0); ++k) {
       const int16_t digit = TestCandidates(k, 1);
-      if (TestCandidates(k, 0) != 9 || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
+      if (TryOutcomeOf(k) != TryOutcome::Impossible || !Grid.HasCandidate(TestCol, TestRow, digit)) continue;
       EliminateCandidate(TestCol, TestRow, digit, EliminateMode::Marked);
       if (!Grid.HasCandidate(TestCol, TestRow, digit)) PassChanged = 1;
     }

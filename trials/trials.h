@@ -14,6 +14,17 @@ constexpr bool IsRemovalCode(int16_t code) { return code >= RemovalCode(1) && co
 constexpr bool IsPlacementCode(int16_t code) { return code >= PlacementCode(1) && code <= PlacementCode(9); }
 constexpr int16_t DigitOfPlacement(int16_t code) { return static_cast<int16_t>(code - PlacementCode(0)); }
 
+// What the try of one candidate of the test cell came to: field 0 of its
+// TestCandidates entry (field 1 holds the digit, entry 0 the count).
+enum class TryOutcome : int16_t {
+  NotTried = 0,
+  Open = 1,         // the try left cells to solve
+  Solved = 2,       // the try completed the grid
+  Impossible = 9,   // the try left a cell without candidates
+};
+void SetTryOutcome(TryOutcome outcome);   // of the candidate being tried
+TryOutcome TryOutcomeOf(int16_t entry);
+
 void ChooseTestCell();
 void FixNextTestCandidate();
 void RunForcedValuesLevel();
