@@ -661,19 +661,7 @@ TEST_F(LoadTest, AListingFileNameTakenByAnotherFileIsLeftAlone) {
 // A files folder whose name something else holds (a file, a link to one, a
 // link to nothing) is said to be that, not missing.
 TEST_F(LoadTest, AFilesFolderNameHeldByAFileIsSaidSo) {
-  struct Case {
-    const char* name;
-    void (*plant)();
-  };
-  const Case cases[] = {
-      {"a file", [] { WriteBytes("Sud_Data", "x"); }},
-      {"a link to a file", [] {
-         WriteBytes("data.txt", "x");
-         fs::create_symlink("data.txt", "Sud_Data");
-       }},
-      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }},
-  };
-  for (const Case& c : cases) {
+  for (const entry_test::FolderNameHolder& c : entry_test::kFolderNameHolders) {
     SCOPED_TRACE(c.name);
     entry_test::StartProgramForEntry();
     fs::remove_all("Sud_Data");

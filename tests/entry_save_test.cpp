@@ -727,19 +727,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhol
 // link to nothing) is said to be that first: it is not offered to be
 // created, nothing is written, and the file is left as it was.
 TEST_F(SaveTest, AFilesFolderNameHeldByAFileIsSaidFirst) {
-  struct Case {
-    const char* name;
-    void (*plant)();
-  };
-  const Case cases[] = {
-      {"a file", [] { WriteBytes("Sud_Data", "x"); }},
-      {"a link to a file", [] {
-         WriteBytes("data.txt", "x");
-         fs::create_symlink("data.txt", "Sud_Data");
-       }},
-      {"a link to nothing", [] { fs::create_symlink("nothing", "Sud_Data"); }},
-  };
-  for (const Case& c : cases) {
+  for (const entry_test::FolderNameHolder& c : entry_test::kFolderNameHolders) {
     SCOPED_TRACE(c.name);
     fs::remove_all("Sud_Data");
     c.plant();

@@ -125,18 +125,8 @@ std::string WhatIsLeft() {
     add(value);
   }
   left += UnitName + ' ' + SkyscraperDirection + ' ';
-  SettleWorkTables();
   for (int k = 0; k <= 50; ++k) add(StepCells(k, 1)), add(StepCells(k, 2));
-  for (int e = 0; e <= 9; ++e) {
-    for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
-    left += UnitPatterns(e) + ' ';
-  }
-  for (int x = 0; x <= 3; ++x) {
-    for (int y = 0; y <= 3; ++y) {
-      for (int item = 0; item <= 14; ++item) add(BoxWork(x, y, item));
-    }
-  }
-  return left;
+  return left + solving_test::WorkTablesText();
 }
 
 // A trial position loaded and everything a method leaves cleared, for a

@@ -87,17 +87,7 @@ std::string WhatIsLeft() {
       for (int layer = 0; layer <= 9; ++layer) add(ForcedChanges(c, r, layer));
     }
   }
-  SettleWorkTables();
-  for (int e = 0; e <= 9; ++e) {
-    for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
-    left += UnitPatterns(e) + ' ';
-  }
-  for (int x = 0; x <= 3; ++x) {
-    for (int y = 0; y <= 3; ++y) {
-      for (int item = 0; item <= 14; ++item) add(BoxWork(x, y, item));
-    }
-  }
-  return left;
+  return left + solving_test::WorkTablesText();
 }
 
 // One pass of the main menu with the puzzle keyed in, solved at `pause`:

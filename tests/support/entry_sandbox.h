@@ -36,6 +36,21 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Something other than a folder that holds the files folder's name: a
+// file, a link to one, a link to nothing.
+struct FolderNameHolder {
+  const char* name;
+  void (*plant)();
+};
+inline const FolderNameHolder kFolderNameHolders[] = {
+    {"a file", [] { WriteBytes("Sud_Data", "x"); }},
+    {"a link to a file", [] {
+       WriteBytes("data.txt", "x");
+       std::filesystem::create_symlink("data.txt", "Sud_Data");
+     }},
+    {"a link to nothing", [] { std::filesystem::create_symlink("nothing", "Sud_Data"); }},
+};
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -53,4 +53,22 @@ inline void RunMethod(Method method) {
   qorv::RunMethod(method);
 }
 
+// The work tables of the methods as text, settled first as their readers
+// settle them: what a method leaves there, to compare two runs.
+inline std::string WorkTablesText() {
+  SettleWorkTables();
+  std::string text;
+  auto add = [&text](int value) { text += std::to_string(value) + ' '; };
+  for (int e = 0; e <= 9; ++e) {
+    for (int s = 0; s <= 3; ++s) add(UnitWork(e, s)), add(SetTable(e, s));
+    text += UnitPatterns(e) + ' ';
+  }
+  for (int x = 0; x <= 3; ++x) {
+    for (int y = 0; y <= 3; ++y) {
+      for (int item = 0; item <= 14; ++item) add(BoxWork(x, y, item));
+    }
+  }
+  return text;
+}
+
 }  // namespace qorv::solving_test
