@@ -94,9 +94,11 @@ void PagePrompt() {
     SolveLevel = static_cast<int16_t>(KeyPressed[0] - '0');
     ClearMessage(Clear::Row43LeftOnStatusGround);
     const int32_t page = CopyScreen();
+    const int16_t text_screen = TextScreenShown;
     ShowLevelExample();
     PasteScreenCopy(page);
     ReleaseScreenCopy(page);
+    TextScreenShown = text_screen;
     KeyPressed = "";
     FlushKeys();
     ShowInstruction(Instruction::ExampleOrQuit);

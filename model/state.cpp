@@ -29,7 +29,7 @@ void CreateSharedData() {
 
   SolveLevel = IterateLevel = StageCount = PauseSetting = 0;
   SavedPause = pause::kWithinLevel;
-  FinishPauseChosen = FirstMenuPending = 0;
+  FinishPauseChosen = FirstMenuPending = TextScreenShown = 0;
 
   TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
   TrialCount = 0;

@@ -15,6 +15,10 @@
 namespace qorv {
 namespace {
 
+// The instruction rows' ground: the prompt bar's, or on a text screen, which
+// has no bar, the screen's own, so that no piece of a bar is left there.
+int16_t InstructionGround() { return TextScreenShown != 0 ? kStatusGround : kGroundColour; }
+
 // ---- The message area's blanking codes ----------------------------------
 
 struct ClearEntry {
@@ -82,7 +86,7 @@ void RedNotice(int row, int column, const std::string& text) {
   At(row, column);
   SetTextColours(kWarningColour, kStatusGround);
   PutText(text);
-  SetTextColours(kTextColour, kGroundColour);
+  SetTextColours(kTextColour, InstructionGround());
 }
 
 void DataProblem(std::string_view what) {
@@ -326,7 +330,7 @@ const auto kInstructionTable = std::to_array<InstructionEntry>({
        PutColoured(" or ", kTextColour);
        PutColoured("N", kKeyColour);
        PutColoured(")", kTextColour);
-       SetTextColours(kTextColour, kGroundColour);
+       SetTextColours(kTextColour, InstructionGround());
      },
      "YN", {}},
     {Instruction::PressKeyToReturnOnStatusGround,
@@ -381,7 +385,7 @@ void ShowInstruction(Instruction code) {
   // The frame round a code's own lines goes by ranges of the numbers.
   const int16_t number = CodeOf(code);
   const bool offers_options = number >= 21 && number <= 29;
-  SetTextColours(kTextColour, kGroundColour);
+  SetTextColours(kTextColour, InstructionGround());
   FlushKeys();
   if (number < 50) ClearMessage(Clear::Row43Right);
   if (number < 5) {
@@ -420,7 +424,7 @@ void ShowInstruction(Instruction code) {
 
 void ClearMessage(Clear code) {
   const bool status_rows = CodeOf(code) <= 29 || code == Clear::StatusRows;
-  SetTextColours(std::nullopt, status_rows ? kStatusGround : kGroundColour);
+  SetTextColours(std::nullopt, status_rows ? kStatusGround : InstructionGround());
   const ClearEntry* entry = FindClear(code);
   if (entry == nullptr) {
     InvalidCodeLine("INVALID clearmsg CODE, ", CodeOf(code));

@@ -118,11 +118,13 @@ void ChoosePauseInterval() {
     chosen = static_cast<int16_t>(current - pause::kRequestOffset);
   } else {
     const int32_t copy = CopyScreen();
+    const int16_t text_screen = TextScreenShown;
     ShowTitle();
     DrawMenu(current);
     chosen = WaitForChoice(current);
     PasteScreenCopy(copy);
     ReleaseScreenCopy(copy);
+    TextScreenShown = text_screen;
     if (chosen < 0) return;
   }
 
