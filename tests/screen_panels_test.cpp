@@ -230,6 +230,15 @@ class WholeScreenTest : public HeadlessTest {
 // Every path that shows a message on a text screen, and what follows it
 // there, on whole screens.
 TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
+  const auto missing_fonts = [] {
+    platform::SetFontLocations({
+        {"LTYPEB.TTF", {"/nonexistent/LTYPEB.TTF"}},
+        {"cour.ttf", {"/nonexistent/cour.ttf"}},
+        {"consolab.ttf", {"/nonexistent/consolab.ttf"}},
+        {"timesbd.ttf", {"/nonexistent/timesbd.ttf"}},
+        {"arialbd.ttf", {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"}},
+    });
+  };
   const std::vector<Case> cases = {
       {.name = "no permission to make the files folder",
        .setup = [] {},
@@ -294,6 +303,7 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
        .setup = [] { WriteFile("Sudoku_Qorv.dsc", Description("\\Zat row 0")); },
        .answers = {.menu_key = "D"},
        .shown = " General error - code  5"},
+      {.name = "fonts missing at the start", .setup = missing_fonts, .answers = {.menu_key = "X"}, .shown = "was not found."},
   };
   ::chmod(folder_.Path().c_str(), 0755);
   std::string not_run;
