@@ -110,7 +110,9 @@ TEST_F(ClashTableTest, KeyingInRefusesTheDigitAtEveryPlace) {
   for (const Clash& c : ClashTable(true)) {
     entry_test::StartProgramForEntry();
     std::string keys;
-    for (int i = 0; i <= c.entered.Index(); ++i) keys += i == c.there.Index() || i == c.entered.Index() ? char('0' + c.digit) : ' ';
+    for (int i = 0; i <= c.entered.Index(); ++i) {
+      keys += i == c.there.Index() || i == c.entered.Index() ? static_cast<char>('0' + c.digit) : ' ';
+    }
     headless::Type(keys);
     const int16_t next = OtherDigit(c.digit);
     std::vector<std::string> messages;
@@ -170,7 +172,8 @@ TEST_F(ClashTableTest, ModifyingRefusesTheDigitAtEveryPlace) {
                    "shown " + (messages.empty() ? std::string("nothing") : "\"" + messages[0] + "\""));
     findings.Check(c, headless::ToneCount() == 1, "tones " + std::to_string(headless::ToneCount()));
     findings.Check(c, waits == 2, "waits " + std::to_string(waits));
-    findings.Check(c, StatusCode == 0 && KeyPressed == "F", "status " + std::to_string(StatusCode) + ", key " + KeyPressed);
+    findings.Check(c, StatusCode == 0 && KeyPressed == "F",
+                   "status " + std::to_string(StatusCode) + ", key " + KeyPressed);
     findings.Check(c, Grid(c.entered.col, c.entered.row, kValueLayer) == held,
                    "the cell holds " + std::to_string(Grid(c.entered.col, c.entered.row, kValueLayer)));
     findings.Check(c, Grid(c.there.col, c.there.row, kValueLayer) == c.digit, "the digit already there is gone");
@@ -193,7 +196,9 @@ TEST_F(ClashTableTest, LoadingStopsAtTheDigitAtEveryPlace) {
     const int after = c.entered.Index() + 1;
     if (after < 81) cells[static_cast<std::size_t>(after)] = static_cast<char>('0' + OtherDigit(c.digit));
     std::string text;
-    for (int i = 0; i < 81; ++i) text += std::string(1, cells[static_cast<std::size_t>(i)]) + (i % 9 == 8 ? "\r\n" : ",");
+    for (int i = 0; i < 81; ++i) {
+      text += std::string(1, cells[static_cast<std::size_t>(i)]) + (i % 9 == 8 ? "\r\n" : ",");
+    }
     entry_test::WriteBytes("Sud_Data/clash.sud", text);
     LastPuzzle(1, 1) = 7;
     const std::string before = entry_test::LastPuzzleText();

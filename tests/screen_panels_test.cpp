@@ -71,9 +71,10 @@ std::string PieceOfABar() {
     }
   }
   if (count == 0) return "";
+  const auto text_row = [](int y) { return std::to_string(y / FontCellHeight() + 1); };
   return std::to_string(count) + " cream pixels in x " + std::to_string(x1) + "-" + std::to_string(x2) + ", y " +
-         std::to_string(y1) + "-" + std::to_string(y2) + " (text rows " + std::to_string(y1 / FontCellHeight() + 1) + "-" +
-         std::to_string(y2 / FontCellHeight() + 1) + ") on a screen without the prompt bar";
+         std::to_string(y1) + "-" + std::to_string(y2) + " (text rows " + text_row(y1) + "-" + text_row(y2) +
+         ") on a screen without the prompt bar";
 }
 
 bool Shows(const std::string& text) {
@@ -97,15 +98,17 @@ struct Answers {
 // says whether a wait showed that text.
 class Walk {
  public:
+  // `message`: the path's message, which must be gone when the menu comes;
   // `pictures`: the pictures are written when asked for (not where no file
   // may grow).
-  // `message`: the path's message, which must be gone when the menu comes.
   Walk(std::string name, Answers answers, std::string message, bool pictures)
       : name_(std::move(name)), answers_(std::move(answers)), message_(std::move(message)), pictures_(pictures) {}
 
   std::string Answer() {
     ++waits_;
-    if (pictures_ && !PictureFolder().empty()) headless::WritePng(PictureFolder() + "/" + name_ + "-" + std::to_string(waits_) + ".png");
+    if (pictures_ && !PictureFolder().empty()) {
+      headless::WritePng(PictureFolder() + "/" + name_ + "-" + std::to_string(waits_) + ".png");
+    }
     if (const std::string fault = PieceOfABar(); !fault.empty()) {
       faults_ += "wait " + std::to_string(waits_) + " (" + TrimTrailingSpaces(headless::RowText(CursorRow())) +
                  "): " + fault + "\n";
@@ -303,7 +306,10 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
        .setup = [] { WriteFile("Sudoku_Qorv.dsc", Description("\\Zat row 0")); },
        .answers = {.menu_key = "D"},
        .shown = " General error - code  5"},
-      {.name = "fonts missing at the start", .setup = missing_fonts, .answers = {.menu_key = "X"}, .shown = "was not found."},
+      {.name = "fonts missing at the start",
+       .setup = missing_fonts,
+       .answers = {.menu_key = "X"},
+       .shown = "was not found."},
   };
   ::chmod(folder_.Path().c_str(), 0755);
   std::string not_run;
