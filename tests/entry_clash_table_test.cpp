@@ -97,6 +97,18 @@ class Findings {
   int count_ = 0;
 };
 
+// Runs a path; one that waits for more keys than a case gives (the
+// responder gives up) is a finding, not a test that hangs.
+template <typename Path>
+void RunPath(Findings& findings, const Clash& c, Path path) {
+  try {
+    path();
+  } catch (const headless::ScriptExhausted&) {
+    findings.Check(c, false, "waits on for keys");
+  }
+}
+constexpr int kMostWaits = 6;
+
 class ClashTableTest : public HeadlessTest {
  protected:
   void SetUp() override { entry_test::StartProgramForEntry(); }
@@ -123,9 +135,10 @@ TEST_F(ClashTableTest, KeyingInRefusesTheDigitAtEveryPlace) {
         messages.push_back(StatusMessage());
         return std::string("\r");
       }
+      if (waits > kMostWaits) return std::string();
       return std::string(waits == 2 ? std::to_string(next) : "F");
     });
-    KeyInPuzzle();
+    RunPath(findings, c, KeyInPuzzle);
     findings.Check(c, messages == std::vector<std::string>{c.message},
                    "shown " + (messages.empty() ? std::string("nothing") : "\"" + messages[0] + "\""));
     findings.Check(c, headless::ToneCount() == 1, "tones " + std::to_string(headless::ToneCount()));
@@ -165,9 +178,11 @@ TEST_F(ClashTableTest, ModifyingRefusesTheDigitAtEveryPlace) {
         messages.push_back(StatusMessage());
         return std::string("\r");
       }
-      return std::string("F");
+      if (waits > kMostWaits) return std::string();
+      // N: the save question of a digit taken although it clashes.
+      return std::string(waits == 2 ? "F" : "N");
     });
-    ModifyPuzzle();
+    RunPath(findings, c, ModifyPuzzle);
     findings.Check(c, messages == std::vector<std::string>{c.message},
                    "shown " + (messages.empty() ? std::string("nothing") : "\"" + messages[0] + "\""));
     findings.Check(c, headless::ToneCount() == 1, "tones " + std::to_string(headless::ToneCount()));
@@ -207,9 +222,9 @@ TEST_F(ClashTableTest, LoadingStopsAtTheDigitAtEveryPlace) {
     std::vector<std::string> messages;
     headless::SetResponder([&] {
       messages.push_back(StatusMessage());
-      return std::string("\r");
+      return std::string(messages.size() > kMostWaits ? "" : "\r");
     });
-    LoadPuzzleFile();
+    RunPath(findings, c, LoadPuzzleFile);
     findings.Check(c, StatusCode == c.status, "status " + std::to_string(StatusCode));
     findings.Check(c, messages == std::vector<std::string>{c.message},
                    "shown " + (messages.empty() ? std::string("nothing") : "\"" + messages[0] + "\""));
