@@ -83,18 +83,23 @@ int FrameColour(const Place& p) {
   return headless::PixelAt(GridLeft + CellWidth * (p.col - 1) + CellWidth / 2, GridTop + CellHeight * (p.row - 1) + 4);
 }
 
-// What a path showed and left, one line per clash that went wrong.
+// What went wrong on a path, a line per check, counted by clashes.
 class Findings {
  public:
   void Check(const Clash& c, bool ok, const std::string& what) {
-    if (!ok && wrong_.size() < 4000) wrong_ += c.Name() + ": " + what + "\n";
-    if (!ok) ++count_;
+    if (ok) return;
+    if (c.Name() != last_wrong_) ++clashes_;
+    last_wrong_ = c.Name();
+    if (lines_.size() < 4000) lines_ += c.Name() + ": " + what + "\n";
   }
-  std::string Report() const { return count_ == 0 ? "" : std::to_string(count_) + " wrong:\n" + wrong_; }
+  std::string Report() const {
+    return clashes_ == 0 ? "" : std::to_string(clashes_) + " clashes handled wrong:\n" + lines_;
+  }
 
  private:
-  std::string wrong_;
-  int count_ = 0;
+  std::string lines_;
+  std::string last_wrong_;
+  int clashes_ = 0;
 };
 
 // Runs a path; one that waits for more keys than a case gives (the
