@@ -98,6 +98,7 @@ void PagePrompt() {
     ShowLevelExample();
     PasteScreenCopy(page);
     ReleaseScreenCopy(page);
+    // The page is back, without the example's prompt bar.
     TextScreenShown = text_screen;
     KeyPressed = "";
     FlushKeys();

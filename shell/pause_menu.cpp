@@ -124,6 +124,7 @@ void ChoosePauseInterval() {
     chosen = WaitForChoice(current);
     PasteScreenCopy(copy);
     ReleaseScreenCopy(copy);
+    // The grid's screen is back, and its prompt bar with it.
     TextScreenShown = text_screen;
     if (chosen < 0) return;
   }
