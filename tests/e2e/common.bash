@@ -38,8 +38,10 @@ if [ -z "${QORV_E2E_INSIDE_XVFB:-}" ]; then
   fi
   export QORV_E2E_INSIDE_XVFB=1
   # timeout signals its whole process group: xvfb-run, Xvfb and the program.
+  # -noreset: what a helper sets up before the program connects (a key bound
+  # by e2e-xprobe) stays when the helper, the only client then, disconnects.
   exec timeout -k 5 "$OVERALL_LIMIT" xvfb-run -a -e "$OUT_DIR/$E2E_NAME-xvfb.log" \
-    -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" bash "$0" "$@"
+    -s "-noreset -screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" bash "$0" "$@"
 fi
 
 PROGRAM_PID=""

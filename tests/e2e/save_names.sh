@@ -11,7 +11,8 @@ PUZZLE=0030206009003050010018064000081029007000000080067082000026095008002030090
 
 saved_names() { ls -A "$FOLDER/Sud_Data" | tr '\n' '|'; }
 
-# é is typed below: a key of its own, so that a slow program still reads it.
+# é is typed below: a key of its own, pressed by e2e-xprobe (xdotool would
+# unbind it again after pressing it), so that a slow program still reads it.
 "$BUILD_DIR/e2e-xprobe" bind eacute || fail "could not give é a key"
 start_at_menu
 open_key_in
@@ -40,7 +41,7 @@ wait_for_screen long-name refusal_then_question
 [ -z "$(saved_names)" ] || fail "a name of 300 characters left $(saved_names) in Sud_Data"
 
 xdotool type --delay 20 "caf"
-xdotool key eacute
+"$BUILD_DIR/e2e-xprobe" key "$WINDOW_ID" eacute || fail "could not press é"
 xdotool key Return
 wait_for_file "$FOLDER/Sud_Data/café.sud"
 # "Press a key..." in green on row 43 once the save is done.
