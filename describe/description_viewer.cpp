@@ -95,9 +95,12 @@ void PagePrompt() {
     SolveLevel = LevelNumbered(static_cast<int16_t>(KeyPressed[0] - '0'));
     ClearMessage(Clear::Row43LeftOnStatusGround);
     const int32_t page = CopyScreen();
+    const int16_t text_screen = TextScreenShown;
     ShowLevelExample();
     PasteScreenCopy(page);
     ReleaseScreenCopy(page);
+    // The page is back, without the example's prompt bar.
+    TextScreenShown = text_screen;
     KeyPressed = "";
     FlushKeys();
     ShowInstruction(Instruction::ExampleOrQuit);

@@ -40,7 +40,7 @@ void CreateSharedData() {
   IterateLevel = Method::DigitsAppearingOnce;
   StageCount = PauseSetting = 0;
   SavedPause = pause::kWithinLevel;
-  FinishPauseChosen = FirstMenuPending = 0;
+  FinishPauseChosen = FirstMenuPending = TextScreenShown = 0;
 
   TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
   TrialCount = 0;

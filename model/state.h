@@ -180,6 +180,10 @@ inline int16_t PauseSetting = 0;
 inline int16_t SavedPause = 1;
 inline int16_t FinishPauseChosen = 0;
 inline int16_t FirstMenuPending = 0;
+// 1 while the screen is a text screen (a menu, a dialog, the description),
+// which has no prompt bar under the instruction rows: ShowTitle starts one,
+// the empty grid with its bar ends it.
+inline int16_t TextScreenShown = 0;
 
 // PauseSetting values. The user's choices 0 to 5 show less the higher they
 // are, and the solving routines compare the setting with them as thresholds.

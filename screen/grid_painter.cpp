@@ -101,6 +101,7 @@ void DrawFrame(int16_t col, int16_t row, Frame& code) {
     const int right = 81 * FontWidth + 5;
     Fill({4, 648, right, 694}, kGroundColour);
     grid_memory::Outline({4, 648, right, 694}, kLabelColour);
+    TextScreenShown = 0;
   }
   if (code == Frame::EmptyGridWithBar || code == Frame::EmptyGrid) PaintEmptyGrid();
 

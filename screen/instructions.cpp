@@ -17,44 +17,53 @@
 namespace qorv {
 namespace {
 
+// The instruction rows' ground: the prompt bar's, or on a text screen, which
+// has no bar, the screen's own, so that no piece of a bar is left there.
+int16_t InstructionGround() { return TextScreenShown != 0 ? kStatusGround : kGroundColour; }
+
 // ---- The message area's blanking codes ----------------------------------
+
+// The background blanks go on: the status rows' ground, or the instruction
+// rows' (which depends on the screen, above).
+enum class Ground : uint8_t { Status, Instruction };
+int16_t ColourOf(Ground ground) { return ground == Ground::Status ? kStatusGround : InstructionGround(); }
 
 struct ClearEntry {
   Clear code;
   int16_t first_row, last_row;
   int16_t first_column, last_column;
   int16_t cursor_row, cursor_column;  // 0: after the last blank
-  int16_t ground;                     // the blanks' background
+  Ground ground;                      // the blanks' background
   int16_t background_after;           // 0: the blanks' background stays
 };
 
 // The status rows are blanked on their own background, the instruction rows
 // on theirs unless the entry says otherwise.
 constexpr auto kClearTable = std::to_array<ClearEntry>({
-    {Clear::Row39Left, 39, 39, 2, 41, 39, 2, kStatusGround, 0},
-    {Clear::Row39Right, 39, 39, 42, 81, 39, 42, kStatusGround, 0},
-    {Clear::Row39, 39, 39, 2, 81, 39, 2, kStatusGround, 0},
-    {Clear::Row40Left, 40, 40, 2, 41, 40, 2, kStatusGround, 0},
-    {Clear::Row40Right, 40, 40, 42, 81, 40, 42, kStatusGround, 0},
-    {Clear::Row40, 40, 40, 2, 81, 40, 2, kStatusGround, 0},
-    {Clear::Row40Notice, 40, 40, 56, 81, 40, 2, kStatusGround, 0},
-    {Clear::Row40Possibles, 40, 40, 25, 40, 40, 2, kStatusGround, 0},
-    {Clear::Row42Left, 42, 42, 2, 41, 42, 2, kGroundColour, 0},
-    {Clear::Row42Right, 42, 42, 42, 81, 42, 42, kGroundColour, 0},
-    {Clear::Row42, 42, 42, 2, 81, 42, 2, kGroundColour, 0},
-    {Clear::Rows42And43Left, 42, 43, 2, 41, 42, 2, kGroundColour, 0},
-    {Clear::Rows42And43Right, 42, 43, 42, 81, 42, 42, kGroundColour, 0},
-    {Clear::Rows42And43, 42, 43, 2, 81, 42, 2, kGroundColour, 0},
-    {Clear::Rows42And43OnStatusGround, 42, 43, 2, 81, 42, 2, kStatusGround, 0},
-    {Clear::Row43Left, 43, 43, 2, 41, 43, 2, kGroundColour, 0},
-    {Clear::Row43Right, 43, 43, 42, 81, 43, 42, kGroundColour, 0},
-    {Clear::Row43, 43, 43, 2, 81, 43, 2, kGroundColour, 0},
-    {Clear::Row43LeftOnStatusGround, 43, 43, 2, 41, 43, 2, kStatusGround, 0},
-    {Clear::StatusRows, 39, 40, 2, 81, 39, 2, kStatusGround, 0},
+    {Clear::Row39Left, 39, 39, 2, 41, 39, 2, Ground::Status, 0},
+    {Clear::Row39Right, 39, 39, 42, 81, 39, 42, Ground::Status, 0},
+    {Clear::Row39, 39, 39, 2, 81, 39, 2, Ground::Status, 0},
+    {Clear::Row40Left, 40, 40, 2, 41, 40, 2, Ground::Status, 0},
+    {Clear::Row40Right, 40, 40, 42, 81, 40, 42, Ground::Status, 0},
+    {Clear::Row40, 40, 40, 2, 81, 40, 2, Ground::Status, 0},
+    {Clear::Row40Notice, 40, 40, 56, 81, 40, 2, Ground::Status, 0},
+    {Clear::Row40Possibles, 40, 40, 25, 40, 40, 2, Ground::Status, 0},
+    {Clear::Row42Left, 42, 42, 2, 41, 42, 2, Ground::Instruction, 0},
+    {Clear::Row42Right, 42, 42, 42, 81, 42, 42, Ground::Instruction, 0},
+    {Clear::Row42, 42, 42, 2, 81, 42, 2, Ground::Instruction, 0},
+    {Clear::Rows42And43Left, 42, 43, 2, 41, 42, 2, Ground::Instruction, 0},
+    {Clear::Rows42And43Right, 42, 43, 42, 81, 42, 42, Ground::Instruction, 0},
+    {Clear::Rows42And43, 42, 43, 2, 81, 42, 2, Ground::Instruction, 0},
+    {Clear::Rows42And43OnStatusGround, 42, 43, 2, 81, 42, 2, Ground::Status, 0},
+    {Clear::Row43Left, 43, 43, 2, 41, 43, 2, Ground::Instruction, 0},
+    {Clear::Row43Right, 43, 43, 42, 81, 43, 42, Ground::Instruction, 0},
+    {Clear::Row43, 43, 43, 2, 81, 43, 2, Ground::Instruction, 0},
+    {Clear::Row43LeftOnStatusGround, 43, 43, 2, 41, 43, 2, Ground::Status, 0},
+    {Clear::StatusRows, 39, 40, 2, 81, 39, 2, Ground::Status, 0},
 });
 // Rows 42 and 43 in full, the cursor after the last blank, then the status
 // rows' background.
-constexpr ClearEntry kClearAll{Clear::InstructionRows, 42, 43, 2, 81, 0, 0, kGroundColour, kStatusGround};
+constexpr ClearEntry kClearAll{Clear::InstructionRows, 42, 43, 2, 81, 0, 0, Ground::Instruction, kStatusGround};
 
 const ClearEntry* FindClear(Clear code) {
   if (code == kClearAll.code) return &kClearAll;
@@ -86,7 +95,7 @@ void RedNotice(int row, int column, const std::string& text) {
   At(row, column);
   SetTextColours(kWarningColour, kStatusGround);
   PutText(text);
-  SetTextColours(kTextColour, kGroundColour);
+  SetTextColours(kTextColour, InstructionGround());
 }
 
 void DataProblem(std::string_view what) {
@@ -330,7 +339,7 @@ const auto kInstructionTable = std::to_array<InstructionEntry>({
        PutColoured(" or ", kTextColour);
        PutColoured("N", kKeyColour);
        PutColoured(")", kTextColour);
-       SetTextColours(kTextColour, kGroundColour);
+       SetTextColours(kTextColour, InstructionGround());
      },
      "YN", {}},
     {Instruction::PressKeyToReturnOnStatusGround,
@@ -403,7 +412,7 @@ bool HasFramePart(Instruction code, FramePart part) {
 
 void ShowInstruction(Instruction code) {
   const bool offers_options = HasFramePart(code, FramePart::SelectLine);
-  SetTextColours(kTextColour, kGroundColour);
+  SetTextColours(kTextColour, InstructionGround());
   FlushKeys();
   if (HasFramePart(code, FramePart::ClearFirst)) ClearMessage(Clear::Row43Right);
   if (HasFramePart(code, FramePart::PressAKey)) {
@@ -451,7 +460,7 @@ void ClearMessage(Clear code) {
     InvalidCodeLine("INVALID clearmsg CODE, ", CodeOf(code));
     return;
   }
-  SetTextColours(std::nullopt, entry->ground);
+  SetTextColours(std::nullopt, ColourOf(entry->ground));
   const std::string blanks(static_cast<std::size_t>(entry->last_column - entry->first_column + 1), ' ');
   for (int16_t row = entry->first_row; row <= entry->last_row; ++row) {
     MoveTextCursor(row, entry->first_column);

@@ -137,6 +137,7 @@ void ShowStep(StepMode mode) {
 void ShowTitle() {
   SelectFont(MainFont > 0 ? MainFont : kBuiltInFont);
   if (FirstMenuPending == 0) ClearScreen(kStatusGround);
+  TextScreenShown = 1;
   At(2, 74);
   SetTextColours(palette::kGrey, kStatusGround);
   PutText(VersionText, true);

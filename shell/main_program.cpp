@@ -206,6 +206,9 @@ void RunMainProgram() {
   CreateScreen(kScreenWidth, kScreenHeight, palette::kColours);
   ClearScreen(kStatusGround);
   SetUpPaletteAndFonts();
+  // The first menu is drawn over the screen as it stands: the reports of
+  // missing fonts, once read, go first.
+  ClearScreen(kStatusGround);
   FirstMenuPending = 1;
   SolveLevel = Level::NoPuzzle;
 

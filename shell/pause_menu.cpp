@@ -122,11 +122,14 @@ void ChoosePauseInterval() {
     chosen = static_cast<int16_t>(current - pause::kRequestOffset);
   } else {
     const int32_t copy = CopyScreen();
+    const int16_t text_screen = TextScreenShown;
     ShowTitle();
     DrawMenu(current);
     const std::optional<int16_t> choice = WaitForChoice(current);
     PasteScreenCopy(copy);
     ReleaseScreenCopy(copy);
+    // The grid's screen is back, and its prompt bar with it.
+    TextScreenShown = text_screen;
     if (!choice) return;
     chosen = *choice;
   }

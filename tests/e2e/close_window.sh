@@ -10,7 +10,7 @@ start_at_menu
 # A window manager asks with WM_DELETE_WINDOW; there is none under Xvfb, so
 # the helper sends that message itself.
 "$PROBE" close "$WINDOW_ID" || fail "could not send WM_DELETE_WINDOW"
-wait_for_exit 5
+wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after closing the window, expected 0"
 xdotool search --name '^Sudoku Qorv$' >/dev/null 2>&1 && fail "the window is still there"
-echo "PASS: $E2E_NAME"
+echo "PASS: $E2E_NAME (ended $EXIT_SECONDS s after the close)"

@@ -2,10 +2,15 @@
 #
 #   bash tests/e2e/NAME.sh PATH/TO/sudoku-qorv SOURCE_DIR
 #
-# The script runs itself again inside a private Xvfb server (xvfb-run) under
-# an overall time limit, starts the real program there, and checks what the
-# screen shows. Screenshots go to e2e-output/ beside the executable. Every
-# process the script starts is ended when it finishes, pass or fail.
+# The script runs itself again inside a private Xvfb server (xvfb-run), starts
+# the real program there, and checks what the screen shows. Screenshots go to
+# e2e-output/ beside the executable. Every process the script starts is ended
+# when it finishes, pass or fail.
+#
+# Every wait is for what the program shows (the screen, its window, a file,
+# its end), however long a busy machine makes it take: a wait ends as soon as
+# its state is there. Only a program that hangs meets the limits, HANG_LIMIT
+# seconds for any one wait and OVERALL_LIMIT for the whole script.
 
 set -u
 
@@ -23,6 +28,9 @@ mkdir -p "$OUT_DIR"
 SCREEN_WIDTH=1024
 SCREEN_HEIGHT=768
 
+HANG_LIMIT=${QORV_E2E_HANG_LIMIT:-300}
+OVERALL_LIMIT=${QORV_E2E_OVERALL_LIMIT:-900}
+
 if [ -z "${QORV_E2E_INSIDE_XVFB:-}" ]; then
   if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIP: $E2E_NAME needs Xvfb (xvfb-run), which is not installed"
@@ -30,8 +38,10 @@ if [ -z "${QORV_E2E_INSIDE_XVFB:-}" ]; then
   fi
   export QORV_E2E_INSIDE_XVFB=1
   # timeout signals its whole process group: xvfb-run, Xvfb and the program.
-  exec timeout -k 5 100 xvfb-run -a -e "$OUT_DIR/$E2E_NAME-xvfb.log" \
-    -s "-screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" bash "$0" "$@"
+  # -noreset: what a helper sets up before the program connects (a key bound
+  # by e2e-xprobe) stays when the helper, the only client then, disconnects.
+  exec timeout -k 5 "$OVERALL_LIMIT" xvfb-run -a -e "$OUT_DIR/$E2E_NAME-xvfb.log" \
+    -s "-noreset -screen 0 ${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" bash "$0" "$@"
 fi
 
 PROGRAM_PID=""
@@ -40,9 +50,13 @@ EXIT_CODE=""
 SHOT=""
 
 cleanup() {
+  local i
   if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
     kill "$PROGRAM_PID" 2>/dev/null
-    sleep 0.2
+    for ((i = 0; i < 50; i++)); do
+      program_ended && break
+      sleep 0.1
+    done
     kill -9 "$PROGRAM_PID" 2>/dev/null
     wait "$PROGRAM_PID" 2>/dev/null
   fi
@@ -67,8 +81,8 @@ start_program() {
 
 # Waits for the program's window by its title.
 wait_for_window() {
-  WINDOW_ID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sudoku Qorv$' 2>/dev/null | head -1)
-  [ -n "$WINDOW_ID" ] || fail "no window titled \"Sudoku Qorv\" within 20 s"
+  WINDOW_ID=$(timeout "$HANG_LIMIT" xdotool search --sync --onlyvisible --name '^Sudoku Qorv$' 2>/dev/null | head -1)
+  [ -n "$WINDOW_ID" ] || fail "no window titled \"Sudoku Qorv\" within $HANG_LIMIT s"
 }
 
 # True once the program has ended: gone (bash may reap it at any moment), or
@@ -81,19 +95,17 @@ program_ended() {
   [ -z "$state" ] || [ "$state" = Z ]
 }
 
-# Waits up to $1 seconds for the program to end; its exit code goes to EXIT_CODE.
+# Waits for the program to end; its exit code goes to EXIT_CODE, the seconds
+# it took to EXIT_SECONDS.
 wait_for_exit() {
-  local twentieths=$(($1 * 20)) i ended=""
-  for ((i = 0; i <= twentieths; i++)); do
-    if program_ended; then
-      ended=1
-      break
-    fi
-    [ "$i" -lt "$twentieths" ] && sleep 0.05
+  local start=$SECONDS
+  until program_ended; do
+    [ $((SECONDS - start)) -lt "$HANG_LIMIT" ] || fail "the program was still running $HANG_LIMIT s later"
+    sleep 0.05
   done
-  [ -n "$ended" ] || fail "the program was still running $1 s later"
   wait "$PROGRAM_PID"
   EXIT_CODE=$?
+  EXIT_SECONDS=$((SECONDS - start))
   PROGRAM_PID=""
 }
 
@@ -128,29 +140,26 @@ expect_colour_in() {
   [ "$found" -gt 0 ] || fail "no pixel of colour ($5) in the box at ($1, $2) size $3 x $4 ($6)"
 }
 
-# Screenshots NAME until the command $2 succeeds, for up to $3 seconds; the
-# last one stays as NAME.
+# Screenshots NAME until the command $2 succeeds; the last one stays as NAME.
 wait_for_screen() {
-  local tenths=$(($3 * 10)) i
-  for ((i = 0; i < tenths; i += 2)); do
+  local start=$SECONDS
+  while :; do
     take_screenshot "$1"
     eval "$2" && return 0
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while its screen was awaited"
+    [ $((SECONDS - start)) -lt "$HANG_LIMIT" ] || fail "the screen did not show what was expected within $HANG_LIMIT s"
     sleep 0.2
   done
-  fail "the screen did not show what was expected within $3 s"
 }
 
-# Waits up to $2 seconds for the program to have saved the file $1 (there
-# and not empty).
+# Waits for the program to have saved the file $1 (there and not empty).
 wait_for_file() {
-  local tenths=$(($2 * 10)) i
-  for ((i = 0; i < tenths; i++)); do
-    [ -s "$1" ] && return 0
+  local start=$SECONDS
+  until [ -s "$1" ]; do
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before $1 was saved"
+    [ $((SECONDS - start)) -lt "$HANG_LIMIT" ] || fail "$1 was not saved within $HANG_LIMIT s"
     sleep 0.1
   done
-  fail "$1 was not saved within $2 s"
 }
 
 # Palette colours as the program sets them.
@@ -178,7 +187,7 @@ use_private_copy() {
 start_at_menu() {
   start_program
   wait_for_window
-  wait_for_screen "${1:-menu}" '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+  wait_for_screen "${1:-menu}" '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]'
 }
 
 # K at the main menu, then the key-in's cursor on A1.
@@ -186,5 +195,5 @@ open_key_in() {
   # Typed keys go to the window under the pointer.
   xdotool mousemove --sync 400 300 2>/dev/null
   xdotool key k
-  wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]' 10
+  wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]'
 }

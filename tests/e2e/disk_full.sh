@@ -24,15 +24,15 @@ red_message_end() {
 # and waits for the message; $1 names the screenshots.
 save_and_wait_for_message() {
   wait_for_window
-  wait_for_screen "$1-menu" '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]' 15
+  wait_for_screen "$1-menu" '[ "$(pixel_at 41 615)" = "$COLOUR_BLUE" ]'
   open_key_in
   xdotool type --delay 20 "$PUZZLE"
-  wait_for_screen "$1-question" '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]' 20
+  wait_for_screen "$1-question" '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]'
   xdotool key y
-  wait_for_screen "$1-name" '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]' 10
+  wait_for_screen "$1-name" '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]'
   xdotool type --delay 20 full
   xdotool key Return
-  wait_for_screen "$1-message" '[ "$(count_colour 0 600 820 32 "$COLOUR_RED")" -gt 0 ]' 10
+  wait_for_screen "$1-message" '[ "$(count_colour 0 600 820 32 "$COLOUR_RED")" -gt 0 ]'
   [ -z "$(folder_files)" ] || fail "while the message waits Sud_Data holds: $(folder_files)"
 }
 
@@ -43,7 +43,7 @@ PROGRAM_PID=$!
 save_and_wait_for_message limit
 limit_end=$(red_message_end)
 "$BUILD_DIR/e2e-xprobe" close "$WINDOW_ID" || fail "could not close the window"
-wait_for_exit 5
+wait_for_exit
 [ -z "$(ls -A "$FOLDER/Sud_Data")" ] || fail "after the window closed Sud_Data holds: $(ls -A "$FOLDER/Sud_Data")"
 
 if [ "$(id -u)" != 0 ] || ! unshare -m true 2>/dev/null; then
@@ -62,5 +62,5 @@ full_end=$(red_message_end)
 [ "$full_end" -gt 0 ] && [ "$full_end" -lt "$limit_end" ] ||
   fail "the full disk's message (ending at x $full_end) is not the shorter \"Disk full\" line (the size limit's ends at x $limit_end)"
 "$BUILD_DIR/e2e-xprobe" close "$WINDOW_ID" || fail "could not close the window"
-wait_for_exit 5
+wait_for_exit
 echo "PASS: $E2E_NAME (screenshots: $OUT_DIR/$E2E_NAME-full-message.png, $OUT_DIR/$E2E_NAME-limit-message.png)"

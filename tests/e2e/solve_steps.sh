@@ -43,17 +43,23 @@ at_result() {
 start_at_menu
 open_key_in
 xdotool type --delay 20 "$PUZZLE"
-wait_for_screen question '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]' 20
+wait_for_screen question '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]'
 xdotool key n
 
-# A key at every wait until the result line. A key that comes before the
-# program waits is dropped, as for a user, and given again.
+# A key at every wait until the result line, one for each wait: the prompt
+# of a wait is shown once the keys typed before it are dropped, and a key is
+# given only at a picture of a wait that has not had its key yet (the one
+# just answered stays on the screen until the program has taken the key).
 keys=0
-for ((i = 0; i < 400; i++)); do
+answered=""
+since=$SECONDS
+while :; do
   take_screenshot solving
   at_result && break
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended during the solve"
-  if at_step_wait; then
+  if at_step_wait && [ "$(md5sum <"$SHOT.rgb")" != "$answered" ]; then
+    answered=$(md5sum <"$SHOT.rgb")
+    since=$SECONDS
     keys=$((keys + 1))
     # A few of the steps stay as screenshots to look at, and the last one.
     case $keys in 3 | 12 | 20) cp "$SHOT.png" "$OUT_DIR/$E2E_NAME-step-$keys.png" ;; esac
@@ -61,9 +67,9 @@ for ((i = 0; i < 400; i++)); do
     cp "$SHOT.rgb" "$OUT_DIR/$E2E_NAME-last-step.rgb"
     xdotool key t
   fi
+  [ $((SECONDS - since)) -lt "$HANG_LIMIT" ] || fail "no new wait nor the result line within $HANG_LIMIT s after $keys keys"
   sleep 0.1
 done
-at_result || fail "no result line after $keys keys"
 cp "$SHOT.png" "$OUT_DIR/$E2E_NAME-result.png"
 [ "$keys" -ge 10 ] || fail "only $keys waits before the result: the steps were not shown"
 # The last step is the X-Wing, its four corners framed in blue in the grid.
@@ -71,10 +77,10 @@ SHOT=$OUT_DIR/$E2E_NAME-last-step
 expect_colour_in 45 22 722 578 "$COLOUR_BLUE" "the frames of the last step, the X-Wing"
 
 xdotool key s
-wait_for_screen name '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]' 10
+wait_for_screen name '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]'
 xdotool type --delay 20 graded
 xdotool key Return
-wait_for_file "$FOLDER/Sud_Data/graded.txt" 10
+wait_for_file "$FOLDER/Sud_Data/graded.txt"
 expected=$({
   echo "Original Puzzle:"
   grid_lines "$PUZZLE" " "
@@ -86,5 +92,5 @@ actual=$(tr -d '\r' <"$FOLDER/Sud_Data/graded.txt")
 $actual"
 
 "$BUILD_DIR/e2e-xprobe" close "$WINDOW_ID" || fail "could not close the window"
-wait_for_exit 5
+wait_for_exit
 echo "PASS: $E2E_NAME ($keys keys during the solve)"

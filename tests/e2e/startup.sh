@@ -41,12 +41,18 @@ expect_colour_in 70 208 220 16 "0 0 0" "\" to Key in a new puzzle\" on row 14"
 expect_colour_in 70 208 220 16 "$COLOUR_SCREEN" "the background of row 14's text"
 
 # Keys the menu does not offer change nothing: a letter, an arrow, a function
-# key and Shift.
-xdotool key --window "$WINDOW_ID" q Up F1 Shift_L 2>/dev/null
-sleep 0.5
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended on a key the menu does not offer"
+# key and Shift. The menu takes its keys in order, so once K, pressed after
+# them, has opened the key-in (its orange cursor on A1), the menu has read
+# and dropped them all.
+xdotool key --window "$WINDOW_ID" q Up F1 Shift_L k 2>/dev/null
+wait_for_screen keyin '[ "$(count_colour 40 16 100 80 "$COLOUR_ORANGE")" -gt 0 ]'
+MENU_SHOT=$OUT_DIR/$E2E_NAME-menu.png
 
+# Q leaves the key-in for the menu ("Main Menu." in blue on row 5), where X
+# ends the program.
+xdotool key --window "$WINDOW_ID" q 2>/dev/null
+wait_for_screen menu-again '[ "$(count_colour 0 64 110 16 "$COLOUR_BLUE")" -gt 0 ]'
 xdotool key --window "$WINDOW_ID" x 2>/dev/null
-wait_for_exit 10
+wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after X, expected 0"
-echo "PASS: $E2E_NAME (screenshot: $SHOT.png)"
+echo "PASS: $E2E_NAME (screenshot: $MENU_SHOT)"

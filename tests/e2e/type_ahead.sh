@@ -29,15 +29,15 @@ puzzle_file() {
 # Waits for the save question (the hint above it is green on row 42), then
 # saves the puzzle as $1.sud.
 save_as() {
-  wait_for_screen "$1-question" '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]' 20
+  wait_for_screen "$1-question" '[ "$(count_colour 0 656 820 16 "$COLOUR_GREEN")" -gt 0 ]'
   xdotool key y
   # The name question is asked on a cleared screen, without the grid.
-  wait_for_screen "$1-name" '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]' 10
+  wait_for_screen "$1-name" '[ "$(pixel_at 300 300)" = "$COLOUR_SCREEN" ]'
   xdotool type --delay 20 "$1"
   xdotool key Return
-  wait_for_file "$FOLDER/Sud_Data/$1.sud" 10
+  wait_for_file "$FOLDER/Sud_Data/$1.sud"
   # "Press a key..." in green on row 43 once the file is written.
-  wait_for_screen "$1-saved" '[ "$(count_colour 640 672 180 16 "$COLOUR_GREEN")" -gt 0 ]' 10
+  wait_for_screen "$1-saved" '[ "$(count_colour 640 672 180 16 "$COLOUR_GREEN")" -gt 0 ]'
 }
 
 expect_file() {
@@ -62,15 +62,18 @@ expect_file typed "$PUZZLE"
 # into F5, up twice, erase the 6 of F3, five left to A3, erase it (empty),
 # down, 3 into A4, finish.
 xdotool key a
-wait_for_screen prompt '[ "$(count_colour 0 656 100 16 "$COLOUR_BLUE")" -gt 0 ]' 10
+wait_for_screen prompt '[ "$(count_colour 0 656 100 16 "$COLOUR_BLUE")" -gt 0 ]'
 xdotool key m
-wait_for_screen editor '[ "$(count_colour 366 278 80 64 "$COLOUR_ORANGE")" -gt 0 ]' 10
-sleep 0.5
+# The editor's cursor on E5 and its last instruction, "Press F to Finish."
+# on row 43 (its "F" blue in column 56) beside "space" (blue in columns 9 to
+# 13): keys typed from then on reach the editor, none is dropped.
+wait_for_screen editor '[ "$(count_colour 366 278 80 64 "$COLOUR_ORANGE")" -gt 0 ] &&
+  [ "$(count_colour 80 672 50 16 "$COLOUR_BLUE")" -gt 0 ] && [ "$(count_colour 550 672 10 16 "$COLOUR_BLUE")" -gt 0 ]'
 xdotool key --delay 20 5 Right 4 Up Up Delete Left Left Left Left Left 0 Down 3 f
 MODIFIED=${PUZZLE:0:23}0${PUZZLE:24:3}3${PUZZLE:28:12}54${PUZZLE:42}
 save_as modified
 expect_file modified "$MODIFIED"
 
 "$BUILD_DIR/e2e-xprobe" close "$WINDOW_ID" || fail "could not close the window"
-wait_for_exit 5
+wait_for_exit
 echo "PASS: $E2E_NAME (screenshots: $OUT_DIR/$E2E_NAME-typed-question.png, $OUT_DIR/$E2E_NAME-modified-question.png)"

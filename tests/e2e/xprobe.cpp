@@ -16,6 +16,12 @@
 //       program slowed by a busy machine can read the key after the undo and
 //       find no character. Bound before the program starts, the key is an
 //       ordinary key of the map.
+//   e2e-xprobe key WINDOW_ID KEYSYM
+//       Presses and lets go of the key that KEYSYM is bound to (by bind) in
+//       the window. xdotool would still type KEYSYM through its spare keycode
+//       (the one bind takes) and then unbind that keycode, so a program that
+//       reads the key late would find no character; this leaves the map as
+//       it is.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <spawn.h>
@@ -148,11 +154,47 @@ bool BindKeysym(Display* display, const char* name) {
   return true;
 }
 
+// The key of `name` pressed and let go in `window`; false when no keycode
+// gives that keysym.
+bool SendKey(Display* display, Window window, const char* name) {
+  const KeySym keysym = XStringToKeysym(name);
+  if (keysym == NoSymbol) return false;
+  // The core map, where bind put it (XKeysymToKeycode goes by XKB's).
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  int per_keycode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
+  if (map == nullptr) return false;
+  int code = 0;
+  for (int c = first; c <= last && code == 0; ++c) {
+    if (map[(c - first) * per_keycode] == keysym) code = c;
+  }
+  XFree(map);
+  if (code == 0) return false;
+  for (const int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = CurrentTime;
+    event.xkey.keycode = static_cast<unsigned int>(code);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XSync(display, False);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: e2e-xprobe close WINDOW_ID | e2e-xprobe startup PROGRAM | e2e-xprobe bind KEYSYM\n");
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (argc != (command == "key" ? 4 : 3)) {
+    std::fprintf(stderr,
+                 "usage: e2e-xprobe close WINDOW_ID | e2e-xprobe startup PROGRAM | e2e-xprobe bind KEYSYM |"
+                 " e2e-xprobe key WINDOW_ID KEYSYM\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -160,7 +202,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "e2e-xprobe: no display\n");
     return 2;
   }
-  const std::string command = argv[1];
   int result = 2;
   if (command == "close") {
     const Window window = std::strtoul(argv[2], nullptr, 0);
@@ -169,6 +210,9 @@ int main(int argc, char** argv) {
     result = Startup(display, argv[2]);
   } else if (command == "bind") {
     result = BindKeysym(display, argv[2]) ? 0 : 1;
+  } else if (command == "key") {
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    result = (window != 0 && SendKey(display, window, argv[3])) ? 0 : 1;
   }
   XCloseDisplay(display);
   return result;
