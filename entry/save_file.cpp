@@ -288,7 +288,12 @@ void CheckFileAccess(FileCheckMode mode) {
       exists = true;
     }
   }
-  if (refusal.empty()) {
+  // A files folder that may not be searched hides whether the file is there:
+  // a load tries it, and the opening says why it fails, rather than "not
+  // found"; a save finds out the same way.
+  const bool hidden = refusal.empty() && !exists && PathIsDenied(path) == -1;
+  if (hidden && mode == FileCheckMode::FileToLoad) exists = true;
+  if (refusal.empty() && !hidden) {
     if (mode == FileCheckMode::FileToSave && PathIsLink(path) == -1) {
       refusal = entry::kNameIsALinkText;
     } else if (PathIsFolder(path) == -1) {

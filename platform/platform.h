@@ -158,10 +158,14 @@ int16_t PathIsFolder(std::string_view path);  // -1 when a folder is there
 // -1 when a plain file is there, or a link to one; not a folder, a pipe or a device.
 int16_t PathIsPlainFile(std::string_view path);
 int16_t PathIsLink(std::string_view path);    // -1 when a symbolic link is there, even to nothing
-// Raises 75 when the folder is there already, kErrorFolderNameTaken when
-// something else has its name, kErrorFolderDenied when creating it is not
-// permitted, kErrorReadOnlyDisk on a read-only file system, 76 when the
-// folder it would go into is missing, else kErrorFolderNotCreated.
+// -1 when whether anything is at `path` cannot be told because a folder on
+// the way may not be searched.
+int16_t PathIsDenied(std::string_view path);
+// Raises the access error when the folder is there already,
+// kErrorFolderNameTaken when something else has its name, kErrorFolderDenied
+// when creating it is not permitted, kErrorReadOnlyDisk on a read-only file
+// system, path not found when the folder it would go into is missing, else
+// kErrorFolderNotCreated.
 void CreateFolder(std::string_view name);
 // The name of a non-folder in `folder` that equals `name` but for the case of
 // ASCII letters (the first in byte order when there are several), or "".

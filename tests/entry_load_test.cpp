@@ -553,6 +553,35 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
   }
 }
 
+// A files folder that may not be searched hides whether the file is there:
+// the load says access is denied, never that the file was not found.
+TEST_F(LoadTest, AFilesFolderThatMayNotBeSearchedIsNotSaidToLackTheFile) {
+  WriteBytes("Sud_Data/abc.sud", PuzzleText(kPuzzle));
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions("Sud_Data", fs::perms::owner_read | fs::perms::owner_write);
+  const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
+    entry_test::StartProgramForEntry();
+    PuzzleFileName = "before.sud";
+    headless::Type("abc\r");
+    headless::SetResponder([&out] {
+      if (out.count("screen") == 0) out["screen"] = ScreenText();
+      return std::string("\r");
+    });
+    try {
+      LoadPuzzleFile();
+    } catch (const ReturnToMainMenu&) {
+      CloseTextFile();
+    }
+    out["name"] = PuzzleFileName;
+  });
+  fs::permissions("Sud_Data", fs::perms::owner_all);
+  ASSERT_EQ(report.at("child"), "done");
+  const std::string& screen = report.at("screen");
+  EXPECT_NE(screen.find(" Access denied - protected file/folder."), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("not found"), std::string::npos) << screen;
+  EXPECT_EQ(report.at("name"), "before.sud");
+}
+
 // A name of the folder that is no plain file (a pipe, a device, a folder,
 // or a link to one) is refused with what it is, and the name is asked for
 // again, as the save dialog does: nothing ever waits on a pipe or a device.

@@ -160,6 +160,12 @@ int16_t PathIsFolder(std::string_view path) {
   return fs::is_directory(platform::internal::HostPath(path), error) ? -1 : 0;
 }
 
+int16_t PathIsDenied(std::string_view path) {
+  if (path.empty()) return 0;
+  struct stat there {};
+  return ::lstat(platform::internal::HostPath(path).c_str(), &there) != 0 && errno == EACCES ? -1 : 0;
+}
+
 void CreateFolder(std::string_view name) {
   if (name.empty()) {
     RaiseError(kPathNotFound);
