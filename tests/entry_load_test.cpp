@@ -68,6 +68,18 @@ std::string PuzzleText(const std::string& givens, const std::string& line_end = 
 using entry_test::LastPuzzleText;
 using entry_test::ScreenText;
 
+// Runs the load dialog to its end: "returned", or "abandoned" when it went
+// back to the main menu (the file slot freed, as the menu would).
+std::string LoadToItsEnd() {
+  try {
+    LoadPuzzleFile();
+  } catch (const ReturnToMainMenu&) {
+    CloseTextFile();
+    return "abandoned";
+  }
+  return "returned";
+}
+
 class LoadTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -532,13 +544,7 @@ TEST_F(LoadTest, AFailedLoadKeepsThePreviousPuzzleAndItsName) {
         if (ScreenText().find(c.shown) != std::string::npos) shown = c.shown;
         return std::string("\r");
       });
-      out["how"] = "returned";
-      try {
-        LoadPuzzleFile();
-      } catch (const ReturnToMainMenu&) {
-        out["how"] = "abandoned";
-        CloseTextFile();
-      }
+      out["how"] = LoadToItsEnd();
       out["shown"] = shown;
       out["name"] = PuzzleFileName;
       out["last puzzle"] = LastPuzzleText();
@@ -567,11 +573,7 @@ TEST_F(LoadTest, AFilesFolderThatMayNotBeSearchedIsNotSaidToLackTheFile) {
       if (out.count("screen") == 0) out["screen"] = ScreenText();
       return std::string("\r");
     });
-    try {
-      LoadPuzzleFile();
-    } catch (const ReturnToMainMenu&) {
-      CloseTextFile();
-    }
+    LoadToItsEnd();
     out["name"] = PuzzleFileName;
   });
   fs::permissions("Sud_Data", fs::perms::owner_all);
@@ -616,12 +618,7 @@ TEST_F(LoadTest, ANameThatIsNoPlainFileIsAskedForAgain) {
         }
         return std::string("\r");
       });
-      out["how"] = "returned";
-      try {
-        LoadPuzzleFile();
-      } catch (const ReturnToMainMenu&) {
-        out["how"] = "abandoned";
-      }
+      out["how"] = LoadToItsEnd();
       out["status"] = std::to_string(StatusCode);
       out["name"] = PuzzleFileName;
       out["puzzle"] = LastPuzzleText();

@@ -27,7 +27,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <span>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,25 +130,34 @@ int Startup(Display* display, char* program) {
   return (menu_ms && WIFEXITED(status)) ? WEXITSTATUS(status) : 1;
 }
 
-// Binds `name` to the first keycode that has no keysym; false when the name
-// is no keysym or every keycode is taken.
-bool BindKeysym(Display* display, const char* name) {
-  KeySym keysym = XStringToKeysym(name);
-  if (keysym == NoSymbol) return false;
+// The first keycode of the core map (where bind puts a keysym, while
+// XKeysymToKeycode goes by XKB's) whose keysyms `fit`, or 0.
+template <typename Fit>
+int FirstKeycode(Display* display, Fit fit) {
   int first = 0;
   int last = 0;
   XDisplayKeycodes(display, &first, &last);
   int per_keycode = 0;
   KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
-  if (map == nullptr) return false;
-  int spare = 0;
-  for (int code = first; code <= last && spare == 0; ++code) {
-    const KeySym* row = map + (code - first) * per_keycode;
-    bool empty = true;
-    for (int i = 0; i < per_keycode; ++i) empty = empty && row[i] == NoSymbol;
-    if (empty) spare = code;
+  if (map == nullptr) return 0;
+  int found = 0;
+  for (int code = first; code <= last && found == 0; ++code) {
+    if (fit(std::span<const KeySym>(map + (code - first) * per_keycode, static_cast<std::size_t>(per_keycode)))) {
+      found = code;
+    }
   }
   XFree(map);
+  return found;
+}
+
+// Binds `name` to the first keycode that has no keysym; false when the name
+// is no keysym or every keycode is taken.
+bool BindKeysym(Display* display, const char* name) {
+  KeySym keysym = XStringToKeysym(name);
+  if (keysym == NoSymbol) return false;
+  const int spare = FirstKeycode(display, [](std::span<const KeySym> row) {
+    return std::all_of(row.begin(), row.end(), [](KeySym k) { return k == NoSymbol; });
+  });
   if (spare == 0) return false;
   // The same keysym unshifted and shifted, as xdotool binds it.
   KeySym both[2] = {keysym, keysym};
@@ -159,18 +171,7 @@ bool BindKeysym(Display* display, const char* name) {
 bool SendKey(Display* display, Window window, const char* name) {
   const KeySym keysym = XStringToKeysym(name);
   if (keysym == NoSymbol) return false;
-  // The core map, where bind put it (XKeysymToKeycode goes by XKB's).
-  int first = 0;
-  int last = 0;
-  XDisplayKeycodes(display, &first, &last);
-  int per_keycode = 0;
-  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_keycode);
-  if (map == nullptr) return false;
-  int code = 0;
-  for (int c = first; c <= last && code == 0; ++c) {
-    if (map[(c - first) * per_keycode] == keysym) code = c;
-  }
-  XFree(map);
+  const int code = FirstKeycode(display, [keysym](std::span<const KeySym> row) { return row[0] == keysym; });
   if (code == 0) return false;
   for (const int type : {KeyPress, KeyRelease}) {
     XEvent event{};
