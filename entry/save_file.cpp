@@ -18,6 +18,9 @@ namespace qorv {
 
 namespace {
 
+// Whether the user agreed, at the name just checked, to overwrite the file
+// there. A file that was not there then is never replaced without asking.
+ExistingFile g_existing_file = ExistingFile::Keep;
 
 struct SaveKindInfo {
   const char* extension;
@@ -71,13 +74,15 @@ class FileWriter {
     return !failed_;
   }
   bool Failed() const { return failed_; }
-  // True when the complete file is in place.
-  bool Commit() {
-    if (failed_) return false;
+  // FileAppeared keeps the new file for another commit; the writer's end
+  // removes it if none comes.
+  CommitResult Commit(ExistingFile existing) {
+    if (failed_) return CommitResult::Failed;
     open_ = false;
-    CommitTextFile();
-    failed_ = StatusCode != 0;
-    return !failed_;
+    const CommitResult result = CommitTextFile(existing);
+    open_ = result == CommitResult::FileAppeared;
+    failed_ = result == CommitResult::Failed;
+    return result;
   }
 
  private:
@@ -109,11 +114,25 @@ void WriteSolutionBlocks(FileWriter& file) {
   }
 }
 
-// Writes the file of `kind` as `path`. True when saved; else the error
-// routine has said why and StatusCode holds the number.
-bool WriteSaveFile(SaveKind kind, const std::string& path) {
+// The question for a name that a file already has; true on Y.
+bool OverwriteAgreed() {
+  EndLine();
+  PutText("File already exists.  Overwrite it? ");
+  ShowInstruction(Instruction::YesOrNo);
+  EndLine();
+  return KeyPressed != "N";
+}
+
+enum class SaveOutcome {
+  Saved,
+  Failed,          // the error routine has said why and StatusCode holds the number
+  OverwriteRefused,
+};
+
+// Writes the file of `kind` as `path`.
+SaveOutcome WriteSaveFile(SaveKind kind, const std::string& path) {
   FileWriter file(path);
-  if (file.Failed()) return false;
+  if (file.Failed()) return SaveOutcome::Failed;
   if (kind == SaveKind::Example) {
     file.Write(StepMessage);
   } else {
@@ -125,7 +144,14 @@ bool WriteSaveFile(SaveKind kind, const std::string& path) {
       if (const std::string incomplete = IncompleteSearchText(); !incomplete.empty()) file.Write(incomplete);
     }
   }
-  return file.Commit();
+  CommitResult result = file.Commit(g_existing_file);
+  if (result == CommitResult::FileAppeared) {
+    // Someone put a file under the name after it was checked: the user is
+    // asked, as for a file that was there from the start.
+    if (!OverwriteAgreed()) return SaveOutcome::OverwriteRefused;
+    result = file.Commit(ExistingFile::Replace);
+  }
+  return result == CommitResult::Done ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 // Asks for names until one can be tried (kStatusCarryOn, `PuzzleFileName`
@@ -208,7 +234,12 @@ void SavePuzzleFile(SaveKind kind) {
       // A files folder that could not be created is offered again before
       // anything is written into it.
       if (PathIsFolder(FilesFolder) != -1) continue;
-      if (WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName))) {
+      const SaveOutcome outcome = WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName));
+      if (outcome == SaveOutcome::OverwriteRefused) {
+        PuzzleFileName = name.Before();
+        continue;
+      }
+      if (outcome == SaveOutcome::Saved) {
         name.Settle(kind == SaveKind::Example || name.Before().empty() ? PuzzleFileName : name.Before());
         if (kind == SaveKind::Example) return;
         PutColoured("File has been saved...", palette::kLightBlue);
@@ -259,21 +290,22 @@ void CheckFileAccess(FileCheckMode mode) {
       StatusCode = kStatusDialogStopped;
       return;
     }
-    const int16_t row = CursorRow();
     CreateFolder(FilesFolder);
-    if (StatusCode < 1) {
-      EndLine();
-      PutText("Files folder has been created.");
-      EndLine();
-      EndLine();
-    } else {
-      // The error routine has said why; the dialog goes on below the question.
-      entry::ResumeDialogAt(static_cast<int16_t>(row + 2));
+    if (StatusCode >= 1) {
+      // The error routine has said why and waited for a key. Asking for a
+      // name could only bring the same question back, so the dialog ends.
+      StatusCode = kStatusDialogStopped;
+      return;
     }
+    EndLine();
+    PutText("Files folder has been created.");
+    EndLine();
+    EndLine();
     return;
   }
   if (mode != FileCheckMode::FileToLoad && mode != FileCheckMode::FileToSave) return;
 
+  g_existing_file = ExistingFile::Keep;
   std::string path = entry::PathInFilesFolder(PuzzleFileName);
   std::string refusal =
       entry::RefusalOfName(PuzzleFileName, mode == FileCheckMode::FileToSave ? entry::NameUse::Save : entry::NameUse::Load);
@@ -316,11 +348,11 @@ void CheckFileAccess(FileCheckMode mode) {
     return;
   }
   if (exists && mode == FileCheckMode::FileToSave) {
-    EndLine();
-    PutText("File already exists.  Overwrite it? ");
-    ShowInstruction(Instruction::YesOrNo);
-    EndLine();
-    if (KeyPressed == "N") StatusCode = kStatusDialogStopped;
+    if (OverwriteAgreed()) {
+      g_existing_file = ExistingFile::Replace;
+    } else {
+      StatusCode = kStatusDialogStopped;
+    }
   } else if (!exists && mode == FileCheckMode::FileToLoad) {
     SetTextColours(palette::kRed);
     EndLine();

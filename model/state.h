@@ -265,7 +265,7 @@ inline constexpr int16_t kStatusDeadCell = 97;
 inline constexpr int16_t kStatusNotASolution = 98;
 inline constexpr int16_t kStatusQuit = 99;
 inline constexpr int16_t kStatusNoProgress = 100;
-inline constexpr int16_t kStatusGeneralError = 999;
+inline constexpr int16_t kStatusGeneralError = kErrorGeneral;
 
 // Every variable and table back to its start-up value: numbers 0, texts "",
 // tables zeroed (SavedPause pause::kWithinLevel). The program's start and every

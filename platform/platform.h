@@ -128,26 +128,39 @@ void SetWindowIcon();
 
 // ---- Text files: one slot -----------------------------------------------
 
-// Read: a regular file from its start. Write: the file created or emptied.
-// A folder, a pipe or a device (or a link to one) is never opened: a path/file
-// access error, so that no caller can be kept waiting on it.
+// Read: a regular file from its start. A folder, a pipe or a device (or a
+// link to one) is never opened: a path/file access error, so that no caller
+// can be kept waiting on it.
 // Replace: the lines go to a new file beside `path`, which CommitTextFile puts
 // in the place of `path` in one step; `path` is afterwards either as it was
 // or the whole new file, never a part of it. A line that cannot be written
 // removes the new file before its error is raised; the later lines and the
-// commit raise that number again.
-enum class FileMode { Read, Write, Replace };
+// commit raise that number again. No file is ever written in place: there is
+// no mode that empties a file before its new content is complete.
+enum class FileMode { Read, Replace };
 void OpenTextFile(std::string_view path, FileMode mode);
 void ReadTextField(std::string& target);
 void ReadTextLine(std::string& target);
 void WriteTextLine(std::string_view text);
 int16_t AtEndOfFile();   // -1 once the end has been reached, else 0
-// Ends a Replace: the new file takes the old one's place, and the slot is
-// free. Raises permission denied when the old file is a link or may not be
-// written, disk full, quota exceeded, file-size limit or read-only file
-// system when the system says so, a path/file access error otherwise; the
-// new file is gone then.
-void CommitTextFile();
+// Whether CommitTextFile may put the new file over a file found at `path`.
+enum class ExistingFile {
+  Keep,     // the user was not asked: a file that has appeared since stays
+  Replace,  // the user agreed to overwrite it
+};
+enum class CommitResult {
+  Done,          // the new file is in place; the slot is free
+  FileAppeared,  // Keep, and a file is there: nothing raised, the slot still holds the new file
+  Failed,        // the error has been raised; the new file is gone and the slot is free
+};
+// Ends a Replace: the new file, its bytes on the disk first, takes the old
+// one's place, keeping the old one's permission bits (and its owner and
+// group where the program may set them); a file that is new gets the usual
+// permissions less the umask. Raises permission denied when the old file is
+// a link or may not be written, disk full, quota exceeded, file-size limit,
+// read-only file system or a write error when the system says so, a
+// path/file access error otherwise.
+CommitResult CommitTextFile(ExistingFile existing);
 // Frees the slot; a Replace that was not committed leaves nothing behind.
 void CloseTextFile();
 
@@ -207,6 +220,20 @@ std::string TextViewerName();
 
 // ---- Numbered errors ----------------------------------------------------
 
+inline constexpr int16_t kErrorIllegalCall = 5;
+inline constexpr int16_t kErrorSubscript = 9;   // an index outside its bounds
+// The numbers the file operations raise.
+inline constexpr int16_t kBadFileNumber = 52;
+inline constexpr int16_t kFileNotFound = 53;
+inline constexpr int16_t kBadFileMode = 54;
+inline constexpr int16_t kFileAlreadyOpen = 55;
+inline constexpr int16_t kDiskFull = 61;
+inline constexpr int16_t kPastEndOfFile = 62;
+inline constexpr int16_t kBadFileName = 64;
+inline constexpr int16_t kDeviceUnavailable = 68;
+inline constexpr int16_t kPermissionDenied = 70;
+inline constexpr int16_t kAccessError = 75;
+inline constexpr int16_t kPathNotFound = 76;
 // The numbers of a folder that could not be created: something that is not
 // a folder has its name, creating it is not permitted, any other reason.
 inline constexpr int16_t kErrorFolderNameTaken = 58;
@@ -215,11 +242,14 @@ inline constexpr int16_t kErrorFolderNotCreated = 78;
 // The numbers of a file or folder not written for a reason that is neither
 // a full disk (61) nor a protection (70): the file system is read-only, the
 // user's disk quota is used up, the file would pass the size limit set for
-// the program, the name is too long for the file system.
+// the program, the name is too long for the file system, the disk failed
+// to take what was written.
 inline constexpr int16_t kErrorReadOnlyDisk = 79;
 inline constexpr int16_t kErrorQuotaExceeded = 80;
 inline constexpr int16_t kErrorFileTooLarge = 81;
 inline constexpr int16_t kErrorNameTooLong = 82;
+inline constexpr int16_t kErrorDiskWrite = 83;
+inline constexpr int16_t kErrorGeneral = 999;
 
 // The program's error routine: called after an operation raised a numbered
 // error. It returns to let the failing routine go on with its next step, or

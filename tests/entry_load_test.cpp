@@ -496,7 +496,7 @@ TEST_F(LoadTest, TheListingSaysWhichViewerShowsItOnOneRow) {
 
 TEST_F(LoadTest, AnOpenThatFailsAlthoughTheFileIsThereEndsTheLoad) {
   WriteBytes("Sud_Data/abc.sud", PuzzleText(kPuzzle));
-  OpenTextFile("busy.txt", FileMode::Write);  // the one file slot is taken
+  OpenTextFile("busy.txt", FileMode::Replace);  // the one file slot is taken
   PuzzleFileName = "before.sud";
   Load({"abc"});
   CloseTextFile();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,185 @@ TEST_F(SaveTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   Answer("Yold\rY");
   SavePuzzleFile(SaveKind::Puzzle);
   EXPECT_EQ(ReadBytes("Sud_Data/old.sud"), FileRows(kPuzzle, ' '));
+}
+
+// A file that another program puts under the name after the dialog found
+// none there is not replaced without the question: N keeps it and asks for
+// a name again, Y replaces it. Puzzles and the results of a solve alike.
+TEST_F(SaveTest, AFileThatAppearsAfterTheNameWasCheckedIsReplacedOnlyAfterYes) {
+  for (const SaveKind kind : {SaveKind::Puzzle, SaveKind::Solutions}) {
+    const std::string file = kind == SaveKind::Puzzle ? "Sud_Data/new.sud" : "Sud_Data/new.txt";
+    SCOPED_TRACE(file);
+    for (const char answer : {'N', 'Y'}) {
+      SCOPED_TRACE(answer);
+      fs::remove_all("Sud_Data");
+      fs::create_directory("Sud_Data");
+      platform::internal::SetFileSystemSeams(
+          {.before_placing = [file] { WriteBytes(file, "someone else's\r\n"); }});
+      KeyPressed = "S";
+      headless::Type(kind == SaveKind::Puzzle ? "Ynew\r" : "new\r");
+      int questions = 0;
+      int name_questions = 0;
+      headless::SetResponder([&] {
+        const std::string row = headless::RowText(CursorRow());
+        if (row.find("File already exists.  Overwrite it?") != std::string::npos) {
+          ++questions;
+          return std::string(1, answer);
+        }
+        if (row.rfind("=> ", 0) == 0) ++name_questions;
+        return std::string("\r");
+      });
+      SavePuzzleFile(kind);
+      platform::internal::ResetFileSeams();
+      EXPECT_EQ(StatusCode, 0);
+      EXPECT_EQ(questions, 1);
+      if (answer == 'N') {
+        EXPECT_EQ(ReadBytes(file), "someone else's\r\n");
+        EXPECT_EQ(name_questions, 1) << "the name is asked for again";
+        EXPECT_EQ(PuzzleFileName, "");
+      } else {
+        EXPECT_EQ(ReadBytes(file).substr(0, 17), kind == SaveKind::Puzzle ? "5,3, , ,7, , , , " : "Original Puzzle:\r");
+        EXPECT_EQ(name_questions, 0);
+      }
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{fs::path(file).filename().string()}) << "no new file is left";
+      PuzzleFileName = "";
+      LoadGridState(GridSource::LastPuzzle, 1);
+    }
+  }
+}
+
+// A save keeps what the user set on the file it replaces: its permission
+// bits (a private file stays private), and its owner and group where the
+// program may set them. A new file gets the usual bits less the umask.
+// Whatever the file system makes of new files.
+TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
+  struct Case {
+    const char* name;
+    bool existing;
+    mode_t mode;      // of the existing file
+    mode_t umask;
+    mode_t expected;
+    bool nobodys = false;   // the existing file owned by the user nobody and its group
+  };
+  const Case cases[] = {
+      {"private", true, 0600, 022, 0600},
+      {"group may read", true, 0640, 022, 0640},
+      {"others may read, not the group", true, 0604, 022, 0604},
+      {"group may write", true, 0660, 022, 0660},
+      {"everyone may write", true, 0666, 077, 0666},
+      {"read-only for all but root", true, 0444, 022, 0444},
+      {"another user's, with their group", true, 0640, 022, 0640, true},
+      {"new, umask 022", false, 0, 022, 0644},
+      {"new, umask 077", false, 0, 077, 0600},
+      {"new, umask 002", false, 0, 002, 0664},
+  };
+  const platform::internal::FileSystemSeams kinds[] = {
+      {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
+  const bool root = ::geteuid() == 0;
+  for (const platform::internal::FileSystemSeams& seams : kinds) {
+    SCOPED_TRACE(seams.named_new_files            ? "named from the start"
+                 : seams.unnamed_files_unnameable ? "unnameable"
+                                                  : "without a name");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.nobodys && !root) continue;   // only root can give a file away
+      fs::remove("Sud_Data/mine.sud");
+      if (c.existing) {
+        WriteBytes("Sud_Data/mine.sud", "old\r\n");
+        ASSERT_EQ(::chmod("Sud_Data/mine.sud", c.mode), 0);
+        if (c.nobodys) {
+          ASSERT_EQ(::chown("Sud_Data/mine.sud", child_test::kNobody, child_test::kNobody), 0);
+        }
+      }
+      struct stat before {};
+      ::stat("Sud_Data/mine.sud", &before);
+      platform::internal::SetFileSystemSeams(seams);
+      const mode_t umask_before = ::umask(c.umask);
+      Answer(c.existing ? "Ymine\rY" : "Ymine\r");
+      SavePuzzleFile(SaveKind::Puzzle);
+      ::umask(umask_before);
+      platform::internal::ResetFileSeams();
+      EXPECT_EQ(StatusCode, 0);
+      ASSERT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+      struct stat after {};
+      ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
+      EXPECT_EQ(after.st_mode & 07777, c.expected) << std::oct << (after.st_mode & 07777);
+      if (c.existing) {
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+      }
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+    }
+  }
+}
+
+// A user who may not give a file its group still saves over it: the file
+// keeps its permission bits and takes the user's own group.
+TEST_F(SaveTest, AFileWhoseGroupTheUserMayNotSetIsStillReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a user who does not own the files";
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
+  WriteBytes("Sud_Data/mine.sud", "old\r\n");
+  // Nobody's file, in a group nobody is not a member of.
+  ASSERT_EQ(::chown("Sud_Data/mine.sud", child_test::kNobody, 0), 0);
+  ASSERT_EQ(::chmod("Sud_Data/mine.sud", 0640), 0);
+  const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
+    Answer("Ymine\rY");
+    SavePuzzleFile(SaveKind::Puzzle);
+    out["status"] = std::to_string(StatusCode);
+  });
+  ASSERT_EQ(report.at("child"), "done");
+  EXPECT_EQ(report.at("status"), "0");
+  EXPECT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+  struct stat after {};
+  ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, child_test::kNobody);
+  EXPECT_EQ(after.st_gid, child_test::kNobody);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+}
+
+// Where new files cannot be given a name at the end (no /proc, links by
+// descriptor refused), or a rename cannot refuse to replace, or there are
+// no hard links either, saves work as anywhere: a new file, an overwrite,
+// and a file that appears after the check is left alone.
+TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
+  struct Kind {
+    const char* name;
+    platform::internal::FileSystemSeams seams;
+  };
+  const Kind kinds[] = {
+      {"unnamed files cannot be named", {.unnamed_files_unnameable = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
+      {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused = true, .hard_links_refused = true}},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    fs::remove_all("Sud_Data");
+    fs::create_directory("Sud_Data");
+    platform::internal::SetFileSystemSeams(kind.seams);
+    Answer("Yfirst\r");
+    SavePuzzleFile(SaveKind::Puzzle);
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(ReadBytes("Sud_Data/first.sud"), FileRows(kPuzzle, ' '));
+    SetLastPuzzle(kSolution);
+    Answer("Yfirst\rY");
+    SavePuzzleFile(SaveKind::Puzzle);
+    EXPECT_EQ(ReadBytes("Sud_Data/first.sud"), FileRows(kSolution, ' '));
+    SetLastPuzzle(kPuzzle);
+
+    platform::internal::FileSystemSeams appearing = kind.seams;
+    appearing.before_placing = [] { WriteBytes("Sud_Data/second.sud", "someone else's\r\n"); };
+    platform::internal::SetFileSystemSeams(appearing);
+    Answer("Ysecond\rN\r");
+    SavePuzzleFile(SaveKind::Puzzle);
+    platform::internal::ResetFileSeams();
+    EXPECT_EQ(StatusCode, 0);
+    EXPECT_EQ(ReadBytes("Sud_Data/second.sud"), "someone else's\r\n");
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"first.sud", "second.sud"})) << "nothing else is left";
+    PuzzleFileName = "";
+  }
 }
 
 TEST_F(SaveTest, AMissingFilesFolderIsCreatedOnYesOnly) {
@@ -633,7 +813,7 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
                                                    : fs::perms::all);
     fs::permissions("Sud_Data/keep.txt", c.read_only_file ? fs::perms::owner_read | fs::perms::others_read
                                                           : fs::perms::owner_read | fs::perms::owner_write);
-    if (c.slot_in_use) OpenTextFile("busy.txt", FileMode::Write);
+    if (c.slot_in_use) OpenTextFile("busy.txt", FileMode::Replace);
 
     const child_test::Report report = Save(c);
     CloseTextFile();
@@ -660,67 +840,79 @@ TEST_F(FailingSaveTest, NothingIsLostAndTheUserIsToldWhy) {
   fs::permissions("Sud_Data", fs::perms::owner_all);
 }
 
-// A files folder that cannot be made is named with the reason; the dialog
-// then asks for a name on a whole screen, above the message band, and a name
-// given while the folder is still missing brings back the offer to create it
-// (here refused), without a write that could only fail.
-TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndTheDialogStaysWhole) {
+// A files folder that cannot be made is named with the reason, once, and
+// after its key the dialog ends: asking for a name could only bring the
+// offer to create the folder back, round and round. A puzzle and the
+// results of a solve alike.
+TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndEndsTheDialog) {
   struct Case {
     const char* name;
-    void (*in_the_way)();
+    SaveKind kind;
+    child_test::ChildOptions child;
     std::string shown;
   };
-  const Case cases[] = {
-      {"no permission", [] {}, " No permission to create the folder Sud_Data."},
+  const std::string here = folder_.Path().string();
+  const auto read_only_here = [here] {
+    const std::string why = child_test::MountPrivateTmpfs({here, "size=64k", nullptr, true});
+    // The working folder is now the read-only one mounted over it.
+    return why.empty() && ::chdir(here.c_str()) != 0 ? std::string("no way into the new file system") : why;
   };
+  const Case cases[] = {
+      {"no permission, the results of a solve", SaveKind::Solutions, {.as_nobody = true},
+       " No permission to create the folder Sud_Data."},
+      {"no permission, a puzzle", SaveKind::Puzzle, {.as_nobody = true},
+       " No permission to create the folder Sud_Data."},
+      {"a read-only file system, the results of a solve", SaveKind::Solutions, {.prepare = read_only_here},
+       " Read-only file system - nothing can be saved there."},
+      {"a read-only file system, a puzzle", SaveKind::Puzzle, {.prepare = read_only_here},
+       " Read-only file system - nothing can be saved there."},
+  };
+  fs::remove_all("Sud_Data");
+  // No folder may be made here by the user nobody.
+  fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all("Sud_Data");
-    c.in_the_way();
-    // No folder may be made here, by the user nobody nor by the folder's owner.
-    fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
-    const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
+    const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
       KeyPressed = "S";
+      if (c.kind == SaveKind::Puzzle) headless::Type("Y");
       int create_questions = 0;
-      int name_questions = 0;
       headless::SetResponder([&]() -> std::string {
         const std::string row = headless::RowText(CursorRow());
-        if (row.find("Create it?") != std::string::npos) return ++create_questions == 1 ? "Y" : "N";
+        if (row.find("Create it?") != std::string::npos) {
+          ++create_questions;
+          return "Y";
+        }
         if (row.rfind("=> ", 0) == 0) {
-          out["name question row"] += std::to_string(CursorRow()) + " ";
-          for (int band = 39; band <= 43; ++band) out["band at the name question"] += TrimTrailingSpaces(headless::RowText(band));
-          if (name_questions++ > 0) return "\r";
-          headless::Type("abc\r");
-          return "";
+          out["name questions"] += "asked ";
+          return "\r";
         }
         out["messages"] += TrimTrailingSpaces(headless::RowText(39)) + "|";
         return "x";
       });
       out["how"] = "returned";
       try {
-        SavePuzzleFile(SaveKind::Solutions);
+        SavePuzzleFile(c.kind);
       } catch (const ReturnToMainMenu&) {
         out["how"] = "abandoned";
       }
+      out["status"] = std::to_string(StatusCode);
       out["create questions"] = std::to_string(create_questions);
-      out["screen"] = ScreenText();
-      std::string band;
-      for (int row = 37; row <= 43; ++row) band += TrimTrailingSpaces(headless::RowText(row));
-      out["band afterwards"] = band;
+      out["folder made"] = PathIsFolder("Sud_Data") == -1 ? "yes" : "no";
     });
-    fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
+    if (report.at("child").starts_with("skip: ")) {
+      std::cout << "skipped: " << c.name << ": " << report.at("child").substr(6) << "\n";
+      continue;
+    }
     ASSERT_EQ(report.at("child"), "done");
     EXPECT_EQ(report.at("how"), "returned");
-    EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, with its reason";
-    EXPECT_EQ(report.at("name question row"), "13 ");
-    EXPECT_EQ(report.at("band at the name question"), "");
-    EXPECT_EQ(report.at("create questions"), "2");
-    EXPECT_NE(report.at("screen").find("=> abc"), std::string::npos) << "the typed name stays whole";
-    EXPECT_EQ(report.at("band afterwards"), "");
-    EXPECT_FALSE(fs::exists("abc.txt"));
-    EXPECT_FALSE(fs::is_directory("Sud_Data"));
+    EXPECT_EQ(report.at("status"), "0");
+    EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, with its reason, and one key";
+    EXPECT_EQ(report.count("name questions"), 0u) << "no name is asked for";
+    EXPECT_EQ(report.at("create questions"), "1");
+    EXPECT_EQ(report.at("folder made"), "no");
   }
-  fs::remove_all("Sud_Data");
+  fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(fs::exists("Sud_Data"));
 }
 
 // A files folder whose name something else holds (a file, a link to one, a
@@ -770,11 +962,13 @@ TEST_F(SaveTest, AUsersFileNamedLikeTheProgramsNewFilesIsKept) {
     const std::string look_alike = ".qorv-" + std::to_string(status.st_ino + 7);
     fs::rename("Sud_Data/mine", "Sud_Data/" + look_alike);
 
-    platform::internal::UseNamedNewFiles(named);
-    Answer("Y.qorv-aaaaaa\r");
-    SavePuzzleFile(SaveKind::Puzzle);
-    EXPECT_EQ(StatusCode, 0);
-    ASSERT_EQ(ReadBytes("Sud_Data/.qorv-aaaaaa"), FileRows(kPuzzle, ' '));
+    platform::internal::SetFileSystemSeams({.named_new_files = named});
+    for (const char* users : {".qorv-aaaaaa", ".qorv-new-a1b2c3d4"}) {
+      Answer(std::string("Y") + users + "\r");
+      SavePuzzleFile(SaveKind::Puzzle);
+      EXPECT_EQ(StatusCode, 0);
+      ASSERT_EQ(ReadBytes(std::string("Sud_Data/") + users), FileRows(kPuzzle, ' '));
+    }
     for (const char* other : {"second", "third"}) {
       SetLastPuzzle(kSolution);
       Answer(std::string("Y") + other + "\r");
@@ -782,11 +976,12 @@ TEST_F(SaveTest, AUsersFileNamedLikeTheProgramsNewFilesIsKept) {
       SetLastPuzzle(kPuzzle);
     }
     EXPECT_EQ(ReadBytes("Sud_Data/.qorv-aaaaaa"), FileRows(kPuzzle, ' '));
+    EXPECT_EQ(ReadBytes("Sud_Data/.qorv-new-a1b2c3d4"), FileRows(kPuzzle, ' '));
     EXPECT_EQ(ReadBytes("Sud_Data/" + look_alike), "my notes\r\n");
-    std::vector<std::string> expected = {".qorv-aaaaaa", look_alike, "second.sud", "third.sud"};
+    std::vector<std::string> expected = {".qorv-aaaaaa", ".qorv-new-a1b2c3d4", look_alike, "second.sud", "third.sud"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(), expected);
-    platform::internal::UseNamedNewFiles(false);
+    platform::internal::ResetFileSeams();
   }
 }
 
@@ -851,6 +1046,7 @@ struct SystemErrorCase {
   child_test::ChildOptions child{};
   void (*before)() = nullptr;   // in the test, before the child runs
   int simulated = 0;            // an error the system cannot give here, through the platform's seam
+  int simulated_sync = 0;       // the same, given when the new file is synced to the disk
 };
 void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
 
@@ -879,6 +1075,11 @@ std::vector<SystemErrorCase> SystemErrorCases() {
                                                  }});
                      }}},
       {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .simulated = EDQUOT},
+      // Write-back errors that the disk reports only when the file is synced.
+      {.name = "EIO, at the sync", .shown = " Disk write error - the file was not written.", .simulated_sync = EIO},
+      {.name = "ENOSPC, at the sync", .shown = " Disk full - the file was not written.", .simulated_sync = ENOSPC},
+      {.name = "EDQUOT, at the sync", .shown = " Disk quota exceeded - the file was not written.",
+       .simulated_sync = EDQUOT},
       {.name = "EFBIG, a file-size limit",
        .shown = " File size limit reached - the file was not written.",
        .child = {.file_size_limit = 64}},
@@ -915,7 +1116,7 @@ TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
   const SystemErrorCase& c = GetParam();
   if (c.before != nullptr) c.before();
   const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
-    if (c.simulated != 0) platform::internal::FailNextWrite(c.simulated);
+    platform::internal::SetFileSystemSeams({.next_write_error = c.simulated, .next_sync_error = c.simulated_sync});
     PuzzleFileName = "before.sud";
     KeyPressed = "S";
     headless::Type("keep.txt\r");

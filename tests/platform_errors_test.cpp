@@ -12,7 +12,6 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "model/text.h"
-#include "platform/core/error_numbers.h"
 #include "platform/core/replace_file.h"
 #include "platform/platform.h"
 #include "support/entry_sandbox.h"
@@ -176,18 +175,16 @@ TEST_F(ErrorsTest, FileErrorsMetForRealShowTheirMessages) {
          OpenTextFile("Sud_Data/a.sud", FileMode::Replace);
          WriteTextLine("1,2,3");
          std::filesystem::remove_all("Sud_Data");
-         CommitTextFile();
+         CommitTextFile(ExistingFile::Keep);
        },
        kPathNotFound, kInvalidFolder},
-      {"ENOENT: no such folder", [] { OpenTextFile("gone/a.sud", FileMode::Write); }, kPathNotFound, kInvalidFolder},
+      {"ENOENT: no such folder", [] { OpenTextFile("gone/a.sud", FileMode::Replace); }, kPathNotFound, kInvalidFolder},
       {"ENOTDIR: a file in the folder's place",
        [] {
          entry_test::WriteBytes("Sud_Data", "x");
          OpenTextFile("Sud_Data/a.sud", FileMode::Replace);
        },
        kPathNotFound, kInvalidFolder},
-      {"ENAMETOOLONG: opened to be written", [too_long] { OpenTextFile(too_long, FileMode::Write); },
-       kErrorNameTooLong, kNameTooLong},
       {"ENAMETOOLONG: opened to be read", [too_long] { OpenTextFile(too_long, FileMode::Read); }, kErrorNameTooLong,
        kNameTooLong},
       {"a name too long to be replaced", [too_long] { OpenTextFile(too_long, FileMode::Replace); }, kErrorNameTooLong,
@@ -220,13 +217,14 @@ TEST_F(ErrorsTest, EveryMappedWriteErrorShowsItsMessage) {
       {"ENAMETOOLONG", ENAMETOOLONG, kErrorNameTooLong, kNameTooLong},
       {"ENOENT", ENOENT, kPathNotFound, kInvalidFolder},
       {"ENOTDIR", ENOTDIR, kPathNotFound, kInvalidFolder},
-      {"EIO", EIO, kStatusGeneralError, " General error - code  75" + std::string(30, ' ')},
+      {"EIO", EIO, kErrorDiskWrite, " Disk write error - the file was not written."},
+      {"EXDEV", EXDEV, kStatusGeneralError, " General error - code  75" + std::string(30, ' ')},
   };
   for (const Case& c : cases) {
     ExpectSeen({c.name,
                 [error = c.error] {
                   OpenTextFile("a.sud", FileMode::Replace);
-                  platform::internal::FailNextWrite(error);
+                  platform::internal::SetFileSystemSeams({.next_write_error = error});
                   WriteTextLine("1,2,3");
                 },
                 c.status, TrimTrailingSpaces(c.message)});

@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
+#include "support/private_mount.h"
 #include "support/temp_folder.h"
 
 namespace qorv {
@@ -153,10 +154,10 @@ TEST_F(FilesTest, AtEndOfFileTurnsOnWhenNothingIsLeft) {
 
 TEST_F(FilesTest, WrittenLinesEndWithCrLfAndBackslashPathsWork) {
   fs::create_directory("Sud_Data");
-  OpenTextFile("Sud_Data\\out.txt", FileMode::Write);
+  OpenTextFile("Sud_Data\\out.txt", FileMode::Replace);
   WriteTextLine("1,2, ,4");
   WriteTextLine("");
-  CloseTextFile();
+  EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::Done);
   EXPECT_TRUE(g_errors.empty());
   EXPECT_EQ(ReadBytes("Sud_Data/out.txt"), "1,2, ,4\r\n\r\n");
   EXPECT_EQ(PathIsFile("Sud_Data\\out.txt"), -1);
@@ -165,9 +166,9 @@ TEST_F(FilesTest, WrittenLinesEndWithCrLfAndBackslashPathsWork) {
   EXPECT_EQ(PathIsFolder("Sud_Data\\out.txt"), 0);
   EXPECT_EQ(PathIsFile("nothing"), 0);
   EXPECT_EQ(PathIsFolder(""), 0);
-  // Write empties an existing file.
-  OpenTextFile("Sud_Data\\out.txt", FileMode::Write);
-  CloseTextFile();
+  // A replace with no line leaves an empty file.
+  OpenTextFile("Sud_Data\\out.txt", FileMode::Replace);
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
   EXPECT_EQ(ReadBytes("Sud_Data/out.txt"), "");
 }
 
@@ -194,7 +195,7 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
   const ErrorCase cases[] = {
       {"not found", [] { OpenTextFile("missing.txt", FileMode::Read); }, {53}},
       {"folder missing (read)", [] { OpenTextFile("nofolder\\a.txt", FileMode::Read); }, {76}},
-      {"folder missing (write)", [] { OpenTextFile("nofolder\\a.txt", FileMode::Write); }, {76}},
+      {"folder missing (write)", [] { OpenTextFile("nofolder\\a.txt", FileMode::Replace); }, {76}},
       {"empty name", [] { OpenTextFile("", FileMode::Read); }, {64}},
       {"a folder is no file", [] { OpenTextFile("folder", FileMode::Read); }, {75}},
       {"slot in use",
@@ -219,7 +220,7 @@ TEST_F(FilesTest, FailuresRaiseTheirNumbers) {
        {54}},
       {"read from a file open for writing",
        [] {
-         OpenTextFile("new.txt", FileMode::Write);
+         OpenTextFile("new.txt", FileMode::Replace);
          std::string s;
          ReadTextField(s);
          ReadTextLine(s);
@@ -267,20 +268,20 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   WriteTextLine("new");
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n") << "the old file stays until the commit";
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"}) << "the new file has no name yet";
-  CommitTextFile();
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
   EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
 
-  platform::internal::UseNamedNewFiles(true);
+  platform::internal::SetFileSystemSeams({.named_new_files = true});
   OpenTextFile("old.txt", FileMode::Replace);
   WriteTextLine("new");
   const std::vector<std::string> during = NamesHere();
   ASSERT_EQ(during.size(), 2u);
   EXPECT_EQ(during[0], ".qorv-" + std::to_string(InodeOf(during[0]))) << "named after its own inode";
   EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
-  CommitTextFile();
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
-  platform::internal::UseNamedNewFiles(false);
+  platform::internal::ResetFileSeams();
 
   // Closed without a commit: nothing changes and nothing is left.
   OpenTextFile("old.txt", FileMode::Replace);
@@ -292,7 +293,7 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   // A name at the file system's limit is fine; one over it is a bad name.
   const std::string longest(255, 'x');
   OpenTextFile(longest, FileMode::Replace);
-  CommitTextFile();
+  EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::Done);
   EXPECT_TRUE(fs::exists(longest));
   EXPECT_TRUE(g_errors.empty());
   OpenTextFile(longest + "x", FileMode::Replace);
@@ -300,11 +301,11 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   fs::remove(longest);
 
   const ErrorCase cases[] = {
-      {"commit with no file open", [] { CommitTextFile(); }, {52}},
-      {"commit of a file opened to be emptied",
+      {"commit with no file open", [] { CommitTextFile(ExistingFile::Replace); }, {52}},
+      {"commit of a file opened for reading",
        [] {
-         OpenTextFile("w.txt", FileMode::Write);
-         CommitTextFile();
+         OpenTextFile("old.txt", FileMode::Read);
+         CommitTextFile(ExistingFile::Replace);
        },
        {54}},
       {"a link is not replaced",
@@ -312,7 +313,7 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
          fs::create_symlink("old.txt", "link.txt");
          OpenTextFile("link.txt", FileMode::Replace);
          WriteTextLine("through the link");
-         CommitTextFile();
+         CommitTextFile(ExistingFile::Replace);
        },
        {70}},
       {"a folder is not replaced",
@@ -325,7 +326,57 @@ TEST_F(FilesTest, ReplaceWritesBesideTheFileAndPutsItInPlaceOnCommit) {
   RunErrorCases(cases);
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
-  EXPECT_EQ(NamesHere(), (std::vector<std::string>{"folder.txt", "link.txt", "old.txt", "w.txt"}));
+  EXPECT_EQ(NamesHere(), (std::vector<std::string>{"folder.txt", "link.txt", "old.txt"}));
+}
+
+// A commit that may keep a file found at the name leaves one that appeared
+// since the open alone and keeps the new file for a commit that replaces.
+TEST_F(FilesTest, ACommitThatKeepsAFileThatAppearedWaitsForAnotherCommit) {
+  OpenTextFile("late.txt", FileMode::Replace);
+  WriteTextLine("new");
+  WriteBytes("late.txt", "appeared\r\n");
+  EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::FileAppeared);
+  EXPECT_EQ(ReadBytes("late.txt"), "appeared\r\n");
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
+  EXPECT_EQ(ReadBytes("late.txt"), "new\r\n");
+  // Closed instead: nothing of the new file is left.
+  OpenTextFile("later.txt", FileMode::Replace);
+  WriteTextLine("new");
+  WriteBytes("later.txt", "appeared\r\n");
+  EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::FileAppeared);
+  CloseTextFile();
+  EXPECT_EQ(ReadBytes("later.txt"), "appeared\r\n");
+  EXPECT_EQ(NamesHere(), (std::vector<std::string>{"late.txt", "later.txt"}));
+  EXPECT_TRUE(g_errors.empty());
+}
+
+// On a machine without /proc, as a user who may not link a file by its
+// descriptor, an unnamed new file cannot be named: the save still works.
+TEST_F(FilesTest, ASaveWorksWithoutProc) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hide /proc for a test and then act as another user";
+  WriteBytes("old.txt", "old\r\n");
+  fs::permissions(folder_.Path(), fs::perms::all);
+  fs::permissions("old.txt", fs::perms::all);
+  const auto report = child_test::RunInChild(
+      {.as_nobody = true,
+       .prepare = [] { return child_test::MountPrivateTmpfs({"/proc", "size=16k", nullptr, true}); }},
+      [](child_test::Report& out) {
+        out["proc"] = fs::exists("/proc/self/fd") ? "there" : "gone";
+        OpenTextFile("old.txt", FileMode::Replace);
+        WriteTextLine("new");
+        CommitTextFile(ExistingFile::Replace);
+        OpenTextFile("other.txt", FileMode::Replace);
+        WriteTextLine("other");
+        CommitTextFile(ExistingFile::Keep);
+        for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+      });
+  if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
+  ASSERT_EQ(report.at("child"), "done");
+  EXPECT_EQ(report.at("proc"), "gone");
+  EXPECT_EQ(report.count("errors"), 0u) << report.at("errors");
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(ReadBytes("other.txt"), "other\r\n");
+  EXPECT_EQ(NamesHere(), (std::vector<std::string>{"old.txt", "other.txt"}));
 }
 
 // A file-size limit and a protected file are errors of their own, and a
@@ -351,24 +402,18 @@ TEST_F(FilesTest, WritesThatFailRaiseFileSizeLimitOrDenied) {
     OpenTextFile("old.txt", FileMode::Replace);
     WriteTextLine("more than eight bytes");
     WriteTextLine("more");
-    OpenTextFile("new.txt", FileMode::Write);  // the slot is still in use
-    CommitTextFile();
+    OpenTextFile("new.txt", FileMode::Replace);  // the slot is still in use
+    CommitTextFile(ExistingFile::Replace);
     for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
     out["left at each error"] = g_left_at_error;
   });
   EXPECT_EQ(full.at("errors"), "81 81 55 81 ");
   EXPECT_EQ(full.at("left at each error"), "old.txt old.txt old.txt old.txt ");
-  const auto emptied = errors_in_child({.file_size_limit = 8}, [] {
-    OpenTextFile("other.txt", FileMode::Write);
-    WriteTextLine("more than eight bytes");
-  });
-  EXPECT_EQ(emptied.at("errors"), "81 ");
-  fs::remove("other.txt");
   fs::permissions("old.txt", fs::perms::owner_read | fs::perms::others_read);
   const auto denied = errors_in_child({.as_nobody = true}, [] {
     OpenTextFile("old.txt", FileMode::Replace);
     WriteTextLine("new");
-    CommitTextFile();
+    CommitTextFile(ExistingFile::Replace);
   });
   EXPECT_EQ(denied.at("errors"), "70 ");
   fs::create_directory("locked");
@@ -385,12 +430,13 @@ TEST_F(FilesTest, WritesThatFailRaiseFileSizeLimitOrDenied) {
 
 // New files that were never put in place go, and nothing else: the one
 // being written when the program ends at once, and those an earlier run
-// left when it was killed between naming its new file and putting it in
-// place, found at the next save. A leftover is told apart by more than its
-// name: a plain file with one name and no lock, whose name carries its own
-// inode number. A file of the user's named like one, a file with a second
-// name, and the file of a running save stay. None is ever put in the place
-// of the file it was meant for.
+// left when it was killed before putting its new file in place, found at
+// the next save. A leftover is told apart by more than its name: a plain
+// file with one name and no lock, whose name carries its own inode number,
+// or, under the first name a new file has where it cannot be made without
+// one, that is empty as well. A file of the user's named like one, a file
+// with a second name, and the file of a running save stay. None is ever put
+// in the place of the file it was meant for.
 TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   WriteBytes("old.txt", "old\r\n");
   OpenTextFile("old.txt", FileMode::Replace);
@@ -404,7 +450,7 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "named" : "unnamed");
     const auto killed = child_test::RunInChild({}, [named](child_test::Report&) {
-      platform::internal::UseNamedNewFiles(named);
+      platform::internal::SetFileSystemSeams({.named_new_files = named});
       OpenTextFile("old.txt", FileMode::Replace);
       WriteTextLine("complete");
       ::raise(SIGKILL);
@@ -412,10 +458,12 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
     EXPECT_EQ(killed.at("child"), "signal 9");
     EXPECT_EQ(NamesHere().size(), named ? 2u : 1u);
   }
-  // A leftover cut short, named as the program names them.
+  // A leftover cut short, named as the program names them, and one killed
+  // before it had its inode's name.
   WriteBytes("cut-short", "5,3");
   const std::string cut_short = ".qorv-" + std::to_string(InodeOf("cut-short"));
   fs::rename("cut-short", cut_short);
+  WriteBytes(".qorv-new-k1ll3d00", "");
 
   // The user's: the program's name form with a number that is not the
   // file's inode, the form of earlier versions, a leftover's form on a file
@@ -425,6 +473,10 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   fs::rename("mine", mine);
   WriteBytes(".qorv-aaaaaa", "user");
   WriteBytes(".qorv-x", "user");
+  // The first-name form: with content, too short, with a capital.
+  WriteBytes(".qorv-new-abcd1234", "user");
+  WriteBytes(".qorv-new-abc", "");
+  WriteBytes(".qorv-new-abcD1234", "");
   WriteBytes("linked", "two names");
   const std::string linked = ".qorv-" + std::to_string(InodeOf("linked"));
   fs::create_hard_link("linked", linked);
@@ -433,14 +485,21 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   fs::rename("held", held_name);
   const int held = ::open(held_name.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const std::vector<std::string> users = {".qorv-aaaaaa", ".qorv-x", held_name, linked, mine};
+  // A running save's first name, empty and locked.
+  WriteBytes(".qorv-new-runn1ng0", "");
+  const int running = ::open(".qorv-new-runn1ng0", O_RDONLY);
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+  const std::vector<std::string> users = {".qorv-aaaaaa", ".qorv-x", ".qorv-new-abcd1234", held_name, linked, mine};
+  const std::vector<std::string> empty_ones = {".qorv-new-abc", ".qorv-new-abcD1234", ".qorv-new-runn1ng0"};
 
   OpenTextFile("other.txt", FileMode::Replace);
   WriteTextLine("other");
-  CommitTextFile();
+  CommitTextFile(ExistingFile::Keep);
   ::close(held);
+  ::close(running);
   EXPECT_TRUE(g_errors.empty());
   std::vector<std::string> expected = users;
+  expected.insert(expected.end(), empty_ones.begin(), empty_ones.end());
   for (const char* name : {"linked", "old.txt", "other.txt"}) expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(NamesHere(), expected);
@@ -449,18 +508,29 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   for (const std::string& name : users) EXPECT_NE(ReadBytes(name), "") << name;
 }
 
-// Saves killed at any moment, with new files made without a name and with
-// one: the file they replace is always whole, the old content or the new,
-// and after the next save no new file of theirs is left.
+// Saves killed at any moment, on file systems of every kind the program
+// knows: the file they replace is always whole, the old content or the
+// new, and after the next save no new file of theirs is left.
 TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
   const std::string old_content = "old\r\n";
   std::string new_content;
   for (int line = 0; line < 200; ++line) new_content += "5,3, , ,7, , , , \r\n";
+  struct Kind {
+    const char* name;
+    platform::internal::FileSystemSeams seams;
+  };
+  const Kind kinds[] = {
+      {"new files without a name", {}},
+      {"new files that cannot be named at the end", {.unnamed_files_unnameable = true}},
+      {"new files named from the start", {.named_new_files = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
+  };
   std::mt19937 random(20240611);
   int torn = 0;
   int leftovers = 0;
-  for (const bool named : {false, true}) {
-    SCOPED_TRACE(named ? "named" : "unnamed");
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
     for (int kill = 0; kill < 60; ++kill) {
       WriteBytes("keep.sud", old_content);
       int ready[2];
@@ -468,13 +538,13 @@ TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        platform::internal::UseNamedNewFiles(named);
+        platform::internal::SetFileSystemSeams(kind.seams);
         // Saves over and over; the first byte says the saving has begun.
         for (bool first = true;; first = false) {
           OpenTextFile("keep.sud", FileMode::Replace);
           if (first && ::write(ready[1], "x", 1) != 1) ::_exit(1);
           for (int line = 0; line < 200; ++line) WriteTextLine("5,3, , ,7, , , , ");
-          CommitTextFile();
+          CommitTextFile(ExistingFile::Replace);
         }
       }
       ::close(ready[1]);
@@ -489,9 +559,11 @@ TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
       if (content != old_content && content != new_content) ++torn;
       leftovers += static_cast<int>(NamesHere().size()) - 1;
     }
+    platform::internal::SetFileSystemSeams(kind.seams);
     OpenTextFile("other.sud", FileMode::Replace);
     WriteTextLine("other");
-    CommitTextFile();
+    EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::Done);
+    platform::internal::ResetFileSeams();
     EXPECT_EQ(NamesHere(), (std::vector<std::string>{"keep.sud", "other.sud"}));
     fs::remove("other.sud");
   }
@@ -511,13 +583,13 @@ TEST_F(FilesTest, OnlyARegularFileIsOpened) {
   WriteBytes("plain.sud", "x");
   fs::create_symlink("plain.sud", "to-plain.sud");
   for (const char* name : {"pipe.sud", "zero.sud", "to-pipe.sud", "folder.sud"}) {
-    for (const FileMode mode : {FileMode::Read, FileMode::Write, FileMode::Replace}) {
+    for (const FileMode mode : {FileMode::Read, FileMode::Replace}) {
       SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
       // A child, for an open that would hang.
       const auto report = child_test::RunInChild({}, [name, mode](child_test::Report& out) {
         OpenTextFile(name, mode);
         WriteTextLine("x");
-        CommitTextFile();
+        CommitTextFile(ExistingFile::Replace);
         for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
       });
       EXPECT_EQ(report.at("child"), "done");
@@ -611,7 +683,7 @@ TEST_F(FilesTest, NamesAreUtf8OnTheDisk) {
     SCOPED_TRACE(c.on_disk);
     OpenTextFile(c.typed, FileMode::Replace);
     WriteTextLine("x");
-    CommitTextFile();
+    CommitTextFile(ExistingFile::Keep);
     EXPECT_TRUE(fs::exists(c.on_disk));
     EXPECT_EQ(PathIsFile(c.typed), -1);
     OpenTextFile(c.typed, FileMode::Read);
@@ -693,7 +765,8 @@ TEST_F(FilesTest, TheListingFileIsOnlyEverTheProgramsOwn) {
 }
 
 TEST_F(FilesTest, EndProgramClosesTheOpenFile) {
-  OpenTextFile("w.txt", FileMode::Write);
+  WriteBytes("w.txt", "x");
+  OpenTextFile("w.txt", FileMode::Replace);
   EXPECT_THROW(EndProgram(), headless::ProgramEnded);
   OpenTextFile("w.txt", FileMode::Read);
   EXPECT_TRUE(g_errors.empty());

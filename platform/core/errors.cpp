@@ -17,26 +17,28 @@ ErrorRoutine g_routine = nullptr;
 bool g_routine_running = false;
 int16_t g_last_error = 0;
 
-constexpr std::array<std::pair<int16_t, const char*>, 18> kErrorTexts{{
-    {5, "Illegal function call"},
-    {9, "Subscript out of range"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
+// The box's text of each number, as the system names the error.
+constexpr auto kErrorTexts = std::to_array<std::pair<int16_t, const char*>>({
+    {kErrorIllegalCall, "Illegal function call"},
+    {kErrorSubscript, "Subscript out of range"},
+    {kBadFileNumber, "Bad file name or number"},
+    {kFileNotFound, "File not found"},
+    {kBadFileMode, "Bad file mode"},
+    {kFileAlreadyOpen, "File already open"},
+    {kDiskFull, "Disk full"},
+    {kPastEndOfFile, "Input past end of file"},
+    {kBadFileName, "Bad file name"},
+    {kDeviceUnavailable, "Device unavailable"},
+    {kPermissionDenied, "Permission denied"},
+    {kAccessError, "Path/File access error"},
+    {kPathNotFound, "Path not found"},
     {kErrorReadOnlyDisk, "Read-only file system"},
     {kErrorQuotaExceeded, "Disk quota exceeded"},
     {kErrorFileTooLarge, "File size limit reached"},
     {kErrorNameTooLong, "File name too long"},
-    {999, "General error"},
-}};
+    {kErrorDiskWrite, "Disk write error"},
+    {kErrorGeneral, "General error"},
+});
 
 std::string ErrorText(int16_t number) {
   for (const auto& [code, text] : kErrorTexts) {
@@ -78,7 +80,7 @@ int16_t LastErrorCode() { return g_last_error; }
 
 bool CheckIndex(int index, int upper) {
   if (index >= 0 && index <= upper) return true;
-  RaiseError(9);
+  RaiseError(kErrorSubscript);
   return false;
 }
 

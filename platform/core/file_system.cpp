@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/error_numbers.h"
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
+#include "platform/core/replace_file.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -92,16 +92,6 @@ std::optional<MadeListing> g_listing;
 
 bool IsTheMadeListing(const fs::path& path) { return g_listing && g_listing->IsAt(path); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The listing is for a viewer, so in UTF-8 like the names on the disk; a
 // name that is not valid UTF-8 is listed with a replacement character. It
 // goes only into a new file of the program's own: never through a link, and
@@ -127,11 +117,12 @@ CommandResult ListFolder(const CommandLine& command) {
 
   const fs::path output = platform::internal::HostPath(command.output);
   g_listing.reset();
+  platform::internal::KeepRunningPastFileSizeLimits();
   const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno == EEXIST ? CommandResult::NameTaken : CommandResult::Failed;
   g_listing.emplace(output, fd);
   // Complete on the disk before a viewer reads it.
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+  if (!platform::internal::WriteAll(fd, text) || ::fsync(fd) != 0) {
     if (IsTheMadeListing(output)) ::unlink(output.c_str());
     g_listing.reset();
     return CommandResult::Failed;

@@ -15,7 +15,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/error_numbers.h"
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
 #include "platform/core/replace_file.h"
@@ -34,16 +33,16 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+using platform::internal::NewFile;
+
 struct Slot {
   bool open = false;
   FileMode mode = FileMode::Read;
   std::string data;        // read mode: the file up to its end (byte 26 or the last byte)
   std::size_t position = 0;
   bool after_comma = false;  // the last field ended at a comma
-  std::unique_ptr<std::FILE, FileCloser> out;
-  // Replace mode: the new file being written (its descriptor is `out`'s),
-  // and the file it is to replace.
-  platform::internal::NewFile new_file;
+  // Replace mode: the new file being written, and the file it is to replace.
+  NewFile new_file;
   fs::path target;
   // Replace mode: the number of the write that failed; the new file is gone.
   int16_t failed = 0;
@@ -51,14 +50,13 @@ struct Slot {
 
 Slot g_slot;
 
-int16_t ErrorForErrno(int error, const fs::path& path, FileMode mode) {
+int16_t ReadErrorNumber(int error, const fs::path& path) {
   switch (error) {
     case ENOENT: {
       std::error_code ignored;
       const fs::path folder = path.parent_path();
       const bool folder_there = folder.empty() || fs::is_directory(folder, ignored);
-      if (!folder_there) return kPathNotFound;
-      return mode == FileMode::Read ? kFileNotFound : kAccessError;
+      return folder_there ? kFileNotFound : kPathNotFound;
     }
     case EINVAL:
     case EILSEQ: return kBadFileName;
@@ -84,7 +82,7 @@ bool NotAPlainFile(const fs::path& path) {
 int16_t ReadWholeFile(const fs::path& path, std::string& data) {
   errno = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return ErrorForErrno(errno, path, FileMode::Read);
+  if (fd < 0) return ReadErrorNumber(errno, path);
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
@@ -107,7 +105,6 @@ int16_t ReadWholeFile(const fs::path& path, std::string& data) {
 
 // Removes the new file of a Replace that will not be put in place.
 void DropNewFile() {
-  g_slot.out.reset();
   platform::internal::DiscardNewFile(g_slot.new_file);
   g_slot.new_file = {};
 }
@@ -176,28 +173,14 @@ void OpenTextFile(std::string_view path_text, FileMode mode) {
     const std::size_t stop = data.find(kEndOfFileByte);
     if (stop != std::string::npos) data.resize(stop);
     g_slot.data = std::move(data);
-  } else if (mode == FileMode::Replace) {
-    platform::internal::NewFile file = platform::internal::CreateFileBeside(path);
+  } else {
+    NewFile file = platform::internal::CreateFileBeside(path);
     if (file.error != 0) {
       RaiseError(file.error);
       return;
     }
-    g_slot.out.reset(::fdopen(file.fd, "wb"));
-    if (!g_slot.out) {
-      ::close(file.fd);
-      platform::internal::DiscardNewFile(file);
-      RaiseError(kAccessError);
-      return;
-    }
     g_slot.new_file = std::move(file);
     g_slot.target = path;
-  } else {
-    errno = 0;
-    g_slot.out.reset(std::fopen(path.c_str(), "wb"));
-    if (!g_slot.out) {
-      RaiseError(ErrorForErrno(errno, path, mode));
-      return;
-    }
   }
   g_slot.open = true;
   g_slot.mode = mode;
@@ -270,68 +253,52 @@ void WriteTextLine(std::string_view text) {
     RaiseError(g_slot.failed);
     return;
   }
-  std::FILE* out = g_slot.out.get();
-  errno = 0;
-  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                 std::fwrite("\r\n", 1, 2, out) == 2 && std::fflush(out) == 0;
+  std::string line;
+  line.reserve(text.size() + 2);
+  line.append(text).append("\r\n");
+  bool written = platform::internal::WriteAll(g_slot.new_file.fd, line);
+  int error = written ? 0 : errno;
   if (const int failure = platform::internal::TakeFailureOfNextWrite(); failure != 0) {
     written = false;
-    errno = failure;
+    error = failure;
   }
   if (!written) {
-    const int16_t number = platform::internal::WriteErrorNumber(errno);
-    std::clearerr(out);
     // A new file that cannot be completed goes before the error is reported:
     // it would otherwise hold its disk space while the message waits, or for
     // good if the program ends there.
-    if (g_slot.mode == FileMode::Replace) {
-      DropNewFile();
-      g_slot.failed = number;
-    }
+    const int16_t number = platform::internal::WriteErrorNumber(error);
+    DropNewFile();
+    g_slot.failed = number;
     RaiseError(number);
   }
 }
 
-void CommitTextFile() {
+CommitResult CommitTextFile(ExistingFile existing) {
   if (!g_slot.open) {
     RaiseError(kBadFileNumber);
-    return;
+    return CommitResult::Failed;
   }
   if (g_slot.mode != FileMode::Replace) {
     RaiseError(kBadFileMode);
-    return;
-  }
-  if (g_slot.failed != 0) {
-    const int16_t failed = g_slot.failed;
-    EmptySlot();
-    RaiseError(failed);
-    return;
+    return CommitResult::Failed;
   }
   // The new file's bytes are on the disk before it takes the old one's place,
-  // so a crash or a full disk cannot leave a short file under the old name.
-  std::FILE* out = g_slot.out.get();
-  errno = 0;
-  const bool complete = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  int error = errno;
-  // The file, and its lock, stay with this duplicate until it is in place.
-  const int held = ::dup(::fileno(out));
-  const bool closed = std::fclose(g_slot.out.release()) == 0;
-  if (complete && !closed) error = errno;
-  platform::internal::NewFile new_file = std::exchange(g_slot.new_file, {});
-  const fs::path target = g_slot.target;
-  EmptySlot();
-  int16_t failure = 0;
-  if (!complete || !closed) {
-    platform::internal::DiscardNewFile(new_file);
-    failure = platform::internal::WriteErrorNumber(error);
-  } else if (held < 0) {
-    platform::internal::DiscardNewFile(new_file);
-    failure = kAccessError;
-  } else {
-    failure = platform::internal::PutInPlace(new_file, held, target);
+  // so that a crash cannot leave a short file under the old name, and a disk
+  // that fails to take them is said while the old file is still whole.
+  int16_t failure = g_slot.failed;
+  if (failure == 0) failure = platform::internal::SyncNewFile(g_slot.new_file);
+  if (failure == 0) {
+    const platform::internal::Placement placement =
+        platform::internal::PutInPlace(g_slot.new_file, g_slot.target, existing);
+    if (placement.placed == platform::internal::Placed::TargetTaken) return CommitResult::FileAppeared;
+    failure = placement.error;
   }
-  if (held >= 0) ::close(held);
-  if (failure != 0) RaiseError(failure);
+  EmptySlot();
+  if (failure != 0) {
+    RaiseError(failure);
+    return CommitResult::Failed;
+  }
+  return CommitResult::Done;
 }
 
 int16_t AtEndOfFile() {

@@ -23,7 +23,6 @@ Screen& S() {
 namespace {
 
 using platform::screen::IsColour;
-using platform::screen::kErrorIllegalCall;
 using platform::screen::S;
 using platform::screen::Screen;
 

@@ -43,7 +43,6 @@ inline constexpr int kWidth = kScreenWidth;
 inline constexpr int kHeight = kScreenHeight;
 inline constexpr int kMaxColumns = kWidth;   // a one-pixel-wide font would have 820
 inline constexpr int kColumnWords = (kMaxColumns + 1 + 63) / 64;
-inline constexpr int16_t kErrorIllegalCall = 5;
 // The waiting operations are noted per tile of this many pixels square.
 inline constexpr int kNoteTile = 16;
 inline constexpr int kNoteColumns = (kWidth + kNoteTile - 1) / kNoteTile;

@@ -36,9 +36,16 @@ save_and_wait_for_message() {
   [ -z "$(folder_files)" ] || fail "while the message waits Sud_Data holds: $(folder_files)"
 }
 
-# A file-size limit: every file the program writes is cut at 0 bytes; the
-# signal that would end it is ignored, so the write fails.
-( trap '' XFSZ; ulimit -f 0; exec "$EXE" ) >/dev/null 2>&1 &
+# A file-size limit: every file the program writes is cut at 0 bytes. The
+# program is started as from a user's shell, where the signal that ends a
+# program writing past the limit is not ignored: it must keep running and
+# say why the file was not written.
+trap - XFSZ
+# SIGXFSZ is signal 25: bit 24 of the mask of the signals this shell, and so
+# the program it starts, ignores.
+ignored=$(awk '/^SigIgn:/ { print $2 }' "/proc/$$/status")
+(( (16#$ignored >> 24) & 1 )) && fail "the file-size signal is ignored where the program starts (SigIgn $ignored)"
+( ulimit -f 0; exec "$EXE" ) >/dev/null 2>&1 &
 PROGRAM_PID=$!
 save_and_wait_for_message limit
 limit_end=$(red_message_end)

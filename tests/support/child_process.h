@@ -22,7 +22,10 @@ using Report = std::map<std::string, std::string>;
 
 struct ChildOptions {
   bool as_nobody = false;       // drop to the user nobody when root
-  long file_size_limit = -1;    // bytes any file may hold, SIGXFSZ ignored
+  // Bytes any file may hold, as `ulimit -f` sets it in the user's shell:
+  // the signal that ends a program writing past it is left as the shell
+  // leaves it, so the program must look after that itself.
+  long file_size_limit = -1;
   // Run first, as the test's own user: "" when the child is ready, else why
   // it cannot be made ready here; "child" is then "skip: " and the reason.
   std::function<std::string()> prepare = {};
@@ -50,7 +53,8 @@ inline Report RunInChild(const ChildOptions& options, const std::function<void(R
       report["child"] = "could not become nobody";
     } else {
       if (options.file_size_limit >= 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // What the test process itself set up does not count.
+        std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(options.file_size_limit);
