@@ -451,21 +451,24 @@ TEST_F(LoadTest, TheListingSaysWhichViewerShowsItOnOneRow) {
     const char* viewer;
     std::string line;
     bool refocus;
+    bool size_limit = false;   // ulimit -f 0 rather than a folder the user may not write to
   };
   const Case cases[] = {
       {"", "    No viewer is installed to show the list of files.", false},
       {"gnome-text-editor", "    Sending file 'templist.txt' to gnome-text-editor (file will then be deleted).", true},
       {"xmessage", "    The list of files could not be written in the program's folder.", false},
+      {"xmessage", "    The list of files could not be written in the program's folder.", false, true},
   };
   // The user nobody may read the files folder but not write the program's.
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   fs::permissions("Sud_Data", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const bool read_only = c.line.find("could not") != std::string::npos;
+    const bool read_only = c.line.find("could not") != std::string::npos && !c.size_limit;
     // Not the program's folder to write to, for the user nobody or for its owner.
     if (read_only) fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
-    const child_test::Report report = child_test::RunInChild({.as_nobody = read_only}, [this, &c](child_test::Report& out) {
+    const child_test::ChildOptions options{.as_nobody = read_only, .file_size_limit = c.size_limit ? 0 : -1};
+    const child_test::Report report = child_test::RunInChild(options, [this, &c](child_test::Report& out) {
       entry_test::StartProgramForEntry();
       headless::SetViewerName(c.viewer);
       Load({"*"});
