@@ -232,7 +232,7 @@ class LeftForms : public UnitWorkTables {
     };
     for (const auto& puzzle : ReadPuzzles("top95.txt", 12)) {
       model_test::PlaceGivens(puzzle);
-      PauseSetting = 10;
+      PauseSetting = Pause::Quiet;
       for (int step = 0; step < 40; ++step) {
         const int16_t c = pick(1, 9);
         const int16_t r = pick(1, 9);
