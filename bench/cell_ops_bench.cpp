@@ -32,7 +32,7 @@ int main() {
   ConnectLayers();
   headless::Start();
   CreateSharedData();
-  PauseSetting = pause::kQuiet;
+  PauseSetting = Pause::Quiet;
   PrepareOpenGrid();
 
   constexpr int kRounds = 40000;

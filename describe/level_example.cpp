@@ -77,7 +77,7 @@ void ShowCaptionPanel(Level level) {
 void ShowLevelExample() {
   const Level level = SolveLevel;
   ExampleMode = "Y";
-  PauseSetting = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
   IterateLevel = MethodOf(level);
 
   StepMessage = TrialStore1(ExampleKeyEntry(NumberOf(level)));
@@ -111,7 +111,7 @@ void ShowLevelExample() {
   KeyPressed = "";
   SolveLevel = Level::NoPuzzle;
   PassChanged = 0;
-  PauseSetting = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
 }
 
 }  // namespace qorv

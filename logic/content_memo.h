@@ -16,7 +16,9 @@ namespace qorv::logic {
 // each word.
 constexpr uint64_t HashStep(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x9E3779B97F4A7C15u; }
 
-// Key: the content, with ==. Value: what was worked out from it. 2^kBits slots.
+// Key: the content, with a defaulted == (one written out would leave out a
+// field added later, and a memo would then give one content's facts for
+// another). Value: what was worked out from it. 2^kBits slots.
 template <typename Key, typename Value, int kBits>
 class ContentMemo {
  public:

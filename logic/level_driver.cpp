@@ -105,7 +105,7 @@ void RunLogicLevels() {
     StepChanged = 0;
     RunMethod(IterateLevel);
 
-    if (PauseSetting == pause::kQuiet) {
+    if (PauseSetting == Pause::Quiet) {
       if (PassChanged == 1) quiet_change = true;
       PauseSetting = SavedPause;
     }
@@ -118,7 +118,7 @@ void RunLogicLevels() {
     if (PassChanged == 1) {
       IterateLevel = kFirstMethod;
     } else {
-      if (LevelOf(IterateLevel) == SolveLevel && PauseSetting <= pause::kAtLevelEnd) {
+      if (LevelOf(IterateLevel) == SolveLevel && StopsAtLevelEnds(PauseSetting)) {
         StopAtLevelEnd();
         if (StatusCode == kStatusQuit) return;
       }
@@ -132,7 +132,7 @@ void RunLogicLevels() {
         IterateLevel = NextMethod(IterateLevel);
         if (LevelOf(IterateLevel) == SolveLevel) {
           // Back at the top: show what the quiet methods changed.
-          if (quiet_change && PauseSetting <= pause::kAtLevelEnd) DrawGrid(1, 1, GridDraw::Everything);
+          if (quiet_change && StopsAtLevelEnds(PauseSetting)) DrawGrid(1, 1, GridDraw::Everything);
           quiet_change = false;
         }
       } else {
@@ -147,7 +147,7 @@ void RunLogicLevels() {
 
     if (LevelOf(IterateLevel) < SolveLevel) {
       SavedPause = PauseSetting;
-      if (PauseSetting > pause::kInIteration) PauseSetting = pause::kQuiet;
+      if (!LowerMethodsShown(PauseSetting)) PauseSetting = Pause::Quiet;
     }
   }
 

@@ -44,13 +44,8 @@ struct LineFacts {
 
 // A digit's places on the nine lines of a kind, as the memos' key.
 struct LinePlacesKey {
-  PlaceSets places{};   // by line
-  // Compared without a jump for each line: the places vary at random.
-  bool operator==(const LinePlacesKey& other) const {
-    PlaceSet differ;
-    for (std::size_t line = 1; line <= 9; ++line) differ |= places[line] ^ other.places[line];
-    return differ.Empty();
-  }
+  PlaceSets places{};   // by line, 1 to 9 (entry 0 stays empty)
+  bool operator==(const LinePlacesKey&) const = default;
 };
 
 // The places searched, by which method and on which kind of line.
@@ -58,9 +53,7 @@ struct SearchKey {
   LinePlacesKey places;
   Method method{};
   char line_kind = 0;
-  bool operator==(const SearchKey& other) const {
-    return places == other.places && method == other.method && line_kind == other.line_kind;
-  }
+  bool operator==(const SearchKey&) const = default;
 };
 
 // ---- The memory ---------------------------------------------------------------

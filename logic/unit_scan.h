@@ -28,15 +28,8 @@ struct UnitContent {
   ByPlace counts{};       // by place: an open cell's count, 0 for a filled one (UnitWork field 0)
   DigitSets candidates{}; // by place: an open cell's candidates, none for a filled one
   PlaceSet open;
-  // Every field compared, the differences gathered without a jump.
-  bool operator==(const UnitContent& other) const {
-    uint32_t differ = static_cast<uint32_t>(open.bits() ^ other.open.bits());
-    for (std::size_t place = 0; place < counts.size(); ++place) {
-      differ |= static_cast<uint32_t>(static_cast<uint16_t>(counts[place] ^ other.counts[place]) |
-                                      (candidates[place].bits() ^ other.candidates[place].bits()));
-    }
-    return differ == 0;
-  }
+  // Defaulted, as the memo keys' are: a field added later is compared too.
+  bool operator==(const UnitContent&) const = default;
 };
 
 // What was found out about one content.
@@ -61,11 +54,7 @@ struct FoundOut {
 struct ContentKey {
   std::array<uint16_t, 9> cells{};
   PlaceSet open;
-  bool operator==(const ContentKey& other) const {
-    uint32_t differ = static_cast<uint32_t>(open.bits() ^ other.open.bits());
-    for (std::size_t place = 0; place < cells.size(); ++place) differ |= static_cast<uint32_t>(cells[place] ^ other.cells[place]);
-    return differ == 0;
-  }
+  bool operator==(const ContentKey&) const = default;
 };
 
 // One unit as the grid held it when the unit's stamp was `stamp`, and what

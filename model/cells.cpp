@@ -198,8 +198,8 @@ void FixAllPlacedValues() {
   PlacementChanged = 0;
   FilledCount = 0;
   CandidateTotal = 729;
-  const int16_t kept_pause = PauseSetting;
-  if (PauseSetting == pause::kWithinLevel) PauseSetting = pause::kAtLevelEnd;
+  const Pause kept_pause = PauseSetting;
+  if (PauseSetting == Pause::WithinLevel) PauseSetting = Pause::AtLevelEnd;
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) {
       const int16_t value = Grid(c, r, kValueLayer);

@@ -90,8 +90,8 @@ void LoadLastPuzzle() {
   }
   FixAllPlacedValues();
   PlacementChanged = 0;
-  PauseSetting = pause::kWithinLevel;
-  SavedPause = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
+  SavedPause = Pause::WithinLevel;
 }
 
 void LoadSnapshot() {

@@ -38,8 +38,9 @@ void CreateSharedData() {
 
   SolveLevel = Level::Zero;
   IterateLevel = Method::DigitsAppearingOnce;
-  StageCount = PauseSetting = 0;
-  SavedPause = pause::kWithinLevel;
+  StageCount = 0;
+  PauseSetting = Pause::InIteration;
+  SavedPause = Pause::WithinLevel;
   FinishPauseChosen = FirstMenuPending = TextScreenShown = 0;
 
   TestCol = TestRow = TestDigit = TestCandidateIndex = 0;
@@ -96,7 +97,7 @@ void ResetPuzzleState() {
   TestCol = TestRow = TestDigit = 0;
   PassChanged = FullStoreNumber = StageCount = 0;
   TrialSearchState = SearchState::AllTried;
-  SavedPause = pause::kWithinLevel;
+  SavedPause = Pause::WithinLevel;
 
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {

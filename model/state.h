@@ -10,6 +10,7 @@
 
 #include "model/grid_table.h"
 #include "model/levels.h"
+#include "model/pause.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -176,8 +177,8 @@ inline int16_t DeadCellRow = 0;
 inline Level SolveLevel = Level::Zero;         // Level::NoPuzzle until a puzzle is held
 inline Method IterateLevel = Method::DigitsAppearingOnce;
 inline int16_t StageCount = 0;
-inline int16_t PauseSetting = 0;
-inline int16_t SavedPause = 1;
+inline Pause PauseSetting = Pause::InIteration;
+inline Pause SavedPause = Pause::WithinLevel;   // the user's setting while PauseSetting is Pause::Quiet
 inline int16_t FinishPauseChosen = 0;
 inline int16_t FirstMenuPending = 0;
 // 1 while the screen is a text screen (a menu, a dialog, the description),
@@ -185,30 +186,8 @@ inline int16_t FirstMenuPending = 0;
 // the empty grid with its bar ends it.
 inline int16_t TextScreenShown = 0;
 
-// PauseSetting values. The user's choices 0 to 5 show less the higher they
-// are, and the solving routines compare the setting with them as thresholds.
-namespace pause {
-// A choice of 0 writes this first; left in SavedPause by quiet mode, it may
-// come back into PauseSetting, where it counts as 0.
-inline constexpr int16_t kInIterationChosen = -1;
-inline constexpr int16_t kInIteration = 0;      // every change, also while lower methods re-run
-inline constexpr int16_t kWithinLevel = 1;      // the steps of each new level; the default
-inline constexpr int16_t kAtLevelEnd = 2;       // a stop at the end of each level
-inline constexpr int16_t kAtLevelNine = 3;      // no stop until the solution or level 9's phases
-inline constexpr int16_t kAtSolution = 4;       // no stop before the solution; trial levels stop between levels
-inline constexpr int16_t kAtFinish = 5;         // the trial levels run to the end
-// Requests to the pause menu to apply 3 (level 9) or 4 (the trials) unseen:
-// the menu takes kRequestOffset off any value above 4.
-inline constexpr int16_t kRequestLevelNine = 8;
-inline constexpr int16_t kRequestAtSolution = 9;
-inline constexpr int16_t kRequestOffset = 5;
-// The logic levels re-run without any display; the user's value waits in
-// SavedPause.
-inline constexpr int16_t kQuiet = 10;
-}  // namespace pause
-
-// Steps are framed, marked and listed only at these settings (-1 included).
-inline bool StepsShown() { return PauseSetting <= pause::kWithinLevel; }
+// Whether the setting in force frames, marks, lists and waits for each step.
+inline bool StepsShown() { return StepsShownAt(PauseSetting); }
 
 // ---- The test cell and the trials ---------------------------------------
 
@@ -268,7 +247,7 @@ inline constexpr int16_t kStatusNoProgress = 100;
 inline constexpr int16_t kStatusGeneralError = kErrorGeneral;
 
 // Every variable and table back to its start-up value: numbers 0, texts "",
-// tables zeroed (SavedPause pause::kWithinLevel). The program's start and every
+// tables zeroed (SavedPause Pause::WithinLevel). The program's start and every
 // test begin here.
 void CreateSharedData();
 

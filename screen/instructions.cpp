@@ -85,7 +85,7 @@ void InvalidCodeLine(std::string_view what, int16_t code) {
 constexpr std::string_view kAnyKey = "*";
 
 void PauseOption() {
-  if (PauseSetting < pause::kAtLevelNine) {
+  if (StopsAtLevelEnds(PauseSetting)) {
     PutColoured("P", kKeyColour);
     PutColoured(" to reset 'Pause', ", kTextColour);
   }

@@ -38,7 +38,7 @@ std::string TrialCountText() {
 }
 
 void ShowCandidateTotal() {
-  if (PauseSetting >= pause::kAtSolution) return;
+  if (JumpsToSolution(PauseSetting)) return;
   if (FilledCount == 81 || SolutionCount == 1) {
     ClearMessage(Clear::Row40Possibles);
   } else if (IsBeforeForcedValues(SolveLevel)) {
@@ -55,7 +55,7 @@ void ShowLevelLine() {
   PutText("Solve Level: ");
   SetTextColours(IsSolvingLevel(SolveLevel) ? palette::kRed : palette::kLightBlue);
   PutText(LevelName(SolveLevel));
-  if (PauseSetting == pause::kInIteration) {
+  if (IterateLevelShown(PauseSetting)) {
     At(39, 21);
     SetTextColours(palette::kBlue);
     PutText("Iterate Level: ");

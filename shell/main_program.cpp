@@ -141,7 +141,7 @@ void ShowResult() {
 // One pass of the main menu loop: one puzzle from the menu to its result.
 void RunMenuPass() {
   StatusCode = 0;
-  PauseSetting = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
   ShowMainMenu();
   if (KeyPressed == "X") {
     StatusCode = kStatusQuit;

@@ -17,7 +17,9 @@
 namespace qorv {
 namespace {
 
-// Which values the menu offers, by the current value (index 0..4).
+// Which choices the menu offers, by the current value: every other choice
+// up to AtSolution, and from AtSolution only AtFinish. The other current
+// values with a menu (InIterationChosen) offer nothing.
 constexpr std::array<std::array<bool, 6>, 5> kOffered{{
     {false, true, true, true, true, false},
     {true, false, true, true, true, false},
@@ -26,14 +28,17 @@ constexpr std::array<std::array<bool, 6>, 5> kOffered{{
     {false, false, false, false, false, true},
 }};
 
-bool IsOffered(int16_t current, int16_t value) {
-  if (current < pause::kInIteration || current > pause::kAtSolution) return false;
-  return kOffered[static_cast<std::size_t>(current)][static_cast<std::size_t>(value)];
+// The place of a choice in the menu's tables.
+std::size_t PlaceOf(Pause choice) { return static_cast<std::size_t>(NumberOf(choice) - NumberOf(kPauseChoices.front())); }
+
+bool IsOffered(Pause current, Pause choice) {
+  if (!IsPauseChoice(current) || PlaceOf(current) >= kOffered.size() || !IsPauseChoice(choice)) return false;
+  return kOffered[PlaceOf(current)][PlaceOf(choice)];
 }
 
 bool TrialLevelRunning() { return IsTrialLevel(SolveLevel); }
 
-std::string_view OptionText(int16_t value) {
+std::string_view OptionText(Pause choice) {
   static constexpr std::array<std::string_view, 6> kTexts{
       " to see all changes, including those in iteration of levels up to 8;",
       " to see the changes made during each new level (default setting);",
@@ -42,8 +47,8 @@ std::string_view OptionText(int16_t value) {
       " to jump to solution (incl. level 9) without showing intermediate details;",
       " to complete the level 10-14 trials without pause between levels.",
   };
-  if (value == pause::kAtSolution && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
-  return kTexts[static_cast<std::size_t>(value)];
+  if (StopsBetweenTrialLevels(choice) && TrialLevelRunning()) return " to pause between each Trial level (10 - 13).";
+  return kTexts[PlaceOf(choice)];
 }
 
 struct PauseWord {
@@ -51,7 +56,7 @@ struct PauseWord {
   int16_t colour;
 };
 
-PauseWord WordFor(int16_t value) {
+PauseWord WordFor(Pause choice) {
   static constexpr std::array<PauseWord, 6> kWords{{
       {"In Iteration ", palette::kRed},
       {"Within Level ", palette::kLightBlue},
@@ -60,29 +65,29 @@ PauseWord WordFor(int16_t value) {
       {"at Solution  ", palette::kLightBlue},
       {"at Finish    ", palette::kLightBlue},
   }};
-  if (value == pause::kAtSolution && TrialLevelRunning()) return {"at Level end ", palette::kLightBlue};
-  if (value < pause::kInIteration || value > pause::kAtFinish) return {"", palette::kLightBlue};
-  return kWords[static_cast<std::size_t>(value)];
+  if (StopsBetweenTrialLevels(choice) && TrialLevelRunning()) return {"at Level end ", palette::kLightBlue};
+  if (!IsPauseChoice(choice)) return {"", palette::kLightBlue};
+  return kWords[PlaceOf(choice)];
 }
 
-void DrawMenu(int16_t current) {
+void DrawMenu(Pause current) {
   MoveTextCursor(5, 1);
   PutColouredOn(" Select the 'Pause' interval required ", kKeyColour, kStatusGround);
   PutColouredOn("(current value ", kKeyColour, kStatusGround);
-  PutColouredOn(TrimLeadingSpaces(FormatInteger(current)), kPromptColour, kStatusGround);
+  PutColouredOn(TrimLeadingSpaces(FormatInteger(NumberOf(current))), kPromptColour, kStatusGround);
   PutColouredOn(")  ", kTextColour, kStatusGround);
   PutColouredOn("Press:", kPromptColour, kStatusGround);
   EndLine();
   SetTextColours(kTextColour);
 
-  for (int16_t value = pause::kInIteration; value <= pause::kAtFinish; ++value) {
+  for (const Pause choice : kPauseChoices) {
     EndLine();
     PutColouredOn("   ", kTextColour, kStatusGround);
-    const bool offered = IsOffered(current, value);
+    const bool offered = IsOffered(current, choice);
     const int16_t foreground = offered ? kKeyColour : palette::kGrey;
     const int16_t background = offered ? kStatusGround : palette::kLightGrey;
-    PutColouredOn(std::string(1, static_cast<char>('0' + value)), foreground, background);
-    PutColouredOn(OptionText(value), offered ? kTextColour : palette::kGrey, background);
+    PutColouredOn(std::string(1, static_cast<char>('0' + NumberOf(choice))), foreground, background);
+    PutColouredOn(OptionText(choice), offered ? kTextColour : palette::kGrey, background);
     EndLine();
     SetTextColours(kTextColour, kStatusGround);
   }
@@ -95,37 +100,39 @@ void DrawMenu(int16_t current) {
   EndLine();
 }
 
-// Gives the chosen value, or nothing when the menu was left with Q or Esc.
-std::optional<int16_t> WaitForChoice(int16_t current) {
+// The choice of a digit key.
+Pause ChoiceOfKey(char key) { return PauseNumbered(static_cast<int16_t>(key - '0')); }
+
+// Gives the choice, or nothing when the menu was left with Q or Esc.
+std::optional<Pause> WaitForChoice(Pause current) {
   WaitForKey([current](const PolledKey& key) -> std::optional<std::string> {
     const std::optional<char> typed = key.Character();
     if (!typed) return std::nullopt;
     if (*typed == 'Q' || *typed == kKeyEscape) return std::string(1, *typed);
-    if (*typed >= '0' && *typed <= '5' && IsOffered(current, static_cast<int16_t>(*typed - '0'))) {
+    if (*typed >= '0' && *typed <= '9' && IsOffered(current, ChoiceOfKey(*typed))) {
       return std::string(1, *typed);
     }
     return std::nullopt;
   });
   const char key = KeyPressed[0];
   if (key == 'Q' || key == kKeyEscape) return std::nullopt;
-  return static_cast<int16_t>(key - '0');
+  return ChoiceOfKey(key);
 }
 
 }  // namespace
 
 void ChoosePauseInterval() {
-  const int16_t current = PauseSetting == pause::kQuiet ? SavedPause : PauseSetting;
-  int16_t chosen = 0;
+  const Pause current = PauseSetting == Pause::Quiet ? SavedPause : PauseSetting;
+  Pause chosen = Pause::InIteration;
 
-  if (current > pause::kAtSolution) {
-    // Requests 8 and 9 apply 3 and 4 without the menu; 5 turns into 0.
-    chosen = static_cast<int16_t>(current - pause::kRequestOffset);
+  if (const std::optional<Pause> applied = AppliedUnseen(current)) {
+    chosen = *applied;
   } else {
     const int32_t copy = CopyScreen();
     const int16_t text_screen = TextScreenShown;
     ShowTitle();
     DrawMenu(current);
-    const std::optional<int16_t> choice = WaitForChoice(current);
+    const std::optional<Pause> choice = WaitForChoice(current);
     PasteScreenCopy(copy);
     ReleaseScreenCopy(copy);
     // The grid's screen is back, and its prompt bar with it.
@@ -135,8 +142,7 @@ void ChoosePauseInterval() {
   }
 
   FinishPauseChosen = 0;
-  if (chosen > pause::kInIteration) {
-    // The "Iterate Level" field is shown only at value 0.
+  if (!IterateLevelShown(chosen)) {
     MoveTextCursor(39, 21);
     PutText(std::string(20, ' '));
   }
@@ -147,15 +153,17 @@ void ChoosePauseInterval() {
   MoveTextCursor(40, 9);
   const PauseWord word = WordFor(chosen);
   PutColoured(word.word, word.colour);
-  if (chosen == pause::kInIteration) {
-    PauseSetting = pause::kInIterationChosen;
-    SavedPause = pause::kInIterationChosen;
+  if (chosen == Pause::InIteration) {
+    // Written first, so that a choice of 0 in quiet mode ends quiet mode at
+    // once and leaves InIterationChosen in SavedPause.
+    PauseSetting = Pause::InIterationChosen;
+    SavedPause = Pause::InIterationChosen;
   }
   SetTextColours(kTextColour);
 
-  if (PauseSetting == pause::kQuiet) {
+  if (PauseSetting == Pause::Quiet) {
     SavedPause = chosen;
-    if (chosen == pause::kAtFinish) FinishPauseChosen = 1;
+    if (chosen == Pause::AtFinish) FinishPauseChosen = 1;
   } else {
     PauseSetting = chosen;
   }

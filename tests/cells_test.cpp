@@ -82,7 +82,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
     for (int round = 0; round < 20; ++round, ++sequences) {
       PlaceGivens(puzzle);
       ASSERT_TRUE(GridIsConsistent()) << puzzle;
-      PauseSetting = pick(2, 10);
+      PauseSetting = PauseNumbered(pick(2, 10));
       for (int step = 0; step < 40; ++step) {
         const int16_t col = pick(1, 9);
         const int16_t row = pick(1, 9);
@@ -119,7 +119,7 @@ TEST_F(CellOperations, RandomSequencesKeepTheInvariants) {
             break;
         }
         ASSERT_TRUE(GridIsConsistent()) << "sequence " << sequences << ", step " << step;
-        ASSERT_EQ(StepCells(0, 0), 0) << "nothing is listed at pause " << PauseSetting;
+        ASSERT_EQ(StepCells(0, 0), 0) << "nothing is listed at pause " << NumberOf(PauseSetting);
       }
     }
   }
@@ -139,7 +139,7 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
   for (int16_t pause : {2, 3, 10}) {
     for (const auto& puzzle : puzzles) {
       PlaceGivens(puzzle);
-      PauseSetting = pause;
+      PauseSetting = PauseNumbered(pause);
       headless::SetResponder([] { return std::string(); });   // a wait would fail the test
       const long before = allocation_count;
       for (int16_t r = 1; r <= 9; ++r) {
@@ -177,7 +177,7 @@ TEST_F(CellOperations, QuietPathAllocatesNothing) {
 // a flag of the snapshot, and the erase of the grid.
 TEST_F(CellOperations, MasksFollowDirectWritesToTheFlags) {
   PlaceGivens(ReadPuzzles("euler50.txt", 1).at(0));
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   int16_t col = 1;
   int16_t row = 1;
   while (Grid(col, row, kValueLayer) != 0 || Grid(col, row, kCountLayer) < 2) {
@@ -247,7 +247,7 @@ TEST_F(CellOperations, AUnitWithAStampItHadBeforeHoldsWhatItHeldThen) {
   int steps = 0;
   for (const auto& puzzle : ReadPuzzles("top95.txt", 30)) {
     PlaceGivens(puzzle);
-    PauseSetting = 10;
+    PauseSetting = Pause::Quiet;
     for (int step = 0; step < 60; ++step, ++steps) {
       const int16_t col = pick(1, 9);
       const int16_t row = pick(1, 9);
@@ -303,7 +303,7 @@ TEST_F(CellOperations, ADirectWriteIsSeenByTheSinglesScan) {
   for (const int16_t layer : {kCountLayer, kValueLayer}) {
     SCOPED_TRACE(layer);
     PlaceGivens(puzzle);
-    PauseSetting = 2;
+    PauseSetting = Pause::AtLevelEnd;
     FixCellsWithOneDigitLeft(0);
     ASSERT_EQ(StatusCode, 0);
     ASSERT_LT(FilledCount, 81);
@@ -332,7 +332,7 @@ TEST_F(CellOperations, QuietMethodsAllocateNothing) {
   const auto puzzles = ReadPuzzles("top95.txt", 12);
   ASSERT_FALSE(puzzles.empty());
   auto solve_quietly = [] {
-    PauseSetting = 10;
+    PauseSetting = Pause::Quiet;
     SolveLevel = Level::Ten;
     StatusCode = 0;
     KeyPressed.clear();
@@ -365,7 +365,7 @@ TEST_F(CellOperations, QuietMethodsAllocateNothing) {
 // ---- FixCell ------------------------------------------------------------
 
 TEST_F(CellOperations, PlacingIntoAnOpenCellVisitsItsTwentyPeers) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   FixCell(5, 5, 3, FixMode::Placed);
   EXPECT_EQ(Grid(5, 5, kValueLayer), 3);
   EXPECT_EQ(Grid(5, 5, kOriginLayer), kOriginPlaced);
@@ -386,7 +386,7 @@ TEST_F(CellOperations, PlacingIntoAnOpenCellVisitsItsTwentyPeers) {
 // The step of a single placed by method 0 lists the peers that lost the digit
 // in visiting order: the row, the column, then the rest of the box.
 TEST_F(CellOperations, ShownPlacementListsPeersInVisitingOrder) {
-  PauseSetting = 1;
+  PauseSetting = Pause::WithinLevel;
   // Leave digit 3 only in a few peers of (5, 5) so the order is easy to read.
   for (int16_t r = 1; r <= 9; ++r) {
     for (int16_t c = 1; c <= 9; ++c) Grid.SetFlag(c, r, 3, 0);
@@ -419,7 +419,7 @@ TEST_F(CellOperations, ModeTableOriginsAndPeers) {
     SCOPED_TRACE(test.mode);
     ResetPuzzleState();
     FixAllPlacedValues();
-    PauseSetting = 2;
+    PauseSetting = Pause::AtLevelEnd;
     Grid.SetOrigin(2, 2, 0);
     FixCell(2, 2, 6, static_cast<FixMode>(test.mode));
     if (test.origin < 0) {
@@ -442,7 +442,7 @@ TEST_F(CellOperations, ModeTableOriginsAndPeers) {
 }
 
 TEST_F(CellOperations, ModesOutsideTheTablesDoNothing) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   StatusCode = 55;
   for (int16_t mode : {0, 4, 5, 6, 11, -1}) FixCell(1, 1, 1, static_cast<FixMode>(mode));
   for (int16_t mode : {3, -1, 7}) EliminateCandidate(1, 1, 1, static_cast<EliminateMode>(mode));
@@ -470,7 +470,7 @@ TEST_F(CellOperations, ExampleModeStopsAfterTheFirstPlacementBelowLevelNine) {
     FixAllPlacedValues();
     ExampleMode = "Y";
     SolveLevel = test.level;
-    PauseSetting = 2;
+    PauseSetting = Pause::AtLevelEnd;
     StepChanged = 1;
     PlacementChanged = 0;
     FixCell(4, 4, 2, FixMode::Placed);
@@ -513,7 +513,7 @@ TEST_F(CellOperations, RemovalsAndTheStepList) {
     Grid.SetFlag(7, 3, 4, test.present ? 1 : 0);
     if (!test.filled) Grid.SetCount(7, 3, static_cast<int16_t>(test.present ? 9 : 8));
     const int16_t total = CandidateTotal = 100;
-    PauseSetting = test.pause;
+    PauseSetting = PauseNumbered(test.pause);
     EliminationMade = 0;
     EliminateCandidate(7, 3, 4, static_cast<EliminateMode>(test.mode));
     EXPECT_EQ(EliminationMade, test.present ? 1 : 0);
@@ -527,7 +527,7 @@ TEST_F(CellOperations, RemovalsAndTheStepList) {
 }
 
 TEST_F(CellOperations, StepListHoldsEachCellOnceAndAtMostFifty) {
-  PauseSetting = 1;
+  PauseSetting = Pause::WithinLevel;
   EliminateCandidate(2, 3, 1, EliminateMode::Marked);
   EliminateCandidate(2, 3, 2, EliminateMode::Marked);
   EliminateCandidate(2, 3, 2, EliminateMode::ListAlways);
@@ -563,7 +563,7 @@ TEST_F(CellOperations, SinglesChainInRepeatModeOnly) {
   auto build = [] {
     ResetPuzzleState();
     FixAllPlacedValues();
-    PauseSetting = 2;
+    PauseSetting = Pause::AtLevelEnd;
     LeaveSingle(1, 1, 5);
     LeaveSingle(2, 1, 5);
     Grid.SetFlag(2, 1, 6, 1);
@@ -591,7 +591,7 @@ TEST_F(CellOperations, SinglesChainInRepeatModeOnly) {
 }
 
 TEST_F(CellOperations, DeadCellStopsTheScanAfterEarlierSingles) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   LeaveSingle(9, 1, 4);   // before the dead cell in reading order
   LeaveSingle(3, 2, 1);
   EliminateCandidate(3, 2, 1, EliminateMode::Silent);   // (3, 2) is dead
@@ -607,7 +607,7 @@ TEST_F(CellOperations, DeadCellStopsTheScanAfterEarlierSingles) {
 }
 
 TEST_F(CellOperations, ExampleModePlacesEverySingleOfThePass) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   ExampleMode = "Y";
   SolveLevel = Level::Zero;
   LeaveSingle(1, 1, 1);
@@ -628,10 +628,10 @@ TEST_F(CellOperations, FixAllPlacedValuesRebuildsFromGivensAndKeepsThePause) {
     Grid.SetValue(1, 1, 8);
     Grid.SetValue(5, 6, 8);   // also a clash-free second 8
     Grid.SetValue(9, 9, 2);
-    PauseSetting = pause;
+    PauseSetting = PauseNumbered(pause);
     FollowUpChanged = 0;
     FixAllPlacedValues();
-    EXPECT_EQ(PauseSetting, pause);
+    EXPECT_EQ(NumberOf(PauseSetting), pause);
     EXPECT_EQ(FilledCount, 3);
     EXPECT_EQ(Grid(1, 1, kOriginLayer), kOriginGiven);
     EXPECT_EQ(Grid(9, 9, kOriginLayer), kOriginGiven);
@@ -747,7 +747,7 @@ TEST_F(CellDrawing, StepsAreShownOnlyAtPauseOneOrLess) {
     SCOPED_TRACE(pause);
     SetUp();
     const bool shown = pause <= 1;
-    PauseSetting = pause;
+    PauseSetting = PauseNumbered(pause);
 
     // A removal by a method is marked in amber; the cell operations' own
     // removals never are.
@@ -776,7 +776,7 @@ TEST_F(CellDrawing, StepsAreShownOnlyAtPauseOneOrLess) {
 }
 
 TEST_F(CellDrawing, GivensAreDrawnAndClashesBeep) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   EnterGivenDigit(3, 3, 6);
   EXPECT_GT(ColourInCell(3, 3, 2), 0) << "a given is drawn in green whatever the pause";
   EXPECT_EQ(headless::ToneCount(), 0);

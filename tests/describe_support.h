@@ -36,7 +36,7 @@ class DescriptionTest : public HeadlessTest {
     FirstMenuPending = 0;
     SolveLevel = Level::NoPuzzle;
     StatusCode = 0;
-    PauseSetting = 1;
+    PauseSetting = Pause::WithinLevel;
     ResetPuzzleState();
     KeyPressed = "D";
   }

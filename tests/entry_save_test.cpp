@@ -209,7 +209,7 @@ TEST_F(SaveTest, TheScreenAfterASaveShowsTheGridAndItsStatusLines) {
     SCOPED_TRACE(c.kind);
     LevelNames = "Prep.Zero One  Two  ThreeFour Five Six  SevenEightNine Ten  ";
     SolveLevel = LevelNumbered(c.solve_level);
-    PauseSetting = 3;
+    PauseSetting = Pause::AtLevelNine;
     TrialCount = 3;
     KeyPressed = c.kind == 0 ? "" : "S";
     headless::Type(std::string(c.kind == 0 ? "Y" : "") + "kind" + std::to_string(c.kind) + "\r");

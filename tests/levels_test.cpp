@@ -1,11 +1,14 @@
-// The tables of the levels and the trial stores against the numbers the
-// program's screens and grades are built on: a level's stage, its grade, and
-// the stores a trial level fills and replays.
+// The tables of the levels, the trial stores and the pause settings against
+// the numbers the program's screens and grades are built on: a level's
+// stage, its grade, the stores a trial level fills and replays, and what
+// each pause setting shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "model/levels.h"
+#include "model/pause.h"
 #include "trials/trial_stores.h"
 
 namespace qorv {
@@ -72,6 +75,61 @@ TEST(LevelTable, TrialLevelsFillAndReplayTheStoresInTurn) {
     const Level level = LevelNumbered(number);
     EXPECT_EQ(StoreFilledAtLevel(level), number >= 10 && number <= 13 ? number - 9 : kNoTrialStore);
     EXPECT_EQ(StoreReplayedAtLevel(level), number >= 11 && number <= 14 ? number - 10 : kNoTrialStore);
+  }
+}
+
+// What each setting shows, by the number the pause menu shows for it: steps
+// at 1 or less, level-end stops at 2 or less (-1 counting as 0 in both), the
+// lower methods only at 0 and -1, level 9's phases at 3, the trial levels'
+// stops at 4, nothing on the way to the solution from 4 on (quiet mode, 10,
+// and the requests 8 and 9 included), the "Iterate Level" field at 0 alone.
+TEST(PauseSettings, EachSettingShowsWhatItsNumberSays) {
+  struct Case {
+    int16_t number;
+    bool choice, lower_methods, steps, level_ends, phases, trial_stops, jumps, iterate_level;
+  };
+  const Case cases[] = {
+      {-1, false, true, true, true, false, false, false, false},
+      {0, true, true, true, true, false, false, false, true},
+      {1, true, false, true, true, false, false, false, false},
+      {2, true, false, false, true, false, false, false, false},
+      {3, true, false, false, false, true, false, false, false},
+      {4, true, false, false, false, false, true, true, false},
+      {5, true, false, false, false, false, false, true, false},
+      {8, false, false, false, false, false, false, true, false},
+      {9, false, false, false, false, false, false, true, false},
+      {10, false, false, false, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const Pause pause = PauseNumbered(c.number);
+    EXPECT_EQ(NumberOf(pause), c.number);
+    EXPECT_EQ(IsPauseChoice(pause), c.choice);
+    EXPECT_EQ(LowerMethodsShown(pause), c.lower_methods);
+    EXPECT_EQ(StepsShownAt(pause), c.steps);
+    EXPECT_EQ(StopsAtLevelEnds(pause), c.level_ends);
+    EXPECT_EQ(ForcedValuePhasesShown(pause), c.phases);
+    EXPECT_EQ(StopsBetweenTrialLevels(pause), c.trial_stops);
+    EXPECT_EQ(JumpsToSolution(pause), c.jumps);
+    EXPECT_EQ(IterateLevelShown(pause), c.iterate_level);
+  }
+  // The menu lists its choices 0 to 5 in order.
+  for (std::size_t place = 0; place < kPauseChoices.size(); ++place) EXPECT_EQ(NumberOf(kPauseChoices[place]), place);
+}
+
+// Without its menu the pause menu turns 8 into 3 and 9 into 4 (the requests
+// of level 9 and of the trial levels) and 5 into 0; every other value shows
+// the menu.
+TEST(PauseSettings, TheMenuAppliesTheRequestsAndFiveUnseen) {
+  for (int16_t number = -1; number <= 10; ++number) {
+    SCOPED_TRACE(number);
+    const std::optional<Pause> applied = AppliedUnseen(PauseNumbered(number));
+    if (number == 5 || number == 8 || number == 9) {
+      ASSERT_TRUE(applied.has_value());
+      EXPECT_EQ(NumberOf(*applied), number - 5);
+    } else {
+      EXPECT_FALSE(applied.has_value());
+    }
   }
 }
 

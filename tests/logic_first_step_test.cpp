@@ -516,7 +516,7 @@ class FirstStepTest : public HeadlessTest, public ::testing::WithParamInterface<
   // A fresh grid with every candidate, laid out, drawn, and the method's
   // level set.
   void LayOut(const FirstStepCase& c) {
-    PauseSetting = 1;
+    PauseSetting = Pause::WithinLevel;
     ResetPuzzleState();
     FixAllPlacedValues();
     c.lay_out();
@@ -619,7 +619,7 @@ TEST_F(HeadlessTest, ThirdSkyscraperLineSharingThePlaceIsNoFailure) {
   KeepInColumn(4, 2, {2, 8});
   KeepInColumn(4, 3, {2, 9});
   const int16_t total = CandidateTotal;
-  PauseSetting = 3;
+  PauseSetting = Pause::AtLevelNine;
   SolveLevel = Level::Seven;
   IterateLevel = Method::Skyscraper;
   ScanLinesForPatterns(Method::Skyscraper);

@@ -54,7 +54,7 @@ class LevelDriverTest : public HeadlessTest {
 };
 
 TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
-  SetUpSolve(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, Pause::AtLevelEnd);
   AnswerStops({});
 
   RunLogicLevels();
@@ -62,7 +62,7 @@ TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(SolveLevel, Level::Eight);
   EXPECT_EQ(IterateLevel, Method::Swordfish);
-  EXPECT_EQ(PauseSetting, 2);
+  EXPECT_EQ(PauseSetting, Pause::AtLevelEnd);
   EXPECT_LT(FilledCount, 81);
   const std::vector<Level> every_level{Level::Zero, Level::One,  Level::Two,   Level::Three, Level::Four,
                                        Level::Five, Level::Six, Level::Seven, Level::Eight};
@@ -72,8 +72,8 @@ TEST_F(LevelDriverTest, PauseTwoStopsAtTheEndOfEveryLevelAndGivesUpAfterEight) {
 }
 
 TEST_F(LevelDriverTest, PausesThreeToFiveRunToLevelEightWithoutAnyWait) {
-  for (const int16_t pause : {3, 4, 5}) {
-    SCOPED_TRACE(pause);
+  for (const Pause pause : {Pause::AtLevelNine, Pause::AtSolution, Pause::AtFinish}) {
+    SCOPED_TRACE(NumberOf(pause));
     SetUpSolve(kBeyondLogicPuzzle, pause);
     headless::SetResponder({});  // any wait throws ScriptExhausted
     RunLogicLevels();
@@ -84,7 +84,7 @@ TEST_F(LevelDriverTest, PausesThreeToFiveRunToLevelEightWithoutAnyWait) {
 }
 
 TEST_F(LevelDriverTest, QAtALevelEndStopQuitsThere) {
-  SetUpSolve(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, Pause::AtLevelEnd);
   AnswerStops({"T", "T", "Q"});
 
   RunLogicLevels();
@@ -95,7 +95,7 @@ TEST_F(LevelDriverTest, QAtALevelEndStopQuitsThere) {
 }
 
 TEST_F(LevelDriverTest, PAtAStopChangesThePauseForTheLevelsAfterIt) {
-  SetUpSolve(kBeyondLogicPuzzle, 2);
+  SetUpSolve(kBeyondLogicPuzzle, Pause::AtLevelEnd);
   int menu_answers = 0;
   headless::SetResponder([&]() -> std::string {
     if (AtLevelEndStop()) {
@@ -110,28 +110,28 @@ TEST_F(LevelDriverTest, PAtAStopChangesThePauseForTheLevelsAfterIt) {
 
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(SolveLevel, Level::Eight);
-  EXPECT_EQ(PauseSetting, 3);
+  EXPECT_EQ(PauseSetting, Pause::AtLevelNine);
   EXPECT_EQ(menu_answers, 1);
   EXPECT_EQ(levels_at_stops_, std::vector<Level>{Level::Zero});
   EXPECT_NE(headless::RowText(40).find("Pause: at Level Nine"), std::string::npos);
 }
 
 TEST_F(LevelDriverTest, QuietReRunFromATrialLevelKeepsItsLevelAndGivesThePauseBack) {
-  SetUpSolve(kBeyondLogicPuzzle, 3);
+  SetUpSolve(kBeyondLogicPuzzle, Pause::AtLevelNine);
   headless::SetResponder({});
   RunLogicLevels();  // the position the trials would start from
   ASSERT_EQ(StatusCode, 0);
   const int16_t filled = FilledCount;
 
   SolveLevel = Level::Eleven;
-  SavedPause = 1;
-  PauseSetting = 10;
+  SavedPause = Pause::WithinLevel;
+  PauseSetting = Pause::Quiet;
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(SolveLevel, Level::Eleven);
   EXPECT_EQ(IterateLevel, Method::Swordfish);
-  EXPECT_EQ(PauseSetting, 1) << "the user's setting is back, though every method ran quietly";
+  EXPECT_EQ(PauseSetting, Pause::WithinLevel) << "the user's setting is back, though every method ran quietly";
   EXPECT_EQ(FilledCount, filled);
 }
 

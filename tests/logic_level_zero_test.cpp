@@ -73,7 +73,7 @@ TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
   // and box: all three are singles when the pass starts.
   std::string puzzle(kSinglesSolution);
   for (const int index : {0, 40, 80}) puzzle[static_cast<std::size_t>(index)] = '.';
-  SetUpSolve(puzzle, 1);
+  SetUpSolve(puzzle, Pause::WithinLevel);
   Waits waits;
   waits.Install();
 
@@ -89,7 +89,7 @@ TEST_F(LevelZeroTest, PuzzleSolvedByTheFirstPassReturnsAtLevelZero) {
 }
 
 TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
-  SetUpSolve(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, Pause::WithinLevel);
   Waits waits;
   waits.Install();
   RunLogicLevels();
@@ -111,7 +111,7 @@ TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
   EXPECT_GT(counted_at_pause_1, 0);
 
   // At pause 3 nothing waits and the same placements are counted.
-  SetUpSolve(kSinglesPuzzle, 3);
+  SetUpSolve(kSinglesPuzzle, Pause::AtLevelNine);
   StageCount = 0;
   headless::SetResponder({});
   RunLogicLevels();
@@ -121,7 +121,7 @@ TEST_F(LevelZeroTest, MethodZeroStepsAreShownAndCountedAtEveryPause) {
 }
 
 TEST_F(LevelZeroTest, PauseTwoShowsNoStepOfALevelZeroSolve) {
-  SetUpSolve(kSinglesPuzzle, 2);
+  SetUpSolve(kSinglesPuzzle, Pause::AtLevelEnd);
   headless::SetResponder({});  // any wait throws ScriptExhausted
   RunLogicLevels();
   EXPECT_EQ(StatusCode, 0);
@@ -129,7 +129,7 @@ TEST_F(LevelZeroTest, PauseTwoShowsNoStepOfALevelZeroSolve) {
 }
 
 TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
-  SetUpSolve(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, Pause::WithinLevel);
   Waits waits;
   waits.special = "Q";
   waits.special_step = "only appears once";
@@ -145,7 +145,7 @@ TEST_F(LevelZeroTest, QAtAStepQuitsAtOnceWithoutCountingIt) {
 }
 
 TEST_F(LevelZeroTest, QAtTheStartStopsAfterTheFirstPass) {
-  SetUpSolve(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, Pause::WithinLevel);
   Waits waits;
   waits.answer = "Q";
   waits.Install();
@@ -155,7 +155,7 @@ TEST_F(LevelZeroTest, QAtTheStartStopsAfterTheFirstPass) {
 }
 
 TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
-  SetUpSolve(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, Pause::WithinLevel);
   // P at the first step of method 0 opens the pause menu; 3 is chosen there,
   // and from then on nothing may wait (an empty answer fails the test).
   enum class Next { Step, Menu, Nothing } next = Next::Step;
@@ -178,7 +178,7 @@ TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
   RunLogicLevels();
 
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(PauseSetting, 3);
+  EXPECT_EQ(PauseSetting, Pause::AtLevelNine);
   EXPECT_EQ(GridValues(), kSinglesSolution);
   EXPECT_GT(StageCount, 0);
 }
@@ -187,7 +187,7 @@ TEST_F(LevelZeroTest, PAtAStepChangesThePauseAndTheSolveGoesOnWithoutWaits) {
 // wait before the first pass opens the menu, Q closes it, and the solve goes
 // on to show the cells that pass filled.
 TEST_F(LevelZeroTest, QInThePauseMenuAtTheStartClosesTheMenuAndTheSolveGoesOn) {
-  SetUpSolve(kSinglesPuzzle, 1);
+  SetUpSolve(kSinglesPuzzle, Pause::WithinLevel);
   std::vector<std::string> waits;
   headless::SetResponder([&waits]() -> std::string {
     const bool menu = headless::TextAt(5, 1, 38) == " Select the 'Pause' interval required ";
@@ -203,7 +203,7 @@ TEST_F(LevelZeroTest, QInThePauseMenuAtTheStartClosesTheMenuAndTheSolveGoesOn) {
   EXPECT_EQ(waits[1], "menu");
   EXPECT_EQ(waits[2], "Fix cells with only one digit left.");
   EXPECT_EQ(StatusCode, 0);
-  EXPECT_EQ(PauseSetting, 1);
+  EXPECT_EQ(PauseSetting, Pause::WithinLevel);
   EXPECT_EQ(GridValues(), kSinglesSolution);
 }
 

@@ -47,8 +47,8 @@ class LogicMethodsTest : public HeadlessTest {
     HeadlessTest::SetUp();
     SelectFont(kBuiltInFont);
     SolveLevel = Level::Eight;
-    PauseSetting = 3;  // nothing shown, nothing waited for
-    SavedPause = 3;
+    PauseSetting = Pause::AtLevelNine;  // nothing shown, nothing waited for
+    SavedPause = Pause::AtLevelNine;
   }
 };
 
@@ -144,7 +144,7 @@ void StartQuietCall(const std::string& position, Method method) {
   StepChanged = PassChanged = 0;
   UnitName.clear();
   SkyscraperDirection.clear();
-  PauseSetting = 10;
+  PauseSetting = Pause::Quiet;
   IterateLevel = method;
 }
 
@@ -189,7 +189,7 @@ TEST_F(LogicMethodsTest, MethodZeroLeavesThePlacesOfItsLastLookAsTheyWere) {
     SCOPED_TRACE(shortcuts ? "shortcuts on" : "shortcuts off");
     logic::QuietShortcuts = shortcuts;
     model_test::PlaceGivens(puzzle);
-    PauseSetting = 10;
+    PauseSetting = Pause::Quiet;
     solving_test::RunMethod(Method::DigitsAppearingOnce);
     ASSERT_EQ(Grid.Value(9, 9), 9);
     SettleWorkTables();

@@ -82,8 +82,8 @@ class PauseTableTest : public HeadlessTest, public ::testing::WithParamInterface
 
 TEST_P(PauseTableTest, WaitsForAKeyExactlyWhereThePauseSettingSays) {
   const PauseCase& c = GetParam();
-  PauseSetting = 1;  // as the main menu leaves it while the puzzle goes in
-  solving_test::SetUpSolve(kLevelThreePuzzle, c.pause);
+  PauseSetting = Pause::WithinLevel;  // as the main menu leaves it while the puzzle goes in
+  solving_test::SetUpSolve(kLevelThreePuzzle, PauseNumbered(c.pause));
   std::vector<std::string> waits;
   headless::SetResponder([&] {
     waits.push_back(DescribeWait());
@@ -104,8 +104,8 @@ TEST_F(PauseTableTest, ThePauseSettingChangesNoResult) {
   std::string solved;
   for (const int16_t pause : {0, 1, 2, 3}) {
     SCOPED_TRACE(pause);
-    PauseSetting = 1;
-    solving_test::SetUpSolve(kLevelThreePuzzle, pause);
+    PauseSetting = Pause::WithinLevel;
+    solving_test::SetUpSolve(kLevelThreePuzzle, PauseNumbered(pause));
     headless::SetResponder([] { return std::string(" "); });
     RunLogicLevels();
     EXPECT_EQ(FilledCount, 81);

@@ -56,7 +56,7 @@ std::string KeyWith(std::initializer_list<std::pair<int, std::string>> fields) {
 TEST_F(Positions, KeyFormatOfFilledOpenAndDeadCells) {
   ResetPuzzleState();
   FixAllPlacedValues();
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   FixCell(1, 1, 5, FixMode::Placed);
   for (int16_t k : {2, 4, 5, 6, 8}) EliminateCandidate(2, 1, k, EliminateMode::Silent);
   for (int16_t k = 1; k <= 9; ++k) EliminateCandidate(3, 1, k, EliminateMode::Silent);
@@ -77,7 +77,7 @@ TEST_F(Positions, KeyRoundTripForRandomPositions) {
   };
   for (const auto& puzzle : puzzles) {
     PlaceGivens(puzzle);
-    PauseSetting = 10;
+    PauseSetting = Pause::Quiet;
     for (int step = 0; step < 60; ++step) {
       const int16_t c = pick(1, 9);
       const int16_t r = pick(1, 9);
@@ -239,14 +239,14 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
   StoreGridState(StoreMode::LastPuzzle);
   ResetPuzzleState();
   CandidateTotal = 3;
-  PauseSetting = 4;
-  SavedPause = 7;
+  PauseSetting = Pause::AtSolution;
+  SavedPause = PauseNumbered(7);   // no setting at all
   StatusCode = 44;
   LoadGridState(GridSource::LastPuzzle, 0);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(Layers(0, 11), expected);
-  EXPECT_EQ(PauseSetting, 1);
-  EXPECT_EQ(SavedPause, 1);
+  EXPECT_EQ(PauseSetting, Pause::WithinLevel);
+  EXPECT_EQ(SavedPause, Pause::WithinLevel);
   EXPECT_EQ(PlacementChanged, 0);
   EXPECT_TRUE(GridIsConsistent());
 
@@ -264,7 +264,7 @@ TEST_F(Positions, LastPuzzleStoredAndRebuilt) {
 
 TEST_F(Positions, SnapshotRestoresValuesFlagsAndCountersOnly) {
   PlaceGivens(ReadPuzzles("euler50.txt", 3).at(2));
-  PauseSetting = 10;
+  PauseSetting = Pause::Quiet;
   Grid.SetTested(5, 5, 1);   // an empty cell already tried
   StoreGridState(StoreMode::Snapshot);
   EXPECT_EQ(Grid(5, 5, kTestedLayer), 1);

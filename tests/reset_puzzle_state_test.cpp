@@ -38,7 +38,7 @@ std::vector<Ending> Endings() {
   return {
       {"solved by logic",
        [] {
-         tp::StartPuzzle(kSimplePuzzle, 1);
+         tp::StartPuzzle(kSimplePuzzle, Pause::WithinLevel);
          tp::PlaySolve();
        },
        [] {
@@ -47,18 +47,18 @@ std::vector<Ending> Endings() {
        }},
       {"quit during the trials after two solutions",
        [] {
-         tp::StartPuzzle(tp::FourSolutionPuzzle(), 1);
+         tp::StartPuzzle(tp::FourSolutionPuzzle(), Pause::WithinLevel);
          tp::PlaySolve("T+Q");
        },
        [] {
          EXPECT_EQ(TrialSearchState, SearchState::Incomplete);
          EXPECT_EQ(SolutionCount, 2);
          EXPECT_GT(TrialStore1Count, 0);
-         EXPECT_NE(SavedPause, 1);
+         EXPECT_NE(SavedPause, Pause::WithinLevel);
        }},
       {"quit during the trials before any solution",
        [] {
-         tp::StartPuzzle(tp::FourSolutionPuzzle(), 1);
+         tp::StartPuzzle(tp::FourSolutionPuzzle(), Pause::WithinLevel);
          tp::PlaySolve("Q");
        },
        [] {
@@ -68,8 +68,8 @@ std::vector<Ending> Endings() {
        }},
       {"a full trial store",
        [] {
-         tp::StartPuzzle(std::string(81, '.'), 1);
-         PauseSetting = 4;
+         tp::StartPuzzle(std::string(81, '.'), Pause::WithinLevel);
+         PauseSetting = Pause::AtSolution;
          SolveLevel = Level::ForcedValues;
          headless::SetResponder([] {
            return tp::Has(headless::RowText(42), "for the next trial level") ? std::string("Q") : std::string(" ");
@@ -83,7 +83,7 @@ std::vector<Ending> Endings() {
        }},
       {"fifty solutions",
        [] {
-         tp::StartPuzzle(tp::TwoSolutionPuzzle(), 1);
+         tp::StartPuzzle(tp::TwoSolutionPuzzle(), Pause::WithinLevel);
          tp::StoreEarlierSolutions(48);
          tp::PlaySolve();
        },
@@ -93,13 +93,13 @@ std::vector<Ending> Endings() {
        }},
       {"no solution at level 0",
        [] {
-         tp::StartPuzzle(kDeadAtLevelZero, 1);
+         tp::StartPuzzle(kDeadAtLevelZero, Pause::WithinLevel);
          tp::PlaySolve();
        },
        [] { EXPECT_GT(FilledCount, 0); }},
       {"no solution at level 9",
        [] {
-         tp::StartPuzzle(kDeadAtLevelNine, 1);
+         tp::StartPuzzle(kDeadAtLevelNine, Pause::WithinLevel);
          tp::PlaySolve();
        },
        [] {
@@ -139,7 +139,7 @@ struct Kept {
   int16_t candidate_total = 0;
   int16_t snapshot_candidate_total = 0;
   std::vector<int16_t> store_counts;
-  int16_t pause = 0;
+  Pause pause = Pause::InIteration;
   Level solve_level = Level::Zero;
   std::string key;
   std::string step_message;
@@ -244,7 +244,7 @@ TEST_P(ResetAfterAPuzzleTest, ResetsThePuzzleAndKeepsWhatLaterChoicesNeed) {
   EXPECT_EQ(TrialSearchState, SearchState::AllTried);
   EXPECT_EQ(FullStoreNumber, 0);
   EXPECT_EQ(StageCount, 0);
-  EXPECT_EQ(SavedPause, 1);
+  EXPECT_EQ(SavedPause, Pause::WithinLevel);
 
   EXPECT_TRUE(Kept::Take() == kept)
       << "LastPuzzle, GridSnapshot, SolutionStore, ChangeList, CandidateTotal, SnapshotCandidateTotal, the trial-store "
@@ -257,7 +257,7 @@ TEST_P(ResetAfterAPuzzleTest, TheNextPuzzleReportsItsOwnResult) {
   GetParam().play();
   headless::SetResponder({});
 
-  tp::StartPuzzle(kSimplePuzzle, 1);
+  tp::StartPuzzle(kSimplePuzzle, Pause::WithinLevel);
   const std::vector<tp::Wait> waits = tp::PlaySolve();
 
   ASSERT_FALSE(waits.empty());
@@ -273,7 +273,7 @@ TEST_P(ResetAfterAPuzzleTest, TheNextSearchOfTheTrialsReportsItsOwnResult) {
   GetParam().play();
   headless::SetResponder({});
 
-  tp::StartPuzzle(tp::TwoSolutionPuzzle(), 4);
+  tp::StartPuzzle(tp::TwoSolutionPuzzle(), Pause::AtSolution);
   const std::vector<tp::Wait> waits = tp::PlaySolve();
 
   ASSERT_FALSE(waits.empty());

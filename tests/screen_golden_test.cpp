@@ -67,7 +67,7 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
 
   SolveLevel = Level::Three;
   IterateLevel = Method::LockedDigits;
-  PauseSetting = 0;
+  PauseSetting = Pause::InIteration;
   DrawGrid(1, 1, GridDraw::Everything);
 
   DrawFrame(2, 3, Frame::Blue);

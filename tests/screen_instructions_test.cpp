@@ -188,7 +188,7 @@ class ScreenInstructionTest : public HeadlessTest, public ::testing::WithParamIn
 
 TEST_P(ScreenInstructionTest, ShowsItsLinesWaitsForItsKeysAndTidiesUp) {
   const InstructionCase& c = GetParam();
-  PauseSetting = c.pause;
+  PauseSetting = PauseNumbered(c.pause);
   SolveLevel = LevelNumbered(c.level);
   FullStoreNumber = 2;
   FillMessageArea();

@@ -52,7 +52,7 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   FillRows({39, 40});
   SolveLevel = Level::Three;
   IterateLevel = Method::LockedDigits;
-  PauseSetting = 0;
+  PauseSetting = Pause::InIteration;
   CandidateTotal = 123;
   ShowStatusLines(StatusLinesMode::TotalAndLevel);
   ExpectColoured(39, 2, "Solve Level: ", 1);
@@ -66,7 +66,7 @@ TEST_F(ScreenStatusTest, LevelLineNamesTheLevelAndTheMethodRunning) {
   ShowStatusLines(StatusLinesMode::TotalAndLevel);
   EXPECT_EQ(TextAt(39, 21, 20), "Iterate Level:      ");
 
-  PauseSetting = 1;   // no method line
+  PauseSetting = Pause::WithinLevel;   // no method line
   FillRows({39});
   ShowStatusLines(StatusLinesMode::TotalAndLevel);
   EXPECT_EQ(TextAt(39, 1, 20), "#Solve Level: Three#");
@@ -80,7 +80,7 @@ TEST_F(ScreenStatusTest, LevelNamesFromPrepToFourteen) {
       {Level::Eight, "Eight"},     {Level::ForcedValues, "Nine "}, {Level::Ten, "Ten  "},
       {Level::Eleven, "Eleven  "}, {Level::Twelve, "Twelve  "},    {Level::Thirteen, "Thirteen"},
       {Level::Fourteen, "Fourteen"}};
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   for (const auto& [level, name] : names) {
     SolveLevel = level;
     ShowStatusLines(StatusLinesMode::TotalAndLevel);
@@ -90,12 +90,12 @@ TEST_F(ScreenStatusTest, LevelNamesFromPrepToFourteen) {
 
 TEST_F(ScreenStatusTest, CandidateTotalIsLeftAloneFromPauseFourAndClearedWhenSolved) {
   FillRows({40});
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   CandidateTotal = 99;
   ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 25, 16), std::string(16, '#'));
 
-  PauseSetting = 1;
+  PauseSetting = Pause::WithinLevel;
   FilledCount = 81;
   ShowStatusLines(StatusLinesMode::CandidateTotal);
   EXPECT_EQ(TextAt(40, 24, 18), "#" + std::string(16, ' ') + "#");
@@ -108,7 +108,7 @@ TEST_F(ScreenStatusTest, CandidateTotalIsLeftAloneFromPauseFourAndClearedWhenSol
 }
 
 TEST_F(ScreenStatusTest, ModeTwoBecomesOneOnEveryTenthTrial) {
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   SolveLevel = Level::Eleven;
   for (auto [trials, expected] : std::vector<std::pair<int32_t, int16_t>>{{20, 1}, {21, 2}, {0, 1}}) {
     TrialCount = trials;
@@ -119,7 +119,7 @@ TEST_F(ScreenStatusTest, ModeTwoBecomesOneOnEveryTenthTrial) {
 }
 
 TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   SolveLevel = Level::Twelve;
   struct Case {
     int16_t solutions;
@@ -148,7 +148,7 @@ TEST_F(ScreenStatusTest, TrialLevelsShowSolutionsAndTrialsWithOneComma) {
 TEST_F(ScreenStatusTest, LevelNineCountsCellTestsAndModeOneOffersPauseAndQuit) {
   SolveLevel = Level::ForcedValues;
   TrialCount = 17;
-  PauseSetting = 1;
+  PauseSetting = Pause::WithinLevel;
   ShowStatusLines(StatusLinesMode::Everything);
   ExpectColoured(40, 25, "Cell test 17 ", 8);
   EXPECT_EQ(TextAt(42, 2, 38), "Options: P to reset 'Pause', Q to Quit");
@@ -176,7 +176,7 @@ class ScreenStepTest : public ScreenStatusTest {
     StepCells.Write(2, 2) = 8;
     StepMessage = "Single 4 in B3";
     SolveLevel = Level::Zero;
-    PauseSetting = 1;
+    PauseSetting = Pause::WithinLevel;
   }
 };
 
@@ -333,7 +333,7 @@ TEST_P(ScreenMessageTest, ShowsTheMessageSoundsForFailuresAndOffersTheRightKeys)
   TrialSearchState = static_cast<SearchState>(c.search_state);
   SolutionCount = c.solutions;
   SolveLevel = Level::Five;
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   KeyPressed = "5";
   FillRows({39, 40, 42, 43});
 
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ScreenMessageTest, ::testing::ValuesIn(MessageCa
 TEST_F(ScreenStatusTest, QuitMessageStandsAtColumnFortyFiveWithoutATone) {
   StatusCode = 99;
   SolveLevel = Level::Two;
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   std::string row43;
   headless::SetResponder([&] {
     row43 = TextAt(43, 46, 24);
@@ -423,7 +423,7 @@ TEST_F(ScreenStatusTest, UnknownCodesBecomeAGeneralError) {
 TEST_F(ScreenStatusTest, FiftySolutionsClearsAllFourRowsAfterwards) {
   StatusCode = 93;
   SolveLevel = Level::Twelve;
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   headless::SetResponder([] { return std::string("a"); });
   ShowStatusMessage();
   EXPECT_EQ(TextAt(39, 2, 80), std::string(80, ' '));

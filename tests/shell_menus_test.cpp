@@ -196,7 +196,7 @@ class PauseMenuTest : public HeadlessTest {
 };
 
 TEST_F(PauseMenuTest, MenuOffersEveryOtherValueAndAppliesTheChoice) {
-  PauseSetting = 1;
+  PauseSetting = Pause::WithinLevel;
   FillBox(300, 300, 320, 320, 4);  // something of the caller's on the screen
   MoveTextCursor(39, 21);
   PutText("Iterate Level: Zero ");
@@ -209,7 +209,7 @@ TEST_F(PauseMenuTest, MenuOffersEveryOtherValueAndAppliesTheChoice) {
             std::string::npos);
   EXPECT_NE(seen.find(" Q or Esc to leave unchanged."), std::string::npos);
 
-  EXPECT_EQ(PauseSetting, 3);
+  EXPECT_EQ(PauseSetting, Pause::AtLevelNine);
   EXPECT_EQ(KeyPressed, "");
   EXPECT_EQ(FinishPauseChosen, 0);
   EXPECT_EQ(headless::PixelAt(310, 310), 4);  // the screen is put back
@@ -235,17 +235,17 @@ TEST_F(PauseMenuTest, OnlyValueZeroKeepsTheIterateLevelField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " -> " + c.key);
-    PauseSetting = c.current;
+    PauseSetting = PauseNumbered(c.current);
     MoveTextCursor(39, 21);
     PutText("Iterate Level: Zero ");
     RunMenu(c.key);
-    EXPECT_EQ(PauseSetting, c.key[0] - '0');
+    EXPECT_EQ(NumberOf(PauseSetting), c.key[0] - '0');
     EXPECT_EQ(headless::TextAt(39, 21, 20), c.field);
   }
 }
 
 TEST_F(PauseMenuTest, OptionsNotOfferedAreGreyAndIgnored) {
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   std::string grey_digit;
   int16_t grey_fg = 0;
   int16_t grey_bg = 0;
@@ -267,7 +267,7 @@ TEST_F(PauseMenuTest, OptionsNotOfferedAreGreyAndIgnored) {
   EXPECT_EQ(grey_fg, 8);
   EXPECT_EQ(grey_bg, 7);
   EXPECT_EQ(offered_fg, 1);
-  EXPECT_EQ(PauseSetting, 5);
+  EXPECT_EQ(PauseSetting, Pause::AtFinish);
   EXPECT_EQ(FinishPauseChosen, 0);  // 5 outside quiet mode
   EXPECT_EQ(Row40Word(), "Pause: at Finish    ");
 }
@@ -284,8 +284,8 @@ TEST_F(PauseMenuTest, EachCurrentValueOffersItsOwnValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.current);
-    PauseSetting = c.current;
-    SavedPause = 1;
+    PauseSetting = PauseNumbered(c.current);
+    SavedPause = Pause::WithinLevel;
     std::string shown;
     std::string ignored;
     for (char digit = '0'; digit <= '5'; ++digit) {
@@ -309,17 +309,17 @@ TEST_F(PauseMenuTest, EachCurrentValueOffersItsOwnValues) {
     });
     ChoosePauseInterval();
     EXPECT_EQ(shown, c.offered);
-    EXPECT_EQ(PauseSetting, c.current) << "a value not offered was taken";
+    EXPECT_EQ(NumberOf(PauseSetting), c.current) << "a value not offered was taken";
     EXPECT_EQ(KeyPressed, "Q");
   }
 }
 
 TEST_F(PauseMenuTest, TrialLevelsWordValueFourDifferently) {
-  PauseSetting = 2;
+  PauseSetting = Pause::AtLevelEnd;
   SolveLevel = Level::Eleven;
   const std::string seen = RunMenu("4");
   EXPECT_NE(seen.find("   4 to pause between each Trial level (10 - 13)."), std::string::npos);
-  EXPECT_EQ(PauseSetting, 4);
+  EXPECT_EQ(PauseSetting, Pause::AtSolution);
   EXPECT_EQ(Row40Word(), "Pause: at Level end ");
 }
 
@@ -341,12 +341,12 @@ class PauseRequests : public PauseMenuTest, public ::testing::WithParamInterface
 // No menu and no key: the value is applied at once.
 TEST_P(PauseRequests, ApplyWithoutTheMenu) {
   const RequestCase& c = GetParam();
-  PauseSetting = c.pause;
-  SavedPause = c.saved;
+  PauseSetting = PauseNumbered(c.pause);
+  SavedPause = PauseNumbered(c.saved);
   SolveLevel = LevelNumbered(c.solve_level);
   ChoosePauseInterval();
-  EXPECT_EQ(PauseSetting, c.expected_pause);
-  EXPECT_EQ(SavedPause, c.expected_saved);
+  EXPECT_EQ(NumberOf(PauseSetting), c.expected_pause);
+  EXPECT_EQ(NumberOf(SavedPause), c.expected_saved);
   EXPECT_EQ(headless::TextAt(40, 2, 7), "Pause: ");
   EXPECT_EQ(headless::TextAt(40, 9, 13), c.word);
   EXPECT_EQ(headless::CellAt(40, 9).foreground, c.word_colour);
@@ -363,22 +363,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseMenuTest, ZeroInQuietModeEndsQuietModeAtOnce) {
-  PauseSetting = 10;
-  SavedPause = 1;
+  PauseSetting = Pause::Quiet;
+  SavedPause = Pause::WithinLevel;
   const std::string seen = RunMenu("0");
   EXPECT_NE(seen.find("(current value 1)"), std::string::npos);
-  EXPECT_EQ(PauseSetting, 0);
-  EXPECT_EQ(SavedPause, -1);
+  EXPECT_EQ(PauseSetting, Pause::InIteration);
+  EXPECT_EQ(SavedPause, Pause::InIterationChosen);
   EXPECT_EQ(Row40Word(), "Pause: In Iteration ");
   EXPECT_EQ(headless::CellAt(40, 9).foreground, 4);
 }
 
 TEST_F(PauseMenuTest, FiveInQuietModeIsRemembered) {
-  PauseSetting = 10;
-  SavedPause = 4;
+  PauseSetting = Pause::Quiet;
+  SavedPause = Pause::AtSolution;
   RunMenu("5");
-  EXPECT_EQ(PauseSetting, 10);
-  EXPECT_EQ(SavedPause, 5);
+  EXPECT_EQ(PauseSetting, Pause::Quiet);
+  EXPECT_EQ(SavedPause, Pause::AtFinish);
   EXPECT_EQ(FinishPauseChosen, 1);
 }
 
@@ -394,16 +394,16 @@ class PauseLeave : public PauseMenuTest, public ::testing::WithParamInterface<Le
 // A menu with nothing offered (current value -1) can only be left; leaving
 // changes nothing, not even the status rows.
 TEST_P(PauseLeave, LeavesEverythingAsItWas) {
-  PauseSetting = -1;
-  SavedPause = 1;
+  PauseSetting = Pause::InIterationChosen;
+  SavedPause = Pause::WithinLevel;
   FinishPauseChosen = 1;
   MoveTextCursor(40, 2);
   PutText("Pause: Within Level ");
   const std::vector<uint8_t> status_rows_before = StatusRowPixels();
   const std::string seen = RunMenu("0123" + GetParam().key);
   EXPECT_NE(seen.find("(current value -1)"), std::string::npos);
-  EXPECT_EQ(PauseSetting, -1);
-  EXPECT_EQ(SavedPause, 1);
+  EXPECT_EQ(PauseSetting, Pause::InIterationChosen);
+  EXPECT_EQ(SavedPause, Pause::WithinLevel);
   EXPECT_EQ(FinishPauseChosen, 1);
   EXPECT_EQ(KeyPressed, GetParam().key == "q" ? "Q" : GetParam().key);
   EXPECT_EQ(StatusRowPixels(), status_rows_before);

@@ -29,7 +29,7 @@ TEST_F(LabelledSinglesTest, EveryGroupAPuzzleIsSolvedAtLevelZeroWithTheListedSol
 
   for (const LabelledPuzzle& p : puzzles) {
     SCOPED_TRACE(p.puzzle);
-    solving_test::SetUpSolve(p.puzzle, 3);
+    solving_test::SetUpSolve(p.puzzle, Pause::AtLevelNine);
     RunLogicLevels();
     ASSERT_EQ(StatusCode, 0);
     ShowSolveOutcome();

@@ -64,8 +64,8 @@ std::string WhatIsLeft() {
       for (int layer = 0; layer <= 12; ++layer) add(grid(c, r, layer));
     }
   }
-  for (const int value : {FilledCount, CandidateTotal, StatusCode, NumberOf(SolveLevel), NumberOf(IterateLevel), StageCount, PauseSetting,
-                          SavedPause, SolutionCount, NumberOf(TrialSearchState), FullStoreNumber, TestCol, TestRow, TestDigit,
+  for (const int value : {FilledCount, CandidateTotal, StatusCode, NumberOf(SolveLevel), NumberOf(IterateLevel), StageCount, NumberOf(PauseSetting),
+                          NumberOf(SavedPause), SolutionCount, NumberOf(TrialSearchState), FullStoreNumber, TestCol, TestRow, TestDigit,
                           TestCandidateIndex, EliminationMade, PlacementChanged, FollowUpChanged, StepChanged,
                           BoxLineChanged, PassChanged, TrialStore1Count, TrialStore2Count, TrialStore3Count,
                           TrialStore4Count}) {
@@ -93,7 +93,7 @@ std::string WhatIsLeft() {
 // One pass of the main menu with the puzzle keyed in, solved at `pause`:
 // the trials taken wherever they are offered, Q at the list of solutions and
 // at the result line, any key elsewhere.
-Solved Solve(std::string_view puzzle, int16_t pause) {
+Solved Solve(std::string_view puzzle, Pause pause) {
   Solved solved;
   ClearScreen(kStatusGround);
   trial_puzzles::StartPuzzle(puzzle, pause);
@@ -141,7 +141,7 @@ struct Case {
   const char* name;
   std::string first;
   std::string second;
-  int16_t pause;
+  Pause pause;
 };
 
 void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
@@ -175,14 +175,14 @@ const std::string kLevelThree(known_puzzles::kLevelThreePuzzle);
 
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, SolvesInARow,
-    ::testing::Values(Case{"the same trial puzzle again", kTrial, kTrial, pause::kAtSolution},
+    ::testing::Values(Case{"the same trial puzzle again", kTrial, kTrial, Pause::AtSolution},
                       Case{"a trial puzzle then its first two rows swapped", kTrial, WithRowsSwapped(kTrial, 1, 2),
-                           pause::kAtSolution},
-                      Case{"a trial puzzle then it turned", kTrial, Turned(kTrial), pause::kAtSolution},
-                      Case{"a level nine puzzle then a trial puzzle", kLevelNine, kTrial, pause::kAtSolution},
-                      Case{"the same trial puzzle again at the end of each level", kTrial, kTrial, pause::kAtLevelEnd},
+                           Pause::AtSolution},
+                      Case{"a trial puzzle then it turned", kTrial, Turned(kTrial), Pause::AtSolution},
+                      Case{"a level nine puzzle then a trial puzzle", kLevelNine, kTrial, Pause::AtSolution},
+                      Case{"the same trial puzzle again at the end of each level", kTrial, kTrial, Pause::AtLevelEnd},
                       Case{"a level three puzzle again with every step shown", kLevelThree,
-                           WithRowsSwapped(kLevelThree, 4, 6), pause::kWithinLevel}),
+                           WithRowsSwapped(kLevelThree, 4, 6), Pause::WithinLevel}),
     ByCaseName{});
 
 // A memo starts empty although it starts all zero (a zero key finds

@@ -30,7 +30,7 @@ using namespace known_puzzles;
 std::function<std::vector<tp::Wait>()> Solve(std::string puzzle, std::string at_trial_question = "T",
                                              std::string at_level_nine_offer = "T") {
   return [=] {
-    tp::StartPuzzle(puzzle, 4);
+    tp::StartPuzzle(puzzle, Pause::AtSolution);
     return tp::PlaySolve(at_trial_question, at_level_nine_offer);
   };
 }
@@ -92,7 +92,7 @@ std::vector<ResultCase> Cases() {
        "(first one is shown)", "(736 trials)"},
       {"fifty solutions",
        [] {
-         tp::StartPuzzle(tp::TwoSolutionPuzzle(), 4);
+         tp::StartPuzzle(tp::TwoSolutionPuzzle(), Pause::AtSolution);
          // Forty-eight solutions stand in the store from earlier in the search.
          tp::StoreEarlierSolutions(48);
          return tp::PlaySolve();

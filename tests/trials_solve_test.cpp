@@ -69,7 +69,7 @@ class TrialsSolveTest : public HeadlessTest {
 
   void Solve(const std::string& puzzle) {
     model_test::PlaceGivens(puzzle);
-    PauseSetting = 4;
+    PauseSetting = Pause::AtSolution;
     KeyPressed = " ";  // the key that started the solve at the puzzle prompt
     result_ = 0;
     RunSolveSequence();

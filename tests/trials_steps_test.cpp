@@ -137,7 +137,7 @@ TEST_P(TestCellTest, ChoosesTheCellThePartsName) {
   const TestCellCase& c = GetParam();
   OpenGrid();
   c.lay_out();
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   TestCol = 7;  // an earlier test cell
   TestRow = 7;
   headless::SetResponder({});
@@ -171,7 +171,7 @@ TEST_F(TestCellTest, IsFramedAndAwaitedBelowPauseThreeOnly) {
     OpenGrid();
     SetCandidates("B3", "15");
     DrawFrame(1, 1, Frame::EmptyGrid);
-    PauseSetting = pause;
+    PauseSetting = PauseNumbered(pause);
     int waits = 0;
     int frame_at_wait = -1;
     headless::SetResponder([&] {
@@ -193,7 +193,7 @@ TEST_F(TestCellTest, IsFramedAndAwaitedBelowPauseThreeOnly) {
 TEST_F(TestCellTest, NextCandidateIsPlacedAsATrialDigitUntilNoneIsLeft) {
   OpenGrid();
   SetCandidates("E5", "258");
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   ChooseTestCell();
   TestCandidateIndex = 0;
 
@@ -268,7 +268,7 @@ TEST_P(CommonChangesTest, KeepsWhatEverySurvivingTryAgreesOn) {
   const CommonCase& c = GetParam();
   SelectFont(kBuiltInFont);
   OpenGrid();
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   TestCol = 5;
   TestRow = 5;
   StoreGridState(StoreMode::Snapshot);
@@ -302,9 +302,9 @@ class PhaseTest : public HeadlessTest {
 
   // The position is the level's snapshot and its first test cell is chosen,
   // as a cycle of level 9 starts.
-  void StartCycle(int16_t pause) {
+  void StartCycle(Pause pause) {
     SolveLevel = Level::ForcedValues;
-    PauseSetting = 4;
+    PauseSetting = Pause::AtSolution;
     StoreGridState(StoreMode::Snapshot);
     ChangeList.Erase();
     ForcedChanges.Erase();
@@ -342,7 +342,7 @@ class PhaseTest : public HeadlessTest {
 // candidates.
 TEST_F(PhaseTest, PhaseAListsTheFirstImpossibleCandidateAndTriesNoMore) {
   LoadPosition({{"D2", "39"}, {"E2", "39"}, {"D9", "39"}, {"E9", "39"}, {"G2", "39"}});
-  StartCycle(3);
+  StartCycle(Pause::AtLevelNine);
   ASSERT_EQ(NameOf(TestCol, TestRow), "D2");
   RecordWaits();
 
@@ -361,7 +361,7 @@ TEST_F(PhaseTest, PhaseAListsTheFirstImpossibleCandidateAndTriesNoMore) {
 TEST_F(PhaseTest, PhaseAWithEveryTrySurvivingListsNothingAndPutsTheSnapshotBack) {
   LoadPosition({{"D2", "39"}, {"E2", "39"}, {"D9", "39"}, {"E9", "39"}});
   const std::string position = ComposePositionKey();
-  StartCycle(3);
+  StartCycle(Pause::AtLevelNine);
   headless::SetResponder({});
 
   RunForcedValuesPhase('A');
@@ -382,7 +382,7 @@ TEST_F(PhaseTest, PhaseAWithEveryTrySurvivingListsNothingAndPutsTheSnapshotBack)
 // three end with 8; only F3 counts.
 TEST_F(PhaseTest, PhaseBPlacesTheValuesEveryTryPlacedOutsideTheTestCellsLines) {
   LoadPosition({{"D2", "39"}, {"E2", "39"}, {"D9", "39"}, {"E9", "39"}, {"F3", "89"}, {"D5", "38"}, {"G2", "38"}});
-  StartCycle(3);
+  StartCycle(Pause::AtLevelNine);
   headless::SetResponder({});
   RunForcedValuesPhase('A');
   ASSERT_EQ(StepChanged, 0);
@@ -420,7 +420,7 @@ TEST_F(PhaseTest, PhaseCRemovesWhatEveryTryRemovedOutsideTheTestCellsLines) {
   SetCandidates("E5", "12");
   SetCandidates("B2", "123");
   Remove(4, At("C2"));
-  StartCycle(3);
+  StartCycle(Pause::AtLevelNine);
   ASSERT_EQ(NameOf(TestCol, TestRow), "E5");
   ForcedChanges.Write(1, 1, 3) = -1;  // A1: removed
   ForcedChanges.Write(2, 2, 3) = -1;  // B2: removed
@@ -487,7 +487,7 @@ class LevelNineTest : public HeadlessTest, public ::testing::WithParamInterface<
 TEST_P(LevelNineTest, ShowsItsStepsAtPauseThree) {
   const LevelNineCase& c = GetParam();
   StatusCode = 0;
-  PauseSetting = 3;
+  PauseSetting = Pause::AtLevelNine;
   ResetPuzzleState();
   tp::EnterAsLastPuzzle(c.puzzle);
   std::vector<std::string> steps;
@@ -539,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, LevelNineTest, ::testing::ValuesIn(LevelNineCa
 // cells is tested exactly once before the trials are offered.
 TEST_F(LevelNineTest, TestsEveryOpenCellOnceBeforeOfferingTheTrials) {
   StatusCode = 0;
-  PauseSetting = 4;
+  PauseSetting = Pause::AtSolution;
   ResetPuzzleState();
   tp::EnterAsLastPuzzle(tp::TwoSolutionPuzzle());
   SolveLevel = Level::ForcedValues;
@@ -569,7 +569,7 @@ class TrialLevelsTest : public HeadlessTest {
   // The position level 9 leaves for the trials.
   void AfterLevelNine(std::string_view puzzle) {
     StatusCode = 0;
-    PauseSetting = 4;
+    PauseSetting = Pause::AtSolution;
     ResetPuzzleState();
     tp::EnterAsLastPuzzle(puzzle);
     SolveLevel = Level::ForcedValues;
@@ -624,7 +624,7 @@ TEST_F(TrialLevelsTest, TwoSolutionsAreFoundAtLevelTenAndTheSearchIsComplete) {
   // D2 is the test cell: 3 gives the solution as written, 9 the other.
   EXPECT_EQ(SolutionStore(1), std::string(tp::kSolution) + "42");
   EXPECT_EQ(SolutionStore(2), tp::Crossed(std::string(tp::kSolution), tp::kRectangle1) + "42");
-  EXPECT_EQ(PauseSetting, 4);
+  EXPECT_EQ(PauseSetting, Pause::AtSolution);
 }
 
 // Level 10 settles one rectangle per try and stores the four positions in
@@ -707,7 +707,7 @@ TEST_F(TrialLevelsTest, QAtTheQuestionAfterLevelTenEndsTheSearchAsItStands) {
   EXPECT_EQ(SolveLevel, Level::Ten);
   EXPECT_EQ(TrialSearchState, SearchState::Running) << "a quit leaves the state to the main program";
   EXPECT_EQ(SolutionCount, 0);
-  EXPECT_EQ(PauseSetting, 4);
+  EXPECT_EQ(PauseSetting, Pause::AtSolution);
 }
 
 // An empty grid: every try leaves a new position, and the 501st finds store

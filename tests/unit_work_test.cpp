@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/solve_memory.h"
 #include "logic/unit_scan.h"
 #include "model/cells.h"
 #include "model/state.h"
@@ -232,7 +233,7 @@ class LeftForms : public UnitWorkTables {
     };
     for (const auto& puzzle : ReadPuzzles("top95.txt", 12)) {
       model_test::PlaceGivens(puzzle);
-      PauseSetting = 10;
+      PauseSetting = Pause::Quiet;
       for (int step = 0; step < 40; ++step) {
         const int16_t c = pick(1, 9);
         const int16_t r = pick(1, 9);
@@ -428,6 +429,39 @@ TEST(UnitContents, DifferInAnyOneField) {
   logic::UnitContent other = base;
   other.open ^= PlaceSet::Of(1);
   EXPECT_FALSE(other == base);
+}
+
+// The keys the memos find what was worked out by: two keys are the same
+// only when every field is, so that a content is never taken for another.
+TEST(MemoKeys, DifferInAnyOneField) {
+  logic::ContentKey content;
+  for (std::size_t place = 0; place < content.cells.size(); ++place) content.cells[place] = static_cast<uint16_t>(place + 1);
+  content.open = PlaceSet::Of(2) | PlaceSet::Of(4);
+  EXPECT_EQ(content, content);
+  for (std::size_t place = 0; place < content.cells.size(); ++place) {
+    logic::ContentKey other = content;
+    other.cells[place] ^= 1u;
+    EXPECT_FALSE(other == content) << "cell " << place;
+  }
+  logic::ContentKey other_open = content;
+  other_open.open ^= PlaceSet::Of(9);
+  EXPECT_FALSE(other_open == content);
+
+  logic::SearchKey search{{}, Method::XWing, 'C'};
+  for (std::size_t line = 1; line <= 9; ++line) search.places.places[line] = PlaceSet::Of(static_cast<int>(line));
+  EXPECT_EQ(search, search);
+  for (std::size_t line = 1; line <= 9; ++line) {
+    logic::SearchKey other = search;
+    other.places.places[line] ^= PlaceSet::Of(1);
+    EXPECT_FALSE(other.places == search.places) << "line " << line;
+    EXPECT_FALSE(other == search) << "line " << line;
+  }
+  logic::SearchKey other_method = search;
+  other_method.method = Method::Swordfish;
+  EXPECT_FALSE(other_method == search);
+  logic::SearchKey other_kind = search;
+  other_kind.line_kind = 'R';
+  EXPECT_FALSE(other_kind == search);
 }
 
 }  // namespace qorv

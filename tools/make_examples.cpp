@@ -43,8 +43,8 @@ void RunMethodQuietly(Method method) {
   PassChanged = 0;
   StepChanged = 0;
   IterateLevel = method;
-  PauseSetting = pause::kQuiet;
-  SavedPause = pause::kQuiet;
+  PauseSetting = Pause::Quiet;
+  SavedPause = Pause::Quiet;
   KeyPressed = "";
   RunMethod(method);
 }
@@ -62,7 +62,7 @@ void RunMethodOnKey(const std::string& key, Method method) {
 
 bool EnterPuzzle(const std::string& puzzle) {
   ResetPuzzleState();
-  PauseSetting = pause::kQuiet;
+  PauseSetting = Pause::Quiet;
   for (int i = 0; i < 81; ++i) {
     const char ch = puzzle[static_cast<std::size_t>(i)];
     if (ch >= '1' && ch <= '9') EnterGivenDigit(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1), static_cast<int16_t>(ch - '0'));

@@ -45,7 +45,7 @@
 namespace qorv {
 namespace {
 
-int16_t chosen_pause = pause::kAtSolution;
+Pause chosen_pause = Pause::AtSolution;
 std::ofstream screen_hashes;
 std::ofstream puzzle_times;
 
@@ -165,7 +165,7 @@ void GradePuzzle(const std::string& line) {
   const std::clock_t start = std::clock();
   // As one pass of the main menu loop: status and pause first, then the reset.
   StatusCode = 0;
-  PauseSetting = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
   ResetPuzzleState();
   ClearScreen(kStatusGround);
   responder.Reset();
@@ -253,8 +253,9 @@ int Run(int argc, char** argv) {
       }
     } else if (arg == "--pause" && i + 1 < argc) {
       const std::string_view value = argv[++i];
-      if (value.size() != 1 || value[0] < '0' || value[0] > '5') return Usage();
-      chosen_pause = static_cast<int16_t>(value[0] - '0');
+      if (value.size() != 1 || value[0] < '0' || value[0] > '9') return Usage();
+      chosen_pause = PauseNumbered(static_cast<int16_t>(value[0] - '0'));
+      if (!IsPauseChoice(chosen_pause)) return Usage();
     } else if (arg == "--screen-hashes" && i + 1 < argc) {
       screen_hashes.open(argv[++i], std::ios::binary);
       if (!screen_hashes) {

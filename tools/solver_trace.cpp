@@ -43,7 +43,7 @@
 namespace qorv {
 namespace {
 
-int16_t pause_setting = 10;
+Pause pause_setting = Pause::Quiet;
 bool full = false;
 bool tries = false;
 
@@ -234,7 +234,7 @@ bool TraceTries(Level level, int test_cells, std::vector<std::string>& open_posi
 void TracePuzzle(const std::string& puzzle) {
   std::cout << "# " << puzzle << '\n';
   StatusCode = 0;
-  PauseSetting = pause::kWithinLevel;
+  PauseSetting = Pause::WithinLevel;
   ResetPuzzleState();
   ClearScreen(kStatusGround);
   for (int i = 0; i < 81; ++i) {
@@ -268,7 +268,7 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--pause" && i + 1 < argc) {
-      pause_setting = static_cast<int16_t>(std::stoi(argv[++i]));
+      pause_setting = PauseNumbered(static_cast<int16_t>(std::stoi(argv[++i])));
     } else if (arg == "--full") {
       full = true;
     } else if (arg == "--tries") {

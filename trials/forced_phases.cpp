@@ -79,7 +79,7 @@ void TryEveryCandidate() {
     StatusCode = kStatusCarryOn;
     StepChanged = 1;
     SetTryOutcome(TryOutcome::Impossible);
-    if (PauseSetting == pause::kAtLevelNine) {
+    if (ForcedValuePhasesShown(PauseSetting)) {
       TestCellName = CellName(TestCol, TestRow);
       DrawFrame(1, 1, Frame::EmptyGrid);
       DrawGrid(1, 1, GridDraw::ValuesOnly);
@@ -124,7 +124,7 @@ void PlaceCommonValues() {
       const int16_t value = ForcedChanges(col, row, 0);
       if (value <= 0) continue;
       FixCell(col, row, value, FixMode::Placed);
-      if (PauseSetting == pause::kAtLevelNine) {
+      if (ForcedValuePhasesShown(PauseSetting)) {
         DrawFrame(col, row, Frame::Orange);
         NoteForcedValue(col, row, value);
       }
@@ -134,7 +134,7 @@ void PlaceCommonValues() {
   if (PlacementChanged != 1) return;
   StepChanged = 1;
   PlacementChanged = 0;
-  if (PauseSetting != pause::kAtLevelNine) return;
+  if (!ForcedValuePhasesShown(PauseSetting)) return;
   DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Fixes forced by all in cell " + TestCellName;
   PrintStepMessage();
@@ -158,7 +158,7 @@ void RemoveCommonCandidates() {
   if (EliminationMade != 1) return;
   StepChanged = 1;
   EliminationMade = 0;
-  if (PauseSetting != pause::kAtLevelNine) return;
+  if (!ForcedValuePhasesShown(PauseSetting)) return;
   DrawFrame(TestCol, TestRow, Frame::Blue);
   StepMessage = "Eliminations forced by cell " + CellName(TestCol, TestRow);
   PrintStepMessage();

@@ -47,11 +47,13 @@ void RunForcedValuesLevel() {
   DrawFrame(1, 1, Frame::EmptyGrid);
   DrawGrid(1, 1, GridDraw::Everything);
   TrialCount = 0;
-  if (PauseSetting <= pause::kAtLevelNine) {
-    PauseSetting = pause::kRequestLevelNine;
+  // The phases are shown at AtLevelNine: a setting that shows more is
+  // lowered to it through the menu, which names it on the status line.
+  if (!JumpsToSolution(PauseSetting)) {
+    PauseSetting = Pause::RequestLevelNine;
     OpenPauseMenu();
   }
-  int16_t level_pause = PauseSetting;
+  Pause level_pause = PauseSetting;
 
   bool show_status = true;
   for (;;) {

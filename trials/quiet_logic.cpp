@@ -8,7 +8,7 @@ namespace qorv {
 
 void RunLogicLevelsQuietly() {
   SavedPause = PauseSetting;
-  PauseSetting = pause::kQuiet;
+  PauseSetting = Pause::Quiet;
   RunLogicLevels();
   PauseSetting = SavedPause;
 }

@@ -3,7 +3,7 @@
 
 namespace qorv {
 
-// Runs the logic levels with nothing shown (pause::kQuiet), the user's pause
+// Runs the logic levels with nothing shown (Pause::Quiet), the user's pause
 // setting kept in SavedPause meanwhile and put back afterwards.
 void RunLogicLevelsQuietly();
 

@@ -39,7 +39,7 @@ void ChooseTestCell() {
   }
   TestCandidates.Write(0, 0) = listed;
 
-  if (PauseSetting < pause::kAtLevelNine) {
+  if (StopsAtLevelEnds(PauseSetting)) {
     DrawFrame(chosen_col, chosen_row, Frame::Blue);
     ShowInstruction(Instruction::PressKeyToContinue);
     Frame erase = Frame::EraseInVariable;

@@ -22,10 +22,10 @@ void PollForKey() { KeyPressed = ToUpperCase(PollKey()); }
 
 void ShowSolutionsSoFar() { ShowInstruction(SolutionCount != 0 ? Instruction::MayBeMore : Instruction::NoSolutionYet); }
 
-void ShowOptionLine() { ShowInstruction(PauseSetting == pause::kAtFinish ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
+void ShowOptionLine() { ShowInstruction(PauseSetting == Pause::AtFinish ? Instruction::OptionsQuit : Instruction::OptionsPauseOrQuit); }
 
 // The question between levels. False when the user quit.
-bool AskToGoOn(Instruction question, int16_t& level_pause) {
+bool AskToGoOn(Instruction question, Pause& level_pause) {
   ShowInstruction(question);
   ClearMessage(Clear::Row39Right);
   if (KeyPressed == "Q") {
@@ -46,7 +46,7 @@ bool AskToGoOn(Instruction question, int16_t& level_pause) {
 // Fifty solutions, a failed solution check or a quit end the whole search;
 // all but the quit leave it incomplete. Gives true then, the level's pause
 // setting put back.
-bool SearchEnded(int16_t level_pause) {
+bool SearchEnded(Pause level_pause) {
   const bool ends = StatusCode == kStatusFiftySolutions || StatusCode == kStatusNotASolution ||
                     StatusCode == kStatusQuit;
   if (!ends) return false;
@@ -58,9 +58,9 @@ bool SearchEnded(int16_t level_pause) {
 }  // namespace
 
 void RunTrialLevels() {
-  PauseSetting = pause::kRequestAtSolution;
+  PauseSetting = Pause::RequestAtSolution;
   OpenPauseMenu();
-  int16_t level_pause = PauseSetting;
+  Pause level_pause = PauseSetting;
 
   TrialCount = 0;
   for (int16_t store = kFirstTrialStore; store <= kLastTrialStore; ++store) TrialStoreNumber(store).count = 0;
@@ -72,7 +72,7 @@ void RunTrialLevels() {
   SetTextColours(palette::kLightBlue);
   PutText("at Level end");
   SetTextColours(kTextColour);
-  ShowInstruction(PauseSetting == pause::kAtSolution ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
+  ShowInstruction(StopsBetweenTrialLevels(PauseSetting) ? Instruction::OptionsPauseOrQuit : Instruction::OptionsQuit);
 
   RunTrialsOnPosition();
   ShowStatusLines(StatusLinesMode::Everything);
@@ -84,10 +84,10 @@ void RunTrialLevels() {
   }
   ShowSolutionsSoFar();
   if (StatusCode == kStatusStoreFull) {
-    if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
+    if (StopsBetweenTrialLevels(PauseSetting)) ShowInstruction(Instruction::StoreLimitReached);
     StatusCode = kStatusCarryOn;
   }
-  if (!AskToGoOn(PauseSetting != pause::kAtSolution ? Instruction::NextTrialOrQuit : Instruction::NextTrialPauseOrQuit, level_pause)) return;
+  if (!AskToGoOn(StopsBetweenTrialLevels(PauseSetting) ? Instruction::NextTrialPauseOrQuit : Instruction::NextTrialOrQuit, level_pause)) return;
 
   for (SolveLevel = NextLevel(kFirstTrialLevel);; SolveLevel = NextLevel(SolveLevel)) {
     const int16_t replayed = StoreReplayedAtLevel(SolveLevel);
@@ -101,7 +101,7 @@ void RunTrialLevels() {
       if (SearchEnded(level_pause)) return;
       if (StatusCode == kStatusStoreFull) {
         // The positions not replayed yet are dropped with this level.
-        if (PauseSetting == pause::kAtSolution) ShowInstruction(Instruction::StoreLimitReached);
+        if (StopsBetweenTrialLevels(PauseSetting)) ShowInstruction(Instruction::StoreLimitReached);
         StatusCode = kStatusCarryOn;
         break;
       }
@@ -129,7 +129,7 @@ void RunTrialLevels() {
       PauseSetting = level_pause;
       return;
     }
-    if (PauseSetting == pause::kAtSolution) {
+    if (StopsBetweenTrialLevels(PauseSetting)) {
       ShowSolutionsSoFar();
       if (!AskToGoOn(Instruction::NextTrialPauseOrQuit, level_pause)) return;
     }
@@ -155,10 +155,11 @@ void RunTrialsOnPosition() {
       if (TestDigit == 0) break;
       ++TrialCount;
       FixCellsWithOneDigitLeft(0);
-      // From a pause of 4 on, the quiet run below begins by showing these
-      // same status lines (nothing in them depends on the pause there), so
-      // showing them here as well would leave the screen as it is.
-      if (PauseSetting < pause::kAtSolution || !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
+      // At the settings that jump to the solution, the quiet run below
+      // begins by showing these same status lines (nothing in them depends
+      // on the pause there), so showing them here as well would leave the
+      // screen as it is.
+      if (!JumpsToSolution(PauseSetting) || !IsTrialLevel(SolveLevel)) ShowStatusLines(StatusLinesMode::TotalAndLevelTenthFull);
       RunLogicLevelsQuietly();
       Grid.SetOrigin(TestCol, TestRow, kOriginPlaced);
       if (FilledCount == 81) {

@@ -37,7 +37,7 @@ inline void EnterGivens(std::string_view puzzle) {
 
 // A main-menu pass up to the solve: the reset, the givens keyed in, kStatusCarryOn,
 // no level reached yet, and the pause chosen.
-inline void SetUpSolve(std::string_view puzzle, int16_t pause) {
+inline void SetUpSolve(std::string_view puzzle, Pause pause) {
   ResetPuzzleState();
   EnterGivens(puzzle);
   StatusCode = 0;

@@ -77,7 +77,7 @@ inline void EnterAsLastPuzzle(std::string_view puzzle) {
 }
 
 // A main-menu pass up to the solve: kStatusCarryOn, the pause, the reset, the puzzle.
-inline void StartPuzzle(std::string_view puzzle, int16_t pause) {
+inline void StartPuzzle(std::string_view puzzle, Pause pause) {
   StatusCode = 0;
   PauseSetting = pause;
   ResetPuzzleState();

@@ -427,6 +427,11 @@ TEST_F(WindowViewer, TheCopyGoesOnceTheViewerHasReadIt) {
 // the locale as it was), and the X Toolkit's viewers told to use the
 // locale's characters. Without that xmessage shows "café" as "cafÃ©". The
 // fake viewer reports the character set it runs in as the system names it.
+// The user's characters are those the C library takes: of LC_ALL, else of
+// LC_CTYPE, else of LANG, an empty value counting as none; each row below
+// fails when one of them is read out of turn or not at all. C.utf8 is a
+// UTF-8 locale spelt otherwise than the C.UTF-8 put in, so that a locale
+// kept shows apart from one replaced.
 TEST_F(WindowViewer, EveryViewerReadsTheListingAsUtf8) {
   const std::string record =
       R"sh(printf '%s\n' "$0" "$@"; printf 'charmap=%s\n' "$(/usr/bin/locale charmap 2>/dev/null)"; )sh"
@@ -435,13 +440,21 @@ TEST_F(WindowViewer, EveryViewerReadsTheListingAsUtf8) {
   struct Locale {
     const char* name;
     const char* lc_all;     // nullptr: not set
+    const char* lc_ctype;
     const char* lang;
     std::string expected;   // the locale variables the viewer runs with
   };
   const Locale locales[] = {
-      {"no locale set", nullptr, nullptr, "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=unset\n"},
-      {"LC_ALL=C", "C", "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=C\n"},
-      {"a UTF-8 locale already", nullptr, "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=unset\nLANG=C.UTF-8\n"},
+      {"no locale set", nullptr, nullptr, nullptr, "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=unset\n"},
+      {"LC_ALL=C", "C", nullptr, "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=C\n"},
+      {"a UTF-8 locale already", nullptr, nullptr, "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=unset\nLANG=C.UTF-8\n"},
+      {"LC_ALL UTF-8 over LC_CTYPE and LANG", "C.UTF-8", "C", "C", "LC_ALL=C.UTF-8\nLC_CTYPE=C\nLANG=C\n"},
+      {"LC_ALL=C over a UTF-8 LC_CTYPE", "C", "C.utf8", "C.utf8", "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=C\n"},
+      {"LC_CTYPE=C over a UTF-8 LANG", nullptr, "C", "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=C.UTF-8\nLANG=C.UTF-8\n"},
+      {"LC_CTYPE UTF-8 over LANG=C", nullptr, "C.utf8", "C", "LC_ALL=unset\nLC_CTYPE=C.utf8\nLANG=C\n"},
+      {"an empty LC_ALL counts as unset", "", "C.utf8", "C", "LC_ALL=\nLC_CTYPE=C.utf8\nLANG=C\n"},
+      {"an empty LC_CTYPE counts as unset", nullptr, "", "C.UTF-8", "LC_ALL=unset\nLC_CTYPE=\nLANG=C.UTF-8\n"},
+      {"all three empty count as none set", "", "", "", "LC_ALL=\nLC_CTYPE=C.UTF-8\nLANG=\n"},
   };
   struct Saved {
     const char* name;
@@ -453,8 +466,8 @@ TEST_F(WindowViewer, EveryViewerReadsTheListingAsUtf8) {
     saved.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
   }
   for (const Locale& locale : locales) {
-    ::unsetenv("LC_CTYPE");
     locale.lc_all != nullptr ? ::setenv("LC_ALL", locale.lc_all, 1) : ::unsetenv("LC_ALL");
+    locale.lc_ctype != nullptr ? ::setenv("LC_CTYPE", locale.lc_ctype, 1) : ::unsetenv("LC_CTYPE");
     locale.lang != nullptr ? ::setenv("LANG", locale.lang, 1) : ::unsetenv("LANG");
     for (const char* viewer : {"xdg-open", "gnome-text-editor", "gedit", "mousepad", "kate", "xedit", "xmessage"}) {
       SCOPED_TRACE(std::string(viewer) + ", " + locale.name);
