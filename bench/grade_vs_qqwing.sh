@@ -3,9 +3,12 @@
 # qqwing --solve. qorv-grade (Release build) solves through the program's own
 # solve sequence at pause 4, the screen drawn headless.
 #
-#   bench/grade_vs_qqwing.sh [PUZZLE_DIR]
+#   bench/grade_vs_qqwing.sh [--vs REF] [PUZZLE_DIR]
 #
-# PUZZLE_DIR holds the sets named below (tests/data when not given).
+# PUZZLE_DIR holds the sets named below (tests/data when not given). With
+# --vs REF, commit REF's qorv-grade is built too and timed by turns with this
+# tree's on every set, and the table gains REF's seconds and the ratio of
+# this tree's to them: a change's cost in speed, in one run.
 #
 # The yardstick is qqwing --solve on the easy puzzles: the first 1000 puzzles
 # that qorv-grade solves at level 0 (a "Puzzle solved" status 101-103 at
@@ -26,7 +29,18 @@ set -euo pipefail
 command -v qqwing >/dev/null || { echo "qqwing is not installed (apt-get install qqwing)" >&2; exit 1; }
 
 source "$(dirname "$0")/common.bash"
+ref=''
+if [ "${1:-}" = --vs ]; then
+  [ $# -ge 2 ] || { echo "usage: $0 [--vs REF] [PUZZLE_DIR]" >&2; exit 2; }
+  ref=$2
+  shift 2
+fi
 if [ $# -ge 1 ]; then puzzles=$(cd "$1" && pwd); fi
+if [ -n "$ref" ]; then
+  use_tree "$ref"
+  build_release OFF qorv-grade
+  ref_grade=$build/qorv-grade
+fi
 use_tree ""
 build_release OFF qorv-grade
 grade=$build/qorv-grade
@@ -53,10 +67,25 @@ qorv_seconds() {   # RUNS NAME: qorv-grade on $work/NAME.txt
   cpu_seconds "$1" "$work/$2.out" "$grade" --puzzle-times "$work/$2.times" "$work/$2.txt"
 }
 
+# RUNS NAME: this tree's seconds on NAME, and with --vs REF's after them,
+# each the best of RUNS runs taken by turns, so that both meet the same
+# moments of the machine.
+set_seconds() {
+  local new='' old='' run t
+  for ((run = 1; run <= $1; run++)); do
+    t=$(qorv_seconds 1 "$2")
+    if [ -z "$new" ] || awk -v t="$t" -v b="$new" 'BEGIN { exit !(t < b) }'; then new=$t; fi
+    [ -n "$ref" ] || continue
+    t=$(cpu_seconds 1 "$work/$2.ref.out" "$ref_grade" "$work/$2.txt")
+    if [ -z "$old" ] || awk -v t="$t" -v b="$old" 'BEGIN { exit !(t < b) }'; then old=$t; fi
+  done
+  echo "$new $old"
+}
+
 qqwing_solve() { qqwing --solve --one-line <"$1"; }
 
 # ---- The easy puzzles and the yardstick -------------------------------------
-hardest_s=$(qorv_seconds 3 hardest)
+read -r hardest_s hardest_ref <<<"$(set_seconds 3 hardest)"
 "$grade" "$puzzles/clue17_first2000.txt" "$puzzles/euler50.txt" >"$work/classify.out" 2>/dev/null
 cat "$work/hardest.out" >>"$work/classify.out"
 "$grade" "$work/labelled_rest.txt" >>"$work/classify.out" 2>/dev/null
@@ -64,9 +93,9 @@ awk -F'\t' '$3 == 0 && $2 >= 101 && $2 <= 103 { print $1 }' "$work/classify.out"
 easy_count=$(wc -l <"$work/easy.txt")
 
 yardstick_s=$(cpu_seconds 5 "$work/qqwing_easy.out" qqwing_solve "$work/easy.txt")
-easy_s=$(qorv_seconds 3 easy)
-group_j_s=$(qorv_seconds 3 group_j)
-one_given_s=$(qorv_seconds 3 one_given)
+read -r easy_s easy_ref <<<"$(set_seconds 3 easy)"
+read -r group_j_s group_j_ref <<<"$(set_seconds 3 group_j)"
+read -r one_given_s one_given_ref <<<"$(set_seconds 3 one_given)"
 
 # qqwing must agree with every easy solution, or the yardstick measured
 # something else.
@@ -76,17 +105,26 @@ agreeing=$(paste <(cut -f7 "$work/easy.out") <(grep -E '^[1-9]{81}$' "$work/qqwi
 # ---- Report -----------------------------------------------------------------
 printf 'yardstick: qqwing --solve on %d easy puzzles, %s s (qqwing and qorv-grade agree on %d)\n\n' \
   "$easy_count" "$yardstick_s" "$agreeing"
-printf '%-12s %8s %10s %10s   %s\n' set puzzles seconds ratio goal
-row() {   # NAME SECONDS GOAL_TEXT GOAL_RATIO (empty: goal in seconds)
+if [ -n "$ref" ]; then
+  printf '%-12s %8s %10s %10s %10s %10s   %s\n' set puzzles seconds ratio "$ref" "new/$ref" goal
+else
+  printf '%-12s %8s %10s %10s   %s\n' set puzzles seconds ratio goal
+fi
+row() {   # NAME SECONDS GOAL_TEXT REF_SECONDS
   local count ratio
   count=$(grep -c . "$work/$1.txt")
   ratio=$(awk -v s="$2" -v y="$yardstick_s" 'BEGIN { if (y > 0) printf "%.1fx", s / y; else print "-" }')
-  printf '%-12s %8d %10s %10s   %s\n' "$1" "$count" "$2" "$ratio" "$3"
+  if [ -n "$ref" ]; then
+    printf '%-12s %8d %10s %10s %10s %10s   %s\n' "$1" "$count" "$2" "$ratio" "$4" \
+      "$(awk -v s="$2" -v o="$4" 'BEGIN { if (o > 0) printf "%.3f", s / o; else print "-" }')" "$3"
+  else
+    printf '%-12s %8d %10s %10s   %s\n' "$1" "$count" "$2" "$ratio" "$3"
+  fi
 }
-row hardest "$hardest_s" "at most 5x"
-row group_j "$group_j_s" "at most 50x"
-row easy "$easy_s" "at most 2x"
-row one_given "$one_given_s" "under 5 s"
+row hardest "$hardest_s" "at most 5x" "${hardest_ref:-}"
+row group_j "$group_j_s" "at most 50x" "${group_j_ref:-}"
+row easy "$easy_s" "at most 2x" "${easy_ref:-}"
+row one_given "$one_given_s" "under 5 s" "${one_given_ref:-}"
 
 echo
 echo "slowest puzzles (processor milliseconds):"
