@@ -194,6 +194,9 @@ void ReportMissingDescription() {
   MoveTextCursor(kMessageRow + 1, kMessageColumn);
   SetTextColours(kTextColour, kStatusGround);
   PutText(" " + ProgramFolderText(kMessageColumn + 1));
+  // Its key line goes on rows blanked as for any status message: the first
+  // menu's footer may still stand in row 43.
+  ClearMessage(Clear::Rows42And43);
   ShowInstruction(Instruction::PressKeyToContinue);
   ClearMessage(Clear::StatusRows);
   StatusCode = kFileNotFound;

@@ -24,6 +24,7 @@ void CreateSharedData() {
   StepCells.Erase();
   ChangeList.Erase();
   TestCandidates.Erase();
+  DeadCellFrames.Erase();
   SetTable.Erase();
   UnitWork.Erase();
   BoxWork.Erase();
@@ -77,6 +78,8 @@ void ResetPuzzleState() {
 
   NewPuzzleBegins();
   Grid.Erase();
+  // Whatever frames the last puzzle's cells wore went with its screen.
+  DeadCellFrames.Erase();
   UnitWork.Erase();
   SetTable.Erase();
   BoxWork.Erase();

@@ -185,6 +185,11 @@ inline int16_t FirstMenuPending = 0;
 // which has no prompt bar under the instruction rows: ShowTitle starts one,
 // the empty grid with its bar ends it.
 inline int16_t TextScreenShown = 0;
+// (column, row) 1 while the cell wears the red frame that DrawGrid gives a
+// cell without candidates: no other frame painted over it since, nor the
+// grid drawn anew. DrawGrid takes that frame away again when it finds the
+// cell with a candidate or a value.
+inline Table<int16_t, 9, 9> DeadCellFrames;
 
 // Whether the setting in force frames, marks, lists and waits for each step.
 inline bool StepsShown() { return StepsShownAt(PauseSetting); }

@@ -95,6 +95,7 @@ enum Step : uint8_t {
   kDeadFrame = 8,      // clearing and the frame of such a cell
   kCandidates = 16,    // clearing and the small digits
   kUnframe = 32,       // the frame erased
+  kDeadUnframe = 64,   // first of all, the red frame of a cell that had no candidates erased
 };
 
 // Everything the drawing of the cell in `style` depends on.
@@ -123,10 +124,13 @@ grid_memory::Look LookOf(int16_t c, int16_t r, Style style) {
     look.candidates = Grid.Candidates(c, r);
   }
   if (style == Style::CandidatesUnframe) look.steps |= kUnframe;
+  // Its red frame said that the cell had no candidates; that is over.
+  if ((value > 0 || count > 0) && grid_memory::SlotOf(c, r) && DeadCellFrames(c, r) != 0) look.steps |= kDeadUnframe;
   return look;
 }
 
 void DrawCell(int16_t c, int16_t r, const grid_memory::Look& look) {
+  if (look.steps & kDeadUnframe) DrawFrame(c, r, Frame::Erase);
   if (look.steps & kDigit) {
     ClearCell(c, r);
     DrawBigDigit(c, r, look.value, look.colour);
@@ -150,10 +154,14 @@ void DrawCellOnce(int16_t c, int16_t r, Style style) {
     DrawCell(c, r, look);
     return;
   }
-  if (grid_memory::CellShows(*slot, look)) return;
-  grid_memory::CellPainting(*slot);
-  DrawCell(c, r, look);
-  grid_memory::CellPainted(*slot, look, (look.steps & (kDeadLabel | kCandidates)) != 0);
+  if (!grid_memory::CellShows(*slot, look)) {
+    grid_memory::CellPainting(*slot);
+    DrawCell(c, r, look);
+    grid_memory::CellPainted(*slot, look, (look.steps & (kDeadLabel | kCandidates)) != 0);
+  }
+  // Just painted or found standing, the red frame is now the cell's mark of
+  // having no candidate.
+  if (look.steps & kDeadFrame) DeadCellFrames.Write(c, r) = 1;
 }
 
 }  // namespace

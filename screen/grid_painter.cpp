@@ -52,6 +52,11 @@ void ClearOnce(std::optional<std::size_t> slot, const Area& area, int colour) {
   grid_memory::ClearPainted(*slot, colour);
 }
 
+// A frame painted over a cell's bars, in any colour, is the one it wears now.
+void FramePaintedOver(int col, int row) {
+  if (grid_memory::SlotOf(col, row) && DeadCellFrames(col, row) != 0) DeadCellFrames.Write(col, row) = 0;
+}
+
 void PaintEmptyGrid() {
   const int width = 9 * CellWidth;
   const int height = 9 * CellHeight;
@@ -103,8 +108,16 @@ void DrawFrame(int16_t col, int16_t row, Frame& code) {
     grid_memory::Outline({4, 648, right, 694}, kLabelColour);
     TextScreenShown = 0;
   }
-  if (code == Frame::EmptyGridWithBar || code == Frame::EmptyGrid) PaintEmptyGrid();
+  if (code == Frame::EmptyGridWithBar || code == Frame::EmptyGrid) {
+    PaintEmptyGrid();
+    DeadCellFrames.Erase();
+  }
 
+  if (code == Frame::EraseAllFrames) {
+    for (int o = 0; o <= 8; ++o) {
+      for (int u = 0; u <= 8; ++u) FramePaintedOver(col + o, row + u);
+    }
+  }
   if (code == Frame::EraseAllFrames && !(col == 1 && row == 1 && grid_memory::AllCellFramesShow(kGroundColour))) {
     for (int o = 0; o <= 8; ++o) {
       for (int u = 0; u <= 8; ++u) {
@@ -124,6 +137,7 @@ void DrawFrame(int16_t col, int16_t row, Frame& code) {
     }
   }
   if (in_colour) {
+    if (!on_panel) FramePaintedOver(col, row);
     PaintFrameOnce(on_panel ? std::optional(grid_memory::kPanelSlot) : grid_memory::SlotOf(col, row), box, colour);
   }
 

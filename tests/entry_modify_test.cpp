@@ -1,4 +1,5 @@
 // The cursor editor that changes the givens of the puzzle on the screen.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,68 @@ TEST_F(ModifyTest, ARefusedDigitIsReportedAndTheCellKeepsItsContent) {
   EXPECT_EQ(Grid(5, 4, kValueLayer), 0);
   EXPECT_EQ(StatusCode, 0);
   EXPECT_EQ(KeyPressed, "F");
+}
+
+// The colours on the outer edges of the four bars of a cell's frame: the
+// grid's ground alone where the cell has no frame.
+std::set<int> FrameColours(int16_t col, int16_t row) {
+  const int x1 = GridLeft + CellWidth * (col - 1) + 2;
+  const int y1 = GridTop + CellHeight * (row - 1) + 2;
+  const int x2 = x1 + CellWidth - 5;
+  const int y2 = y1 + CellHeight - 5;
+  std::set<int> colours;
+  for (int y = y1 + 1; y <= y2; ++y) {
+    colours.insert(headless::PixelAt(x1 + 1, y));
+    colours.insert(headless::PixelAt(x2 + 1, y));
+  }
+  for (int x = x1 + 1; x <= x2 - 2; ++x) {
+    colours.insert(headless::PixelAt(x, y1 + 1));
+    colours.insert(headless::PixelAt(x, y2 + 1));
+  }
+  return colours;
+}
+
+// F5 of this puzzle has no candidate once E5 (where the editor starts)
+// holds 4, and 4 as its only one once E5 holds 3 instead. The red frame that
+// marks it while it has none goes as soon as it has one again, whichever
+// drawing shows it next: the puzzle prompt's, the solve's first, or the
+// cell's own.
+TEST_F(ModifyTest, TheNoCandidateFrameGoesWhenTheCellHasACandidateAgain) {
+  struct Case {
+    const char* name;
+    int16_t col, row;
+    GridDraw mode;
+    std::string middle_line;   // F5's middle line of candidates afterwards
+  };
+  const Case cases[] = {
+      {"the puzzle prompt", 1, 1, GridDraw::ValuesOnly, "       "},
+      {"the solve's first drawing", 1, 1, GridDraw::Everything, " 4     "},
+      {"the cell alone", 6, 5, GridDraw::Cell, " 4     "},
+  };
+  const std::string puzzle = "003020600900305001001806400008102900700000008006708200002609500800203009005010300";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entry_test::StartProgramForEntry();
+    for (std::size_t i = 0; i < puzzle.size(); ++i) {
+      LastPuzzle.Write(static_cast<int16_t>(i % 9 + 1), static_cast<int16_t>(i / 9 + 1)) =
+          static_cast<int16_t>(puzzle[i] - '0');
+    }
+    LoadGridState(GridSource::LastPuzzle, 1);
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
+
+    headless::Type("4FN");
+    ModifyPuzzle();
+    DrawGrid(1, 1, GridDraw::ValuesOnly);
+    ASSERT_EQ(Grid(6, 5, kCountLayer), 0);
+    ASSERT_EQ(FrameColours(6, 5), std::set<int>{palette::kRed});
+
+    headless::Type("3FN");
+    ModifyPuzzle();
+    ASSERT_EQ(Grid.Candidates(6, 5), DigitSet::Of(4));
+    DrawGrid(c.col, c.row, c.mode);
+    EXPECT_EQ(FrameColours(6, 5), std::set<int>{kGroundColour});
+    EXPECT_EQ(headless::TextAt(20, 46, 7), c.middle_line);
+  }
 }
 
 TEST_F(ModifyTest, TypedArrowLettersDoNothing) {

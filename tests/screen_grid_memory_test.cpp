@@ -176,6 +176,9 @@ TEST_F(GridMemoryTest, WhatCoversALeftOutCellIsSeen) {
        }, [] { DrawFrame(0, 0, Frame::Blue); }, [] { DrawFrame(0, 0, Frame::ClearInside); }, [] { DrawFrame(0, 0, Frame::ClearInside); }}},
       {"a value placed, taken away and placed again",
        {place(5, 5, 6), grid(9), place(5, 5, 0), grid(9), place(5, 5, 6), grid(9), grid(9)}},
+      {"a cell without candidates framed red again by another, then given them back",
+       {[] { Grid.SetCount(5, 5, 0); }, grid(3), [] { DrawFrame(5, 5, Frame::Red); }, grid(3),
+        [] { Grid.SetCount(5, 5, 9); }, grid(9)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

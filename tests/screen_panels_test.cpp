@@ -3,6 +3,8 @@
 // where the bar is drawn whole with its outline. A message shown on a text
 // screen, and whatever follows it there, leaves no piece of a bar: no cream
 // strip behind "Press a key", no empty bar under the dialog's next questions.
+// Nor does it leave any of the footer at the bottom of the screen, which
+// belongs to the menus shown before a puzzle is stored.
 //
 // Each case runs a path that shows such a message, and at every key the
 // program waits for (the picture the user has in front of them) the screen
@@ -10,12 +12,14 @@
 // there as <case>-<wait>.png.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry/entry.h"
@@ -77,6 +81,54 @@ std::string PieceOfABar() {
          ") on a screen without the prompt bar";
 }
 
+// The rows at the bottom of the screen: 42 and 43 of the font in use and of
+// the built-in font, in which the footer is drawn.
+int BottomRowsTop() { return 41 * std::min<int>(FontCellHeight(), 16); }
+
+// Where the ink of the footer lies, as the first menu draws it: its pixels in
+// the footer's colour at the bottom of the screen. Drawn on its own, on a
+// screen made as the program makes it; the shared data and the platform are
+// then as a fresh start leaves them.
+const std::vector<std::pair<int, int>>& FooterInk() {
+  static const std::vector<std::pair<int, int>> ink = [] {
+    headless::Start();
+    CreateSharedData();
+    UseLiberationFonts();
+    CreateScreen(kScreenWidth, kScreenHeight, 16);
+    ClearScreen(kStatusGround);
+    SetUpPaletteAndFonts();
+    FirstMenuPending = 1;
+    SolveLevel = Level::NoPuzzle;
+    headless::Type("X");
+    ShowMainMenu();
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = BottomRowsTop(); y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (headless::PixelAt(x, y) == kNoteColour) pixels.emplace_back(x, y);
+      }
+    }
+    headless::Start();
+    CreateSharedData();
+    return pixels;
+  }();
+  return ink;
+}
+
+// "" when none of the footer's ink shows; else where what is left of it lies.
+std::string PieceOfTheFooter() {
+  int count = 0;
+  int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+  for (const auto& [x, y] : FooterInk()) {
+    if (headless::PixelAt(x, y) != kNoteColour) continue;
+    ++count;
+    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " of the footer's " + std::to_string(FooterInk().size()) + " ink pixels in x " +
+         std::to_string(x1) + "-" + std::to_string(x2) + ", y " + std::to_string(y1) + "-" + std::to_string(y2) +
+         " on a screen without the footer";
+}
+
 bool Shows(const std::string& text) {
   for (int row = 1; row <= kTextRows; ++row) {
     if (headless::RowText(row).find(text) != std::string::npos) return true;
@@ -109,9 +161,13 @@ class Walk {
     if (pictures_ && !PictureFolder().empty()) {
       headless::WritePng(PictureFolder() + "/" + name_ + "-" + std::to_string(waits_) + ".png");
     }
-    if (const std::string fault = PieceOfABar(); !fault.empty()) {
-      faults_ += "wait " + std::to_string(waits_) + " (" + TrimTrailingSpaces(headless::RowText(CursorRow())) +
-                 "): " + fault + "\n";
+    const std::string where =
+        "wait " + std::to_string(waits_) + " (" + TrimTrailingSpaces(headless::RowText(CursorRow())) + "): ";
+    if (const std::string fault = PieceOfABar(); !fault.empty()) faults_ += where + fault + "\n";
+    // The menus show the footer until a puzzle is stored.
+    const bool footer_shown = Shows("Main Menu.") && SolveLevel == Level::NoPuzzle;
+    if (const std::string fault = PieceOfTheFooter(); !footer_shown && !fault.empty()) {
+      faults_ += where + fault + "\n";
     }
     if (Shows("Main Menu.") && Saw(message_) && Shows(message_)) {
       faults_ += "wait " + std::to_string(waits_) + ": the menu is drawn over the message\n";
@@ -290,6 +346,16 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
        .setup = [] {},
        .answers = {.menu_key = "D"},
        .shown = " The description file Sudoku_Qorv.dsc is not in the program's folder:"},
+      {.name = "an unreadable description file",
+       .setup =
+           [] {
+             WriteFile("Sudoku_Qorv.dsc", Description(""));
+             fs::permissions("Sudoku_Qorv.dsc", fs::perms::none);
+           },
+       .answers = {.menu_key = "D"},
+       .shown = " Access denied - protected file/folder.",
+       .as_nobody = true,
+       .restricted = [] { return !std::ifstream("Sudoku_Qorv.dsc").is_open(); }},
       {.name = "a bad record in the description",
        .setup = [] { WriteFile("Sudoku_Qorv.dsc", Description("\\*#5 1,2#")); },
        .answers = {.menu_key = "D"},
@@ -311,6 +377,8 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
        .answers = {.menu_key = "X"},
        .shown = "was not found."},
   };
+  ASSERT_FALSE(FooterInk().empty()) << "no footer at the bottom of the first menu";
+  UseLiberationFonts();
   ::chmod(folder_.Path().c_str(), 0755);
   std::string not_run;
   for (const Case& c : cases) {
@@ -338,6 +406,8 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
 // main menu follows: "Press a key..." answered, the dialog's screen is left
 // as whole as it was shown.
 TEST_F(WholeScreenTest, TheSavedResultsLeaveTheirScreenWhole) {
+  ASSERT_FALSE(FooterInk().empty()) << "no footer at the bottom of the first menu";
+  UseLiberationFonts();
   CreateScreen(kScreenWidth, kScreenHeight, 16);
   SetUpPaletteAndFonts();
   ResetPuzzleState();
@@ -347,13 +417,15 @@ TEST_F(WholeScreenTest, TheSavedResultsLeaveTheirScreenWhole) {
   headless::Type("abc\r");
   std::string at_wait = "no wait";
   headless::SetResponder([&at_wait] {
-    at_wait = Shows("File has been saved...") ? PieceOfABar() : "a wait before the file was saved";
+    at_wait =
+        Shows("File has been saved...") ? PieceOfABar() + PieceOfTheFooter() : "a wait before the file was saved";
     return std::string(" ");
   });
   SavePuzzleFile(SaveKind::Solutions);
   EXPECT_TRUE(fs::exists("Sud_Data/abc.txt"));
   EXPECT_EQ(at_wait, "");
   EXPECT_EQ(PieceOfABar(), "");
+  EXPECT_EQ(PieceOfTheFooter(), "");
 }
 
 }  // namespace
