@@ -209,11 +209,6 @@ void Drawn(const Area& area, int colour) {
 
 }  // namespace
 
-std::optional<std::size_t> SlotOf(int col, int row) {
-  if (col < 1 || col > 9 || row < 1 || row > 9) return std::nullopt;
-  return static_cast<std::size_t>((row - 1) * 9 + col - 1);
-}
-
 Area CellBox(int col, int row) {
   const int x1 = GridLeft + CellWidth * (col - 1) + 2;
   const int y1 = GridTop + CellHeight * (row - 1) + 2;

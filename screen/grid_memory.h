@@ -32,7 +32,11 @@ struct Area {
 
 // The 81 cells in reading order, then the panel.
 constexpr std::size_t kPanelSlot = 81;
-std::optional<std::size_t> SlotOf(int col, int row);
+// Inline: every cell drawn asks it, in the trial levels millions of times.
+inline std::optional<std::size_t> SlotOf(int col, int row) {
+  if (col < 1 || col > 9 || row < 1 || row > 9) return std::nullopt;
+  return static_cast<std::size_t>((row - 1) * 9 + col - 1);
+}
 
 // The box a cell's frame is drawn round (its bars lie inside it, one pixel
 // in, four thick), and the panel's.

@@ -114,8 +114,13 @@ void DrawFrame(int16_t col, int16_t row, Frame& code) {
   }
 
   if (code == Frame::EraseAllFrames) {
-    for (int o = 0; o <= 8; ++o) {
-      for (int u = 0; u <= 8; ++u) FramePaintedOver(col + o, row + u);
+    // The whole grid, as always: a table that holds no mark is not even read.
+    if (col == 1 && row == 1) {
+      DeadCellFrames.Erase();
+    } else {
+      for (int o = 0; o <= 8; ++o) {
+        for (int u = 0; u <= 8; ++u) FramePaintedOver(col + o, row + u);
+      }
     }
   }
   if (code == Frame::EraseAllFrames && !(col == 1 && row == 1 && grid_memory::AllCellFramesShow(kGroundColour))) {
