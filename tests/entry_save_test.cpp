@@ -12,7 +12,7 @@
 
 #include "model/positions.h"
 #include "model/text.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
 #include "support/child_process.h"
 #include "support/private_mount.h"
 #include "support/entry_sandbox.h"

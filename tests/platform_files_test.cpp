@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"

@@ -1,0 +1,66 @@
+#include "platform/core/file_seams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace qorv::platform::internal {
+
+namespace {
+
+struct SeamState {
+  std::mutex mutex;
+  FileSystemSeams seams;
+};
+SeamState& Seams() {
+  static SeamState state;
+  return state;
+}
+
+int TakeSeamError(int FileSystemSeams::*error) {
+  SeamState& state = Seams();
+  const std::lock_guard lock(state.mutex);
+  return std::exchange(state.seams.*error, 0);
+}
+
+}  // namespace
+
+void SetFileSystemSeams(const FileSystemSeams& seams) {
+  SeamState& state = Seams();
+  const std::lock_guard lock(state.mutex);
+  state.seams = seams;
+}
+
+void ResetFileSeams() { SetFileSystemSeams({}); }
+
+FileSystemSeams CurrentSeams() {
+  SeamState& state = Seams();
+  const std::lock_guard lock(state.mutex);
+  return state.seams;
+}
+
+int TakeFailureOfNextWrite() { return TakeSeamError(&FileSystemSeams::next_write_error); }
+
+int TakeFailureOfNextSync() { return TakeSeamError(&FileSystemSeams::next_sync_error); }
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (CurrentSeams().no_replace_refused) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
+int HardLink(const std::string& from, const std::string& to) {
+  if (CurrentSeams().hard_links_refused) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::link(from.c_str(), to.c_str());
+}
+
+}  // namespace qorv::platform::internal
