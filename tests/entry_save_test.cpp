@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -430,9 +431,10 @@ TEST_F(SaveTest, AFileWhoseGroupTheUserMayNotSetIsStillReplaced) {
 }
 
 // Where new files cannot be given a name at the end (no /proc, links by
-// descriptor refused), or a rename cannot refuse to replace, or there are
-// no hard links either, saves work as anywhere: a new file, an overwrite,
-// and a file that appears after the check is left alone.
+// descriptor refused), or a rename cannot refuse to replace (whatever the
+// system answers to the asking), or there are no hard links either, saves
+// work as anywhere: a new file, an overwrite, and a file that appears after
+// the check is left alone.
 TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
   struct Kind {
     const char* name;
@@ -440,9 +442,12 @@ TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
   };
   const Kind kinds[] = {
       {"unnamed files cannot be named", {.unnamed_files_unnameable = true}},
-      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
-      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
-      {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused = true, .hard_links_refused = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused_with = EINVAL}},
+      {"a kernel without that rename", {.named_new_files = true, .no_replace_refused_with = ENOSYS}},
+      {"that rename filtered out by a sandbox", {.named_new_files = true, .no_replace_refused_with = EPERM}},
+      {"no such rename, unnamed files", {.no_replace_refused_with = ENOSYS}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
+      {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);

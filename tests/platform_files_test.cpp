@@ -523,8 +523,8 @@ TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
       {"new files without a name", {}},
       {"new files that cannot be named at the end", {.unnamed_files_unnameable = true}},
       {"new files named from the start", {.named_new_files = true}},
-      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
-      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused_with = EINVAL}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
   };
   std::mt19937 random(20240611);
   int torn = 0;

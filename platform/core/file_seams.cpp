@@ -48,8 +48,8 @@ int TakeFailureOfNextWrite() { return TakeSeamError(&FileSystemSeams::next_write
 int TakeFailureOfNextSync() { return TakeSeamError(&FileSystemSeams::next_sync_error); }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (CurrentSeams().no_replace_refused) {
-    errno = EINVAL;
+  if (const int refused = CurrentSeams().no_replace_refused_with; refused != 0) {
+    errno = refused;
     return -1;
   }
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);

@@ -15,10 +15,12 @@ struct FileSystemSeams {
   // An unnamed new file cannot be given a name, as with no /proc mounted
   // and linkat refused.
   bool unnamed_files_unnameable = false;
-  // Renames that must not replace a file are refused with EINVAL, as on
-  // file systems without RENAME_NOREPLACE; so are hard links, with EPERM,
-  // as on those without them.
-  bool no_replace_refused = false;
+  // Renames that must not replace a file are refused with this error:
+  // EINVAL as on file systems without RENAME_NOREPLACE, ENOSYS as on
+  // kernels without renameat2, EPERM as under a sandbox that filters it; 0
+  // for none. Hard links are refused with EPERM, as on file systems without
+  // them.
+  int no_replace_refused_with = 0;
   bool hard_links_refused = false;
   // The next line written, or the next sync of a new file, fails as if the
   // system had answered this error.

@@ -66,6 +66,12 @@ void TakeOverPermissions(int fd, const struct stat& old) {
 // Errors of an unnamed open that only say the file system cannot make one.
 bool UnnamedFilesRefused(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+// Errors of a rename that may not replace which only say it cannot be asked
+// here: the file system has no such rename (EINVAL), the kernel has none
+// (ENOSYS), or a sandbox's filter refuses it (EPERM). A real lack of
+// permission is met again by what is tried instead.
+bool NoReplaceRefused(int error) { return error == EINVAL || error == ENOSYS || error == EPERM; }
+
 // Errors of a hard link that only say the file system has none.
 bool HardLinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
@@ -75,7 +81,7 @@ bool HardLinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP 
 // `may_link`; else `to` is looked at just before a plain rename.
 int MoveWithoutReplacing(const std::string& from, const std::string& to, bool may_link) {
   if (RenameNoReplace(from, to) == 0) return 0;
-  if (errno != EINVAL) return errno;
+  if (!NoReplaceRefused(errno)) return errno;
   if (may_link) {
     if (HardLink(from, to) == 0) {
       ::unlink(from.c_str());
