@@ -432,9 +432,10 @@ TEST_F(SaveTest, AFileWhoseGroupTheUserMayNotSetIsStillReplaced) {
 
 // Where new files cannot be given a name at the end (no /proc, links by
 // descriptor refused), or a rename cannot refuse to replace (whatever the
-// system answers to the asking), or there are no hard links either, saves
-// work as anywhere: a new file, an overwrite, and a file that appears after
-// the check is left alone.
+// system answers to the asking), or there are no hard links either, or
+// locks work as on NFS, saves work as anywhere: a new file, an overwrite,
+// and a file that appears after the check is left alone; and the new file
+// an earlier save left when it was killed goes.
 TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
   struct Kind {
     const char* name;
@@ -448,11 +449,18 @@ TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
       {"no such rename, unnamed files", {.no_replace_refused_with = ENOSYS}},
       {"nor hard links", {.named_new_files = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
       {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
+      {"locks as on NFS", {.exclusive_locks_need_writing = true}},
+      {"locks as on NFS, new files named from the start", {.named_new_files = true, .exclusive_locks_need_writing = true}},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     fs::remove_all("Sud_Data");
     fs::create_directory("Sud_Data");
+    // A killed save's new file, named after its own inode.
+    WriteBytes("Sud_Data/left", "5,3, , ,7");
+    struct stat left {};
+    ASSERT_EQ(::stat("Sud_Data/left", &left), 0);
+    fs::rename("Sud_Data/left", "Sud_Data/.qorv-" + std::to_string(left.st_ino));
     platform::internal::SetFileSystemSeams(kind.seams);
     Answer("Yfirst\r");
     SavePuzzleFile(SaveKind::Puzzle);

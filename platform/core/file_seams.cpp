@@ -1,6 +1,7 @@
 #include "platform/core/file_seams.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,15 @@ int HardLink(const std::string& from, const std::string& to) {
     return -1;
   }
   return ::link(from.c_str(), to.c_str());
+}
+
+int LockFile(int fd, int operation) {
+  if (CurrentSeams().exclusive_locks_need_writing && (operation & LOCK_EX) != 0 &&
+      (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    errno = EBADF;
+    return -1;
+  }
+  return ::flock(fd, operation);
 }
 
 }  // namespace qorv::platform::internal

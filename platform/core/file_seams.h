@@ -22,6 +22,9 @@ struct FileSystemSeams {
   // them.
   int no_replace_refused_with = 0;
   bool hard_links_refused = false;
+  // An exclusive lock on a file open only for reading is refused (EBADF),
+  // as on NFS.
+  bool exclusive_locks_need_writing = false;
   // The next line written, or the next sync of a new file, fails as if the
   // system had answered this error.
   int next_write_error = 0;
@@ -41,8 +44,9 @@ FileSystemSeams CurrentSeams();
 int TakeFailureOfNextWrite();
 int TakeFailureOfNextSync();
 
-// renameat2 with RENAME_NOREPLACE, and link, as the seams let them work.
+// renameat2 with RENAME_NOREPLACE, link and flock, as the seams let them work.
 int RenameNoReplace(const std::string& from, const std::string& to);
 int HardLink(const std::string& from, const std::string& to);
+int LockFile(int fd, int operation);
 
 }  // namespace qorv::platform::internal

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/core/file_seams.h"
 #include "platform/core/write_file.h"
 
 namespace qorv::platform::internal {
@@ -53,14 +54,17 @@ bool IsFirstName(std::string_view name) {
 
 // Removes `name` from the folder `dir` when it is a plain file with one
 // name that no running program holds locked and `is_leftover` says it is
-// one, and the name still names that same file.
+// one, and the name still names that same file. A writer holds its new
+// file locked exclusively; a shared lock is enough to tell that none does,
+// and unlike an exclusive one it is granted on NFS to a file open only for
+// reading.
 template <typename IsLeftover>
 void RemoveIfLeftover(int dir, const std::string& name, IsLeftover is_leftover) {
   const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
   if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 && is_leftover(opened) &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(dir, name.c_str(), fd)) {
+      LockFile(fd, LOCK_SH | LOCK_NB) == 0 && NamesOpenFile(dir, name.c_str(), fd)) {
     ::unlinkat(dir, name.c_str(), 0);
   }
   ::close(fd);

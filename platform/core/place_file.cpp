@@ -119,7 +119,7 @@ NewFile CreateNamedFile(const fs::path& folder, mode_t mode) {
     // Until it is locked, another program's save may take the empty file for
     // a leftover: it then holds the lock, or has removed the name, and the
     // file is made again under another name.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (LockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       GiveUpFirstName(fd, first);
       continue;
     }
@@ -208,7 +208,7 @@ NewFile CreateFileBeside(const fs::path& target) {
   if (!CurrentSeams().named_new_files) {
     file.fd = ::open(file.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (file.fd >= 0) {
-      ::flock(file.fd, LOCK_EX | LOCK_NB);
+      LockFile(file.fd, LOCK_EX | LOCK_NB);
     } else if (!UnnamedFilesRefused(errno)) {
       file.error = WriteErrorNumber(errno);
       return file;
