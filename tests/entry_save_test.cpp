@@ -1058,8 +1058,9 @@ struct SystemErrorCase {
   std::string shown;       // the message on status row 39
   child_test::ChildOptions child{};
   void (*before)() = nullptr;   // in the test, before the child runs
-  int simulated = 0;            // an error the system cannot give here, through the platform's seam
-  int simulated_sync = 0;       // the same, given when the new file is synced to the disk
+  // An error the system cannot give here, through the platform's seams.
+  platform::internal::FileSystemSeams seams{};
+  std::string typed = "keep.txt";   // the name saved to; keep.txt is overwritten after Y
 };
 void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
 
@@ -1087,12 +1088,23 @@ std::vector<SystemErrorCase> SystemErrorCases() {
                                                    }
                                                  }});
                      }}},
-      {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .simulated = EDQUOT},
+      {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .seams = {.next_write_error = EDQUOT}},
       // Write-back errors that the disk reports only when the file is synced.
-      {.name = "EIO, at the sync", .shown = " Disk write error - the file was not written.", .simulated_sync = EIO},
-      {.name = "ENOSPC, at the sync", .shown = " Disk full - the file was not written.", .simulated_sync = ENOSPC},
+      {.name = "EIO, at the sync", .shown = " Disk write error - the file was not written.", .seams = {.next_sync_error = EIO}},
+      {.name = "ENOSPC, at the sync", .shown = " Disk full - the file was not written.", .seams = {.next_sync_error = ENOSPC}},
       {.name = "EDQUOT, at the sync", .shown = " Disk quota exceeded - the file was not written.",
-       .simulated_sync = EDQUOT},
+       .seams = {.next_sync_error = EDQUOT}},
+      // A new file linked in place under the new name, where a rename could
+      // not be told not to replace, keeps its hidden name when that cannot
+      // be removed: the link is taken back.
+      {.name = "EIO, removing the hidden name of a new file linked in place",
+       .shown = " Disk write error - the file was not written.",
+       .seams = {.named_new_files = true, .no_replace_refused_with = EINVAL, .next_hidden_name_removal_error = EIO},
+       .typed = "new.txt"},
+      {.name = "EIO, removing the hidden name of an unnamed file linked in place",
+       .shown = " Disk write error - the file was not written.",
+       .seams = {.no_replace_refused_with = EINVAL, .next_hidden_name_removal_error = EIO},
+       .typed = "new.txt"},
       {.name = "EFBIG, a file-size limit",
        .shown = " File size limit reached - the file was not written.",
        .child = {.file_size_limit = 64}},
@@ -1128,11 +1140,11 @@ class SystemErrorSaveTest : public FailingSaveTest, public ::testing::WithParamI
 TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
   const SystemErrorCase& c = GetParam();
   if (c.before != nullptr) c.before();
-  const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
-    platform::internal::SetFileSystemSeams({.next_write_error = c.simulated, .next_sync_error = c.simulated_sync});
+  child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
+    platform::internal::SetFileSystemSeams(c.seams);
     PuzzleFileName = "before.sud";
     KeyPressed = "S";
-    headless::Type("keep.txt\r");
+    headless::Type(c.typed + "\r");
     int name_questions = 1;
     headless::SetResponder([&] {
       const std::string row = headless::RowText(CursorRow());
@@ -1160,7 +1172,7 @@ TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
   if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
   ASSERT_EQ(report.at("child"), "done");
   EXPECT_EQ(report.at("how"), "returned");
-  EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, and it is this one";
+  EXPECT_EQ(report["messages"], " " + c.shown + "|") << "one message, and it is this one";
   EXPECT_EQ(report.at("name questions"), "2") << "the name is asked for again";
   EXPECT_EQ(report.at("status"), "0");
   EXPECT_EQ(report.at("name"), "before.sud");

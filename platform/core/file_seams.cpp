@@ -73,4 +73,12 @@ int LockFile(int fd, int operation) {
   return ::flock(fd, operation);
 }
 
+int RemoveHiddenName(const std::string& path) {
+  if (const int error = TakeSeamError(&FileSystemSeams::next_hidden_name_removal_error); error != 0) {
+    errno = error;
+    return -1;
+  }
+  return ::unlink(path.c_str());
+}
+
 }  // namespace qorv::platform::internal

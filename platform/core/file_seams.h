@@ -29,6 +29,9 @@ struct FileSystemSeams {
   // system had answered this error.
   int next_write_error = 0;
   int next_sync_error = 0;
+  // The removal of a new file's hidden name, once the file is linked in
+  // place under its own, fails as if the system had answered this error.
+  int next_hidden_name_removal_error = 0;
   // Run just before a new file is put in place: what another program may do
   // while a save is written, at the one moment that matters.
   std::function<void()> before_placing = nullptr;
@@ -48,5 +51,7 @@ int TakeFailureOfNextSync();
 int RenameNoReplace(const std::string& from, const std::string& to);
 int HardLink(const std::string& from, const std::string& to);
 int LockFile(int fd, int operation);
+// unlink of the hidden name of a new file that is linked in place.
+int RemoveHiddenName(const std::string& path);
 
 }  // namespace qorv::platform::internal

@@ -75,18 +75,29 @@ bool NoReplaceRefused(int error) { return error == EINVAL || error == ENOSYS || 
 // Errors of a hard link that only say the file system has none.
 bool HardLinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-// Gives the file `from` the name `to`, never over something that is there
-// already: 0, or the error (EEXIST when the name is taken). Where the file
-// system cannot promise that in one rename, a hard link does, when
-// `may_link`; else `to` is looked at just before a plain rename.
-int MoveWithoutReplacing(const std::string& from, const std::string& to, bool may_link) {
+// Removes the name `from` of the file open as `fd`, just linked as `to`: 0
+// once the file is at `to` alone. Where `from` cannot be removed, the link
+// is taken back rather than leave the user's file with a second, hidden
+// name, and the error is given; should that fail too, the file is in place
+// all the same (0).
+int DropHiddenName(int fd, const std::string& from, const std::string& to) {
+  if (RemoveHiddenName(from) == 0 || errno == ENOENT) return 0;
+  const int error = errno;
+  // Another file in the place already: this one is still at `from` alone.
+  if (!NamesOpenFile(AT_FDCWD, to.c_str(), fd)) return EEXIST;
+  return ::unlink(to.c_str()) == 0 ? error : 0;
+}
+
+// Gives the file open as `fd`, named `from`, the name `to`, never over
+// something that is there already: 0, or the error (EEXIST when the name is
+// taken). Where the file system cannot promise that in one rename, a hard
+// link does, when `may_link`; else `to` is looked at just before a plain
+// rename.
+int MoveWithoutReplacing(int fd, const std::string& from, const std::string& to, bool may_link) {
   if (RenameNoReplace(from, to) == 0) return 0;
   if (!NoReplaceRefused(errno)) return errno;
   if (may_link) {
-    if (HardLink(from, to) == 0) {
-      ::unlink(from.c_str());
-      return 0;
-    }
+    if (HardLink(from, to) == 0) return DropHiddenName(fd, from, to);
     if (!HardLinksRefused(errno)) return errno;
   }
   struct stat there {};
@@ -131,7 +142,7 @@ NewFile CreateNamedFile(const fs::path& folder, mode_t mode) {
     // before the rename is enough where the rename cannot refuse to replace.
     for (int tried = 0; tried < kInodeNameAttempts && result == EEXIST; ++tried) {
       path = (folder / InodeName(status.st_ino, tried)).string();
-      result = MoveWithoutReplacing(first, path, false);
+      result = MoveWithoutReplacing(fd, first, path, false);
     }
     if (result == 0) {
       NoteUnfinished(path);
@@ -273,7 +284,7 @@ Placement PutInPlace(NewFile& file, const fs::path& target, ExistingFile existin
     if (existing == ExistingFile::Replace) {
       result = std::rename(file.path.c_str(), target.c_str()) == 0 ? 0 : errno;
     } else {
-      result = MoveWithoutReplacing(file.path, target, true);
+      result = MoveWithoutReplacing(file.fd, file.path, target, true);
       // Named now, and still locked: it waits for the user's answer.
       if (result == EEXIST) {
         waits = true;
