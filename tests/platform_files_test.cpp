@@ -350,6 +350,22 @@ TEST_F(FilesTest, ACommitThatKeepsAFileThatAppearedWaitsForAnotherCommit) {
   EXPECT_TRUE(g_errors.empty());
 }
 
+// A file that another program removes just as the save replaces it is no
+// protected file: the new file takes the name, which is free now.
+TEST_F(FilesTest, AFileThatGoesAsItIsReplacedIsNotSaidToBeProtected) {
+  WriteBytes("old.txt", "old\r\n");
+  ASSERT_EQ(::chmod("old.txt", 0640), 0);
+  platform::internal::SetFileSystemSeams({.before_access_check = [] { fs::remove("old.txt"); }});
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("new");
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
+  platform::internal::ResetFileSeams();
+  EXPECT_TRUE(g_errors.empty()) << g_errors.front();
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(fs::status("old.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
 // On a machine without /proc, as a user who may not link a file by its
 // descriptor, an unnamed new file cannot be named: the save still works.
 TEST_F(FilesTest, ASaveWorksWithoutProc) {

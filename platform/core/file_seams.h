@@ -35,6 +35,9 @@ struct FileSystemSeams {
   // Run just before a new file is put in place: what another program may do
   // while a save is written, at the one moment that matters.
   std::function<void()> before_placing = nullptr;
+  // Run between the look at the file a new file replaces and the check that
+  // this program may write it.
+  std::function<void()> before_access_check = nullptr;
 };
 void SetFileSystemSeams(const FileSystemSeams& seams);
 // Back to the defaults (a fresh start of the platform).

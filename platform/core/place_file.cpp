@@ -75,6 +75,18 @@ bool NoReplaceRefused(int error) { return error == EINVAL || error == ENOSYS || 
 // Errors of a hard link that only say the file system has none.
 bool HardLinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
+// The error number of what is at `target`, found as `old`, when a new file
+// may not replace it: a rename would replace the link itself, or a file
+// that a direct write would have been refused, or a pipe, a device or a
+// folder of the user's. 0 when it may, and when it has gone since the look.
+int16_t RefusalToReplace(const fs::path& target, const struct stat& old) {
+  if (S_ISLNK(old.st_mode)) return kPermissionDenied;
+  if (!S_ISREG(old.st_mode)) return kAccessError;
+  if (const FileSystemSeams seams = CurrentSeams(); seams.before_access_check) seams.before_access_check();
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return 0;
+  return WriteErrorNumber(errno);
+}
+
 // Removes the name `from` of the file open as `fd`, just linked as `to`: 0
 // once the file is at `to` alone. Where `from` cannot be removed, the link
 // is taken back rather than leave the user's file with a second, hidden
@@ -258,17 +270,8 @@ Placement PutInPlace(NewFile& file, const fs::path& target, ExistingFile existin
   struct stat old {};
   // With Keep, whatever is at `target` stays: the move below refuses it.
   if (existing == ExistingFile::Replace && ::lstat(target.c_str(), &old) == 0) {
-    // A rename would replace the link itself, or a file that a direct write
-    // would have been refused, or a pipe, a device or a folder of the user's.
-    if (S_ISLNK(old.st_mode)) {
-      error = kPermissionDenied;
-    } else if (!S_ISREG(old.st_mode)) {
-      error = kAccessError;
-    } else if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      error = kPermissionDenied;
-    } else {
-      TakeOverPermissions(file.fd, old);
-    }
+    error = RefusalToReplace(target, old);
+    if (error == 0) TakeOverPermissions(file.fd, old);
   }
   if (error == 0 && file.path.empty() && !NameUnnamedFile(file)) {
     // Where an unnamed file cannot be named, its bytes go to a named one.
