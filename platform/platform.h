@@ -155,8 +155,10 @@ enum class CommitResult {
 };
 // Ends a Replace: the new file, its bytes on the disk first, takes the old
 // one's place, keeping the old one's permission bits (and its owner and
-// group where the program may set them); a file that is new gets the usual
-// permissions less the umask. Raises permission denied when the old file is
+// group where the program may set them: the group where the user is in it);
+// where the old group cannot be kept, the user's own group gets no more
+// than the others, so that nobody may read the file who could not before.
+// A file that is new gets the usual permissions less the umask. Raises permission denied when the old file is
 // a link or may not be written, disk full, quota exceeded, file-size limit,
 // read-only file system or a write error when the system says so, a
 // path/file access error otherwise.

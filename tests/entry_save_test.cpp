@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ std::vector<std::string> FolderNames() {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string Octal(mode_t mode) {
+  std::ostringstream text;
+  text << std::oct << mode;
+  return text.str();
 }
 
 void SetLastPuzzle(const std::string& cells) {
@@ -404,30 +411,66 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
   }
 }
 
-// A user who may not give a file its group still saves over it: the file
-// keeps its permission bits and takes the user's own group.
-TEST_F(SaveTest, AFileWhoseGroupTheUserMayNotSetIsStillReplaced) {
+// A user who may not give a file its owner still saves over it, and the
+// file keeps its group where the user is a member of that group (else no
+// member of the group would be the file's owner, or could read it). Where
+// it is not, the file takes the user's own group, which gets no more than
+// the others: nobody reads it who could not before. Whatever the file
+// system makes of new files.
+TEST_F(SaveTest, AReplacedFileKeepsItsGroupWhereTheUserIsInItAndOpensToNoOtherGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a user who does not own the files";
+  constexpr uid_t kDaemon = 1;
+  constexpr gid_t kRoot = 0;
+  constexpr gid_t kShared = 4242;   // a group nobody is made a member of
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::vector<gid_t> nobodys_groups;
+    mode_t expected;
+    gid_t expected_group;
+  };
+  const Case cases[] = {
+      {"the user's own file, in a group not theirs", child_test::kNobody, kRoot, 0640, {}, 0600, child_test::kNobody},
+      {"that group may read, others too", child_test::kNobody, kRoot, 0664, {}, 0644, child_test::kNobody},
+      {"others may read, not that group", child_test::kNobody, kRoot, 0604, {}, 0604, child_test::kNobody},
+      {"that group may do all, others nothing", child_test::kNobody, kRoot, 0670, {}, 0600, child_test::kNobody},
+      {"the user's own file, in a group of theirs", child_test::kNobody, kShared, 0640, {kShared}, 0640, kShared},
+      {"another user's file, written through a group of the user's", kDaemon, kShared, 0660, {kShared}, 0660,
+       kShared},
+  };
+  const platform::internal::FileSystemSeams kinds[] = {
+      {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
   ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
-  WriteBytes("Sud_Data/mine.sud", "old\r\n");
-  // Nobody's file, in a group nobody is not a member of.
-  ASSERT_EQ(::chown("Sud_Data/mine.sud", child_test::kNobody, 0), 0);
-  ASSERT_EQ(::chmod("Sud_Data/mine.sud", 0640), 0);
-  const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
-    Answer("Ymine\rY");
-    SavePuzzleFile(SaveKind::Puzzle);
-    out["status"] = std::to_string(StatusCode);
-  });
-  ASSERT_EQ(report.at("child"), "done");
-  EXPECT_EQ(report.at("status"), "0");
-  EXPECT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
-  struct stat after {};
-  ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
-  EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_EQ(after.st_uid, child_test::kNobody);
-  EXPECT_EQ(after.st_gid, child_test::kNobody);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+  for (const platform::internal::FileSystemSeams& seams : kinds) {
+    SCOPED_TRACE(seams.named_new_files            ? "named from the start"
+                 : seams.unnamed_files_unnameable ? "unnameable"
+                                                  : "without a name");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      WriteBytes("Sud_Data/mine.sud", "old\r\n");
+      ASSERT_EQ(::chown("Sud_Data/mine.sud", c.owner, c.group), 0);
+      ASSERT_EQ(::chmod("Sud_Data/mine.sud", c.mode), 0);
+      const child_test::Report report =
+          child_test::RunInChild({.as_nobody = true, .groups = c.nobodys_groups}, [&seams](child_test::Report& out) {
+            platform::internal::SetFileSystemSeams(seams);
+            Answer("Ymine\rY");
+            SavePuzzleFile(SaveKind::Puzzle);
+            out["status"] = std::to_string(StatusCode);
+          });
+      ASSERT_EQ(report.at("child"), "done");
+      EXPECT_EQ(report.at("status"), "0");
+      EXPECT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+      struct stat after {};
+      ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
+      EXPECT_EQ(Octal(after.st_mode & 07777), Octal(c.expected));
+      EXPECT_EQ(after.st_uid, child_test::kNobody);
+      EXPECT_EQ(after.st_gid, c.expected_group);
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+    }
+  }
 }
 
 // Where new files cannot be given a name at the end (no /proc, links by

@@ -55,12 +55,22 @@ bool TakeOverOwner(int fd, const struct stat& old) {
   return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// The permission bits of `mode` with the group's no wider than the
+// others': what a file may have while its group is not the one it had, so
+// that no member of another group reads or writes it who could not before.
+mode_t ForAnyGroup(mode_t mode) {
+  const mode_t bits = mode & kPermissionBits;
+  return (bits & ~S_IRWXG) | (bits & S_IRWXG & ((bits & S_IRWXO) << 3));
+}
+
 // The permission bits of `old`, and its owner and group as TakeOverOwner
-// sets them (neither where the file system keeps none).
+// sets them (neither where the file system keeps none). Where the file
+// cannot have the group of `old`, and so has the user's, that group gets
+// no more than the others.
 void TakeOverPermissions(int fd, const struct stat& old) {
-  TakeOverOwner(fd, old);
+  const bool group_kept = TakeOverOwner(fd, old);
   // Set after the owner, whose change may clear bits.
-  ::fchmod(fd, old.st_mode & kPermissionBits);
+  ::fchmod(fd, group_kept ? old.st_mode & kPermissionBits : ForAnyGroup(old.st_mode));
 }
 
 // Errors of an unnamed open that only say the file system cannot make one.
@@ -197,7 +207,7 @@ bool NameUnnamedFile(NewFile& file) {
 int16_t MoveToNamedFile(NewFile& file) {
   struct stat status {};
   if (::fstat(file.fd, &status) != 0) return WriteErrorNumber(errno);
-  NewFile named = CreateNamedFile(file.folder, status.st_mode & kPermissionBits);
+  NewFile named = CreateNamedFile(file.folder, ForAnyGroup(status.st_mode));
   if (named.error != 0) return named.error;
   TakeOverPermissions(named.fd, status);
   const int error = CopyAll(file.fd, named.fd);
@@ -224,10 +234,11 @@ NewFile CreateFileBeside(const fs::path& target) {
   }
   SweepLeftovers(file.folder);
   // A file that is replaced keeps its permissions from the first byte on:
-  // the new one is never readable by more users than the old one was.
+  // the new one is never readable by more users than the old one was. It
+  // is made in a group that may not be the old one's, until that is set.
   struct stat old {};
   const bool replacing = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  const mode_t mode = replacing ? (old.st_mode & kPermissionBits) : kNewFileMode;
+  const mode_t mode = replacing ? ForAnyGroup(old.st_mode) : kNewFileMode;
   if (!CurrentSeams().named_new_files) {
     file.fd = ::open(file.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (file.fd >= 0) {
