@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -442,6 +444,79 @@ TEST_F(FilesTest, WritesThatFailRaiseFileSizeLimitOrDenied) {
   fs::remove("locked");
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
+// Fills the file system at "disk" but for two pages: room for a part of a
+// file.
+void FillAllButTwoPages() {
+  std::ofstream("disk/room", std::ios::binary) << std::string(8192, 'x');
+  const int fd = ::open("disk/filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+  fs::remove("disk/room");
+}
+
+// The new file of a write that fails is gone, with the disk space it took,
+// by the time the error is reported: while its message waits for a key it
+// would hold the space of a full disk, or of the next file the user
+// saves, and for good if the program ended there. Each report of the error
+// (the failed line, the lines after it, the commit) finds the folder and
+// the disk as they were before the file was opened, on a file system of
+// the test's own.
+TEST_F(FilesTest, ANewFileThatCannotBeWrittenIsGoneWithItsSpaceWhenTheErrorIsReported) {
+  struct Case {
+    const char* name;
+    long file_size_limit;   // below the room left on the disk, or none
+    platform::internal::FileSystemSeams seams;
+  };
+  const Case cases[] = {
+      {"a full disk", -1, {}},
+      {"a full disk, new files named from the start", -1, {.named_new_files = true}},
+      {"a file-size limit", 4096, {}},
+      {"a file-size limit, new files named from the start", 4096, {.named_new_files = true}},
+  };
+  fs::create_directory("disk");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto report = child_test::RunInChild(
+        {.file_size_limit = c.file_size_limit,
+         .prepare = [] { return child_test::MountPrivateTmpfs({"disk", "size=64k", FillAllButTwoPages}); }},
+        [&c](child_test::Report& out) {
+          // The names in the folder and the free blocks of its disk.
+          static const auto state = [] {
+            struct statvfs disk {};
+            ::statvfs("disk", &disk);
+            std::string names;
+            for (const fs::directory_entry& entry : fs::directory_iterator("disk")) names += entry.path().filename().string() + " ";
+            return names + "| " + std::to_string(disk.f_bfree) + " blocks free";
+          };
+          static std::string at_errors;
+          InstallErrorRoutine([] {
+            RecordError();
+            at_errors += state() + "\n";
+          });
+          platform::internal::SetFileSystemSeams(c.seams);
+          out["before"] = state();
+          g_errors.clear();
+          OpenTextFile("disk/save.txt", FileMode::Replace);
+          for (int line = 0; line < 20; ++line) WriteTextLine(std::string(1000, '5'));
+          CommitTextFile(ExistingFile::Keep);
+          for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+          out["at each error"] = at_errors;
+        });
+    if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
+    ASSERT_EQ(report.at("child"), "done");
+    const std::string number = std::to_string(c.file_size_limit < 0 ? kDiskFull : kErrorFileTooLarge);
+    std::istringstream errors(report.at("errors"));
+    int count = 0;
+    for (std::string error; errors >> error; ++count) EXPECT_EQ(error, number);
+    EXPECT_GE(count, 3) << "the failed line, a line after it and the commit";
+    std::istringstream states(report.at("at each error"));
+    for (std::string state; std::getline(states, state); --count) EXPECT_EQ(state, report.at("before"));
+    EXPECT_EQ(count, 0) << "the folder and the disk looked at for every error";
+  }
 }
 
 // New files that were never put in place go, and nothing else: the one
