@@ -599,6 +599,80 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   for (const std::string& name : users) EXPECT_NE(ReadBytes(name), "") << name;
 }
 
+// Two programs that save into one folder at once: the second's look for
+// the new files of killed saves never takes the first's new file for one,
+// while it is written or while it waits for the user's answer to a file
+// that appeared, however the file system makes new files.
+TEST_F(FilesTest, TwoSavesIntoOneFolderAtOnceLeaveEachOthersNewFileAlone) {
+  struct Case {
+    const char* name;
+    platform::internal::FileSystemSeams seams;
+    bool waits_for_answer;   // else the second saves while the first is written
+  };
+  const Case cases[] = {
+      {"new files named from the start, while written", {.named_new_files = true}, false},
+      {"new files named from the start, waiting", {.named_new_files = true}, true},
+      {"new files named at the end, waiting", {}, true},
+      {"new files copied to a named one at the end, waiting", {.unnamed_files_unnameable = true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    fs::remove("first.txt");
+    fs::remove("second.txt");
+    // The second program, started before the first opens its file, saves
+    // when a byte comes and reports its errors.
+    int go[2];
+    int done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+      ::close(go[1]);
+      ::close(done[0]);
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(1);
+      g_errors.clear();
+      OpenTextFile("second.txt", FileMode::Replace);
+      WriteTextLine("second");
+      CommitTextFile(ExistingFile::Keep);
+      std::string errors;
+      for (int16_t error : g_errors) errors += std::to_string(error) + " ";
+      const bool reported = ::write(done[1], errors.data(), errors.size()) == static_cast<ssize_t>(errors.size());
+      ::_exit(reported ? 0 : 1);
+    }
+    ::close(go[0]);
+    ::close(done[1]);
+
+    platform::internal::SetFileSystemSeams(c.seams);
+    OpenTextFile("first.txt", FileMode::Replace);
+    WriteTextLine("first");
+    if (c.waits_for_answer) {
+      WriteBytes("first.txt", "appeared\r\n");
+      EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::FileAppeared);
+    }
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    std::string second_errors;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(done[0], buffer, sizeof buffer)) > 0;) second_errors.append(buffer, static_cast<std::size_t>(got));
+    ::close(done[0]);
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    if (!c.waits_for_answer) WriteTextLine("first, on");
+    EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
+    platform::internal::ResetFileSeams();
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(second_errors, "");
+    EXPECT_TRUE(g_errors.empty()) << g_errors.front();
+    EXPECT_EQ(ReadBytes("first.txt"), c.waits_for_answer ? "first\r\n" : "first\r\nfirst, on\r\n");
+    EXPECT_EQ(ReadBytes("second.txt"), "second\r\n");
+    EXPECT_EQ(NamesHere(), (std::vector<std::string>{"first.txt", "second.txt"}));
+  }
+}
+
 // Saves killed at any moment, on file systems of every kind the program
 // knows: the file they replace is always whole, the old content or the
 // new, and after the next save no new file of theirs is left.
