@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
@@ -783,6 +785,205 @@ TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {
   }
   EXPECT_EQ(AtEndOfFile(), -1);
   CloseTextFile();
+}
+
+// ---- What a save asks of the system, as strace sees it --------------------
+
+// Runs `arguments` (the first found in PATH) in the working folder with its
+// output and errors into `output`: its exit status, 127 when it could not
+// be started, 128 and the number of a signal that ended it.
+int RunProgram(const std::vector<std::string>& arguments, std::string& output) {
+  const std::string output_file = (fs::current_path() / "program-output").string();
+  const pid_t pid = ::fork();
+  if (pid < 0) return 127;
+  if (pid == 0) {
+    const int fd = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(127);
+    // LeakSanitizer does not work in a program that is traced.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "").append("detect_leaks=0").c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::ifstream in(output_file, std::ios::binary);
+  output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove(output_file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Why strace cannot show here what a program asks of the system: "" when
+// it can.
+std::string WhyStraceCannotWatch() {
+  std::string output;
+  const int status = RunProgram({"strace", "-qq", "-o", "/dev/null", "true"}, output);
+  if (status == 127) return "strace is not installed";
+  if (status != 0) return "strace cannot trace a program here (ptrace refused?): " + output;
+  return "";
+}
+
+// One save by save-file with `arguments`, in the working folder, under
+// strace: the calls that succeeded, one a line, with the path of each
+// descriptor; the exit status of save-file and what it and strace wrote.
+struct TracedSave {
+  int status = -1;
+  std::string output;
+  std::vector<std::string> calls;
+};
+TracedSave TraceSave(const std::vector<std::string>& arguments) {
+  const std::string log = (fs::current_path() / "strace-log").string();
+  std::vector<std::string> command = {
+      "strace", "-qq", "-z", "-y", "-o", log, "-e",
+      "trace=openat,open,creat,write,pwrite64,fsync,fdatasync,fchmod,fchown,rename,renameat,renameat2,link,linkat",
+      QORV_SAVE_FILE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  TracedSave save;
+  save.status = RunProgram(command, save.output);
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) save.calls.push_back(line);
+  fs::remove(log);
+  return save;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The path strace shows for the descriptor a call begins with ("" for none).
+std::string DescriptorPath(const std::string& call) {
+  static const std::regex descriptor(R"(^[a-z0-9_]+\(\d+<([^>]*)>)");
+  std::smatch match;
+  return std::regex_search(call, match, descriptor) ? match[1].str() : "";
+}
+
+// The names a call passes, in order.
+std::vector<std::string> QuotedNames(const std::string& call) {
+  static const std::regex quoted(R"q("((?:[^"\\]|\\.)*)")q");
+  std::vector<std::string> names;
+  for (auto at = std::sregex_iterator(call.begin(), call.end(), quoted); at != std::sregex_iterator(); ++at) {
+    names.push_back((*at)[1].str());
+  }
+  return names;
+}
+
+// The steps of a save that make it last, as `calls` took them, for the file
+// that ended at `target`: "W" bytes written into it (a run of writes once),
+// "S" it synced, "P" it put at `target`, "F" the folder of `target` synced.
+std::string SaveSteps(const std::vector<std::string>& calls, const std::string& target) {
+  struct stat placed {};
+  if (::stat(target.c_str(), &placed) != 0) return "no file at " + target;
+  const std::string inode = std::to_string(placed.st_ino);
+  const std::string folder = fs::canonical(fs::path(target).parent_path()).string();
+  // Before it is put in place the file is unnamed ("#<inode>" to strace),
+  // or has a hidden name after its inode.
+  const auto is_the_file = [&inode](const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    return name == "#" + inode || name == ".qorv-" + inode || name.starts_with(".qorv-" + inode + "-");
+  };
+  std::string steps;
+  for (const std::string& call : calls) {
+    const std::string name = call.substr(0, call.find('('));
+    const std::string path = DescriptorPath(call);
+    std::string step;
+    if ((name == "write" || name == "pwrite64") && is_the_file(path)) step = "W";
+    if ((name == "fsync" || name == "fdatasync") && is_the_file(path)) step = "S";
+    if ((name == "fsync" || name == "fdatasync") && path == folder) step = "F";
+    const std::vector<std::string> names = QuotedNames(call);
+    if ((name.starts_with("rename") || name.starts_with("link")) && names.size() == 2 && names[1] == target) step = "P";
+    if (!step.empty() && !(step == "W" && steps.ends_with("W"))) steps += step;
+  }
+  return steps;
+}
+
+// A save's new file is on the disk before it takes the place of the file
+// it replaces, or of none, so that no crash can leave a part of it under
+// that name; and the folder is synced after that, so that the name stays
+// the new file's. Seen in what the save asks of the system, on file systems
+// of each kind the saves know.
+TEST_F(FilesTest, ASavedFileIsOnTheDiskBeforeItTakesItsPlaceAndTheFolderAfter) {
+  if (const std::string why = WhyStraceCannotWatch(); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool replaces;
+  };
+  const Case cases[] = {
+      {"unnamed new files, over a file", {}, true},
+      {"unnamed new files, a new name", {"--new"}, false},
+      {"new files named from the start, over a file", {"--named"}, true},
+      {"new files named from the start, a new name", {"--named", "--new"}, false},
+      {"unnamed new files copied to a named one, over a file", {"--unnameable"}, true},
+      {"unnamed new files copied to a named one, a new name", {"--unnameable", "--new"}, false},
+  };
+  fs::create_directory("Sud_Data");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("Sud_Data/save.sud");
+    if (c.replaces) WriteBytes("Sud_Data/save.sud", "old\r\n");
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"Sud_Data/save.sud", "5,3, , ,7, , , , ", "6, , ,1,9,5, , , "});
+    const TracedSave save = TraceSave(arguments);
+    ASSERT_EQ(save.status, 0) << save.output;
+    EXPECT_EQ(ReadBytes("Sud_Data/save.sud"), "5,3, , ,7, , , , \r\n6, , ,1,9,5, , , \r\n");
+    EXPECT_EQ(SaveSteps(save.calls, "Sud_Data/save.sud"), "WSPF") << Joined(save.calls);
+    EXPECT_EQ(NamesHere(), (std::vector<std::string>{"Sud_Data"}));
+  }
+}
+
+// Where the user may not give the new file the group of the file it
+// replaces, the file is never open to its own group for more than to the
+// others: not when it is made, not at any change, not in the end. Seen in
+// the modes the save gives it, on file systems of each kind the saves know.
+TEST_F(FilesTest, ANewFileInAnotherGroupIsNeverOpenToThatGroupBeyondTheOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a user who does not own the files";
+  if (const std::string why = WhyStraceCannotWatch(); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    mode_t expected;
+  };
+  const Case cases[] = {{"0640", 0640, 0600}, {"0664", 0664, 0644}, {"0674", 0674, 0644}};
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directory("Sud_Data");
+  ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
+  // The mode a new file is made with, or given.
+  static const std::regex mode_given(R"(^(?:(?:openat|open|creat)\(.*(?:O_CREAT|O_TMPFILE)|fchmod\().*, (0[0-7]+)\) = )");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--named"}, std::vector<std::string>{"--unnameable"}}) {
+    SCOPED_TRACE(options.empty() ? "unnamed new files" : options[0]);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // The user's own file, in a group the user is not in.
+      WriteBytes("Sud_Data/save.sud", "old\r\n");
+      ASSERT_EQ(::chown("Sud_Data/save.sud", child_test::kNobody, 0), 0);
+      ASSERT_EQ(::chmod("Sud_Data/save.sud", c.mode), 0);
+      std::vector<std::string> arguments = {"--as", "65534:65534"};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), {"Sud_Data/save.sud", "5,3, , ,7, , , , "});
+      const TracedSave save = TraceSave(arguments);
+      ASSERT_EQ(save.status, 0) << save.output;
+      std::vector<std::string> modes;
+      for (const std::string& call : save.calls) {
+        std::smatch match;
+        if (std::regex_search(call, match, mode_given)) modes.push_back(match[1].str());
+      }
+      EXPECT_GE(modes.size(), 2u) << "made with a mode and given one" << Joined(save.calls);
+      for (const std::string& given : modes) {
+        const mode_t mode = static_cast<mode_t>(std::stoul(given, nullptr, 8));
+        EXPECT_EQ((mode & S_IRWXG) & ~((mode & S_IRWXO) << 3), 0u) << given << " in\n" << Joined(save.calls);
+      }
+      struct stat saved {};
+      ASSERT_EQ(::stat("Sud_Data/save.sud", &saved), 0);
+      EXPECT_EQ(saved.st_mode & 07777, c.expected);
+      EXPECT_EQ(saved.st_gid, child_test::kNobody);
+    }
+  }
 }
 
 // ---- The listing and the other commands -----------------------------------
