@@ -22,7 +22,8 @@ struct NewFile {
 };
 // A new, empty file in the folder of `target`, locked for as long as `fd`
 // stays open, with the permission bits of the file at `target` if one is
-// there. Once it is named, its name is ".qorv-" and its own inode number: a
+// there (its group's bits no wider than the others' unless it has that
+// file's group; it is made so). Once it is named, its name is ".qorv-" and its own inode number: a
 // killed program's new file is told apart from every file of the user's by
 // that, not by its name alone, and goes from the folder here (a name over
 // the file system's limit is kErrorNameTooLong).
@@ -37,11 +38,13 @@ struct Placement {
   Placed placed = Placed::No;
   int16_t error = 0;   // when No
 };
-// Puts the complete, synced new file in the place of `target`. A link, a
-// file this program may not write, or something that is not a plain file is
-// not replaced (70 for the first two, 75). With ExistingFile::Keep a file
-// found at `target` is not replaced either: TargetTaken, and the new file
-// stays as it is for another try. On No the new file is gone.
+// Puts the complete, synced new file in the place of `target`, then syncs
+// the folder. A link, a file this program may not write, or something that
+// is not a plain file is not replaced (70 for the first two, 75); a file
+// that has gone since it was looked at leaves its name free. With
+// ExistingFile::Keep a file found at `target` is not replaced either:
+// TargetTaken, and the new file stays as it is for another try. On No the
+// new file is gone.
 Placement PutInPlace(NewFile& file, const std::filesystem::path& target, ExistingFile existing);
 
 // Removes a new file that will not be put in place and closes it.
