@@ -154,12 +154,39 @@ enum class CommitResult {
   Failed,        // the error has been raised; the new file is gone and the slot is free
 };
 // Ends a Replace: the new file, its bytes on the disk first, takes the old
-// one's place, keeping the old one's permission bits (and its owner and
-// group where the program may set them); a file that is new gets the usual
-// permissions less the umask. Raises permission denied when the old file is
-// a link or may not be written, disk full, quota exceeded, file-size limit,
-// read-only file system or a write error when the system says so, a
-// path/file access error otherwise.
+// one's place, and then the folder is synced. It keeps the old one's
+// permission bits (and its owner and group where the program may set them:
+// the group where the user is in it); where the old group cannot be kept,
+// the user's own group gets no more than the others, from the new file's
+// making on, so that nobody may read it who could not read the old one. A
+// file that is new gets the usual permissions less the umask. An old file
+// that has gone by the time of the commit is no error: the new file takes
+// the free name. Raises permission denied when the old file is a link or
+// may not be written, disk full, quota exceeded, file-size limit, read-only
+// file system or a write error when the system says so, a path/file access
+// error otherwise.
+//
+// What the file systems met leave a save unable to promise:
+// - Without a rename that refuses to replace (RENAME_NOREPLACE), a new file
+//   that takes a free name is linked there and its hidden name removed
+//   after; a program killed between the two leaves the saved file with a
+//   second, hidden name, which a later save into the folder removes once it
+//   is the file's only name. Where that name cannot be removed, the link is
+//   taken back and the commit fails with the reason.
+// - Without that rename and without hard links, the name is looked at just
+//   before a plain rename: a file that appears in between is replaced,
+//   though Keep was asked.
+// - A link put at the name after the checks is replaced itself by Replace;
+//   what it points to is never written.
+// - A failed sync of the folder is not reported: the new file is in place,
+//   and a crash just then may undo that, leaving the old file whole (or no
+//   file under a new name).
+// - Only the permission bits, the owner and the group are carried over:
+//   access control lists and extended attributes are the new file's own,
+//   and other hard links of the old file keep the old content.
+// - A new file left by a program killed before its commit stays in the
+//   folder until the next save into that folder removes it; where the file
+//   system grants no locks at all, it stays.
 CommitResult CommitTextFile(ExistingFile existing);
 // Frees the slot; a Replace that was not committed leaves nothing behind.
 void CloseTextFile();

@@ -4,15 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/positions.h"
 #include "model/text.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
 #include "support/child_process.h"
 #include "support/private_mount.h"
 #include "support/entry_sandbox.h"
@@ -81,6 +83,12 @@ std::vector<std::string> FolderNames() {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string Octal(mode_t mode) {
+  std::ostringstream text;
+  text << std::oct << mode;
+  return text.str();
 }
 
 void SetLastPuzzle(const std::string& cells) {
@@ -403,36 +411,74 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
   }
 }
 
-// A user who may not give a file its group still saves over it: the file
-// keeps its permission bits and takes the user's own group.
-TEST_F(SaveTest, AFileWhoseGroupTheUserMayNotSetIsStillReplaced) {
+// A user who may not give a file its owner still saves over it, and the
+// file keeps its group where the user is a member of that group (else no
+// member of the group would be the file's owner, or could read it). Where
+// it is not, the file takes the user's own group, which gets no more than
+// the others: nobody reads it who could not before. Whatever the file
+// system makes of new files.
+TEST_F(SaveTest, AReplacedFileKeepsItsGroupWhereTheUserIsInItAndOpensToNoOtherGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a user who does not own the files";
+  constexpr uid_t kDaemon = 1;
+  constexpr gid_t kRoot = 0;
+  constexpr gid_t kShared = 4242;   // a group nobody is made a member of
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::vector<gid_t> nobodys_groups;
+    mode_t expected;
+    gid_t expected_group;
+  };
+  const Case cases[] = {
+      {"the user's own file, in a group not theirs", child_test::kNobody, kRoot, 0640, {}, 0600, child_test::kNobody},
+      {"that group may read, others too", child_test::kNobody, kRoot, 0664, {}, 0644, child_test::kNobody},
+      {"others may read, not that group", child_test::kNobody, kRoot, 0604, {}, 0604, child_test::kNobody},
+      {"that group may do all, others nothing", child_test::kNobody, kRoot, 0670, {}, 0600, child_test::kNobody},
+      {"the user's own file, in a group of theirs", child_test::kNobody, kShared, 0640, {kShared}, 0640, kShared},
+      {"another user's file, written through a group of the user's", kDaemon, kShared, 0660, {kShared}, 0660,
+       kShared},
+  };
+  const platform::internal::FileSystemSeams kinds[] = {
+      {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
   ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
-  WriteBytes("Sud_Data/mine.sud", "old\r\n");
-  // Nobody's file, in a group nobody is not a member of.
-  ASSERT_EQ(::chown("Sud_Data/mine.sud", child_test::kNobody, 0), 0);
-  ASSERT_EQ(::chmod("Sud_Data/mine.sud", 0640), 0);
-  const child_test::Report report = child_test::RunInChild({.as_nobody = true}, [](child_test::Report& out) {
-    Answer("Ymine\rY");
-    SavePuzzleFile(SaveKind::Puzzle);
-    out["status"] = std::to_string(StatusCode);
-  });
-  ASSERT_EQ(report.at("child"), "done");
-  EXPECT_EQ(report.at("status"), "0");
-  EXPECT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
-  struct stat after {};
-  ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
-  EXPECT_EQ(after.st_mode & 07777, 0640u);
-  EXPECT_EQ(after.st_uid, child_test::kNobody);
-  EXPECT_EQ(after.st_gid, child_test::kNobody);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+  for (const platform::internal::FileSystemSeams& seams : kinds) {
+    SCOPED_TRACE(seams.named_new_files            ? "named from the start"
+                 : seams.unnamed_files_unnameable ? "unnameable"
+                                                  : "without a name");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      WriteBytes("Sud_Data/mine.sud", "old\r\n");
+      ASSERT_EQ(::chown("Sud_Data/mine.sud", c.owner, c.group), 0);
+      ASSERT_EQ(::chmod("Sud_Data/mine.sud", c.mode), 0);
+      const child_test::Report report =
+          child_test::RunInChild({.as_nobody = true, .groups = c.nobodys_groups}, [&seams](child_test::Report& out) {
+            platform::internal::SetFileSystemSeams(seams);
+            Answer("Ymine\rY");
+            SavePuzzleFile(SaveKind::Puzzle);
+            out["status"] = std::to_string(StatusCode);
+          });
+      ASSERT_EQ(report.at("child"), "done");
+      EXPECT_EQ(report.at("status"), "0");
+      EXPECT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+      struct stat after {};
+      ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
+      EXPECT_EQ(Octal(after.st_mode & 07777), Octal(c.expected));
+      EXPECT_EQ(after.st_uid, child_test::kNobody);
+      EXPECT_EQ(after.st_gid, c.expected_group);
+      EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
+    }
+  }
 }
 
 // Where new files cannot be given a name at the end (no /proc, links by
-// descriptor refused), or a rename cannot refuse to replace, or there are
-// no hard links either, saves work as anywhere: a new file, an overwrite,
-// and a file that appears after the check is left alone.
+// descriptor refused), or a rename cannot refuse to replace (whatever the
+// system answers to the asking), or there are no hard links either, or
+// locks work as on NFS, saves work as anywhere: a new file, an overwrite,
+// and a file that appears after the check is left alone; and the new file
+// an earlier save left when it was killed goes.
 TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
   struct Kind {
     const char* name;
@@ -440,14 +486,24 @@ TEST_F(SaveTest, SavesWorkOnFileSystemsThatLackWhatTheyUseFirst) {
   };
   const Kind kinds[] = {
       {"unnamed files cannot be named", {.unnamed_files_unnameable = true}},
-      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
-      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
-      {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused = true, .hard_links_refused = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused_with = EINVAL}},
+      {"a kernel without that rename", {.named_new_files = true, .no_replace_refused_with = ENOSYS}},
+      {"that rename filtered out by a sandbox", {.named_new_files = true, .no_replace_refused_with = EPERM}},
+      {"no such rename, unnamed files", {.no_replace_refused_with = ENOSYS}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
+      {"all of it", {.unnamed_files_unnameable = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
+      {"locks as on NFS", {.exclusive_locks_need_writing = true}},
+      {"locks as on NFS, new files named from the start", {.named_new_files = true, .exclusive_locks_need_writing = true}},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     fs::remove_all("Sud_Data");
     fs::create_directory("Sud_Data");
+    // A killed save's new file, named after its own inode.
+    WriteBytes("Sud_Data/left", "5,3, , ,7");
+    struct stat left {};
+    ASSERT_EQ(::stat("Sud_Data/left", &left), 0);
+    fs::rename("Sud_Data/left", "Sud_Data/.qorv-" + std::to_string(left.st_ino));
     platform::internal::SetFileSystemSeams(kind.seams);
     Answer("Yfirst\r");
     SavePuzzleFile(SaveKind::Puzzle);
@@ -1045,8 +1101,9 @@ struct SystemErrorCase {
   std::string shown;       // the message on status row 39
   child_test::ChildOptions child{};
   void (*before)() = nullptr;   // in the test, before the child runs
-  int simulated = 0;            // an error the system cannot give here, through the platform's seam
-  int simulated_sync = 0;       // the same, given when the new file is synced to the disk
+  // An error the system cannot give here, through the platform's seams.
+  platform::internal::FileSystemSeams seams{};
+  std::string typed = "keep.txt";   // the name saved to; keep.txt is overwritten after Y
 };
 void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
 
@@ -1074,12 +1131,23 @@ std::vector<SystemErrorCase> SystemErrorCases() {
                                                    }
                                                  }});
                      }}},
-      {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .simulated = EDQUOT},
+      {.name = "EDQUOT, simulated", .shown = " Disk quota exceeded - the file was not written.", .seams = {.next_write_error = EDQUOT}},
       // Write-back errors that the disk reports only when the file is synced.
-      {.name = "EIO, at the sync", .shown = " Disk write error - the file was not written.", .simulated_sync = EIO},
-      {.name = "ENOSPC, at the sync", .shown = " Disk full - the file was not written.", .simulated_sync = ENOSPC},
+      {.name = "EIO, at the sync", .shown = " Disk write error - the file was not written.", .seams = {.next_sync_error = EIO}},
+      {.name = "ENOSPC, at the sync", .shown = " Disk full - the file was not written.", .seams = {.next_sync_error = ENOSPC}},
       {.name = "EDQUOT, at the sync", .shown = " Disk quota exceeded - the file was not written.",
-       .simulated_sync = EDQUOT},
+       .seams = {.next_sync_error = EDQUOT}},
+      // A new file linked in place under the new name, where a rename could
+      // not be told not to replace, keeps its hidden name when that cannot
+      // be removed: the link is taken back.
+      {.name = "EIO, removing the hidden name of a new file linked in place",
+       .shown = " Disk write error - the file was not written.",
+       .seams = {.named_new_files = true, .no_replace_refused_with = EINVAL, .next_hidden_name_removal_error = EIO},
+       .typed = "new.txt"},
+      {.name = "EIO, removing the hidden name of an unnamed file linked in place",
+       .shown = " Disk write error - the file was not written.",
+       .seams = {.no_replace_refused_with = EINVAL, .next_hidden_name_removal_error = EIO},
+       .typed = "new.txt"},
       {.name = "EFBIG, a file-size limit",
        .shown = " File size limit reached - the file was not written.",
        .child = {.file_size_limit = 64}},
@@ -1115,11 +1183,11 @@ class SystemErrorSaveTest : public FailingSaveTest, public ::testing::WithParamI
 TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
   const SystemErrorCase& c = GetParam();
   if (c.before != nullptr) c.before();
-  const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
-    platform::internal::SetFileSystemSeams({.next_write_error = c.simulated, .next_sync_error = c.simulated_sync});
+  child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
+    platform::internal::SetFileSystemSeams(c.seams);
     PuzzleFileName = "before.sud";
     KeyPressed = "S";
-    headless::Type("keep.txt\r");
+    headless::Type(c.typed + "\r");
     int name_questions = 1;
     headless::SetResponder([&] {
       const std::string row = headless::RowText(CursorRow());
@@ -1147,7 +1215,7 @@ TEST_P(SystemErrorSaveTest, ShowsItsOwnMessageAndLosesNothing) {
   if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
   ASSERT_EQ(report.at("child"), "done");
   EXPECT_EQ(report.at("how"), "returned");
-  EXPECT_EQ(report.at("messages"), " " + c.shown + "|") << "one message, and it is this one";
+  EXPECT_EQ(report["messages"], " " + c.shown + "|") << "one message, and it is this one";
   EXPECT_EQ(report.at("name questions"), "2") << "the name is asked for again";
   EXPECT_EQ(report.at("status"), "0");
   EXPECT_EQ(report.at("name"), "before.sud");

@@ -12,7 +12,7 @@
 #include "model/state.h"
 #include "platform/headless.h"
 #include "model/text.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
 #include "platform/platform.h"
 #include "support/entry_sandbox.h"
 #include "support/fixture.h"

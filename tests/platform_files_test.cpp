@@ -4,23 +4,27 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
@@ -350,6 +354,22 @@ TEST_F(FilesTest, ACommitThatKeepsAFileThatAppearedWaitsForAnotherCommit) {
   EXPECT_TRUE(g_errors.empty());
 }
 
+// A file that another program removes just as the save replaces it is no
+// protected file: the new file takes the name, which is free now.
+TEST_F(FilesTest, AFileThatGoesAsItIsReplacedIsNotSaidToBeProtected) {
+  WriteBytes("old.txt", "old\r\n");
+  ASSERT_EQ(::chmod("old.txt", 0640), 0);
+  platform::internal::SetFileSystemSeams({.before_access_check = [] { fs::remove("old.txt"); }});
+  OpenTextFile("old.txt", FileMode::Replace);
+  WriteTextLine("new");
+  EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
+  platform::internal::ResetFileSeams();
+  EXPECT_TRUE(g_errors.empty()) << g_errors.front();
+  EXPECT_EQ(ReadBytes("old.txt"), "new\r\n");
+  EXPECT_EQ(fs::status("old.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
 // On a machine without /proc, as a user who may not link a file by its
 // descriptor, an unnamed new file cannot be named: the save still works.
 TEST_F(FilesTest, ASaveWorksWithoutProc) {
@@ -426,6 +446,79 @@ TEST_F(FilesTest, WritesThatFailRaiseFileSizeLimitOrDenied) {
   fs::remove("locked");
   EXPECT_EQ(ReadBytes("old.txt"), "old\r\n");
   EXPECT_EQ(NamesHere(), std::vector<std::string>{"old.txt"});
+}
+
+// Fills the file system at "disk" but for two pages: room for a part of a
+// file.
+void FillAllButTwoPages() {
+  std::ofstream("disk/room", std::ios::binary) << std::string(8192, 'x');
+  const int fd = ::open("disk/filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(4096, 'x');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+  fs::remove("disk/room");
+}
+
+// The new file of a write that fails is gone, with the disk space it took,
+// by the time the error is reported: while its message waits for a key it
+// would hold the space of a full disk, or of the next file the user
+// saves, and for good if the program ended there. Each report of the error
+// (the failed line, the lines after it, the commit) finds the folder and
+// the disk as they were before the file was opened, on a file system of
+// the test's own.
+TEST_F(FilesTest, ANewFileThatCannotBeWrittenIsGoneWithItsSpaceWhenTheErrorIsReported) {
+  struct Case {
+    const char* name;
+    long file_size_limit;   // below the room left on the disk, or none
+    platform::internal::FileSystemSeams seams;
+  };
+  const Case cases[] = {
+      {"a full disk", -1, {}},
+      {"a full disk, new files named from the start", -1, {.named_new_files = true}},
+      {"a file-size limit", 4096, {}},
+      {"a file-size limit, new files named from the start", 4096, {.named_new_files = true}},
+  };
+  fs::create_directory("disk");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto report = child_test::RunInChild(
+        {.file_size_limit = c.file_size_limit,
+         .prepare = [] { return child_test::MountPrivateTmpfs({"disk", "size=64k", FillAllButTwoPages}); }},
+        [&c](child_test::Report& out) {
+          // The names in the folder and the free blocks of its disk.
+          static const auto state = [] {
+            struct statvfs disk {};
+            ::statvfs("disk", &disk);
+            std::string names;
+            for (const fs::directory_entry& entry : fs::directory_iterator("disk")) names += entry.path().filename().string() + " ";
+            return names + "| " + std::to_string(disk.f_bfree) + " blocks free";
+          };
+          static std::string at_errors;
+          InstallErrorRoutine([] {
+            RecordError();
+            at_errors += state() + "\n";
+          });
+          platform::internal::SetFileSystemSeams(c.seams);
+          out["before"] = state();
+          g_errors.clear();
+          OpenTextFile("disk/save.txt", FileMode::Replace);
+          for (int line = 0; line < 20; ++line) WriteTextLine(std::string(1000, '5'));
+          CommitTextFile(ExistingFile::Keep);
+          for (int16_t error : g_errors) out["errors"] += std::to_string(error) + " ";
+          out["at each error"] = at_errors;
+        });
+    if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
+    ASSERT_EQ(report.at("child"), "done");
+    const std::string number = std::to_string(c.file_size_limit < 0 ? kDiskFull : kErrorFileTooLarge);
+    std::istringstream errors(report.at("errors"));
+    int count = 0;
+    for (std::string error; errors >> error; ++count) EXPECT_EQ(error, number);
+    EXPECT_GE(count, 3) << "the failed line, a line after it and the commit";
+    std::istringstream states(report.at("at each error"));
+    for (std::string state; std::getline(states, state); --count) EXPECT_EQ(state, report.at("before"));
+    EXPECT_EQ(count, 0) << "the folder and the disk looked at for every error";
+  }
 }
 
 // New files that were never put in place go, and nothing else: the one
@@ -508,6 +601,80 @@ TEST_F(FilesTest, NewFilesNeverPutInPlaceAreRemovedAndNothingElse) {
   for (const std::string& name : users) EXPECT_NE(ReadBytes(name), "") << name;
 }
 
+// Two programs that save into one folder at once: the second's look for
+// the new files of killed saves never takes the first's new file for one,
+// while it is written or while it waits for the user's answer to a file
+// that appeared, however the file system makes new files.
+TEST_F(FilesTest, TwoSavesIntoOneFolderAtOnceLeaveEachOthersNewFileAlone) {
+  struct Case {
+    const char* name;
+    platform::internal::FileSystemSeams seams;
+    bool waits_for_answer;   // else the second saves while the first is written
+  };
+  const Case cases[] = {
+      {"new files named from the start, while written", {.named_new_files = true}, false},
+      {"new files named from the start, waiting", {.named_new_files = true}, true},
+      {"new files named at the end, waiting", {}, true},
+      {"new files copied to a named one at the end, waiting", {.unnamed_files_unnameable = true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_errors.clear();
+    fs::remove("first.txt");
+    fs::remove("second.txt");
+    // The second program, started before the first opens its file, saves
+    // when a byte comes and reports its errors.
+    int go[2];
+    int done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+      ::close(go[1]);
+      ::close(done[0]);
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(1);
+      g_errors.clear();
+      OpenTextFile("second.txt", FileMode::Replace);
+      WriteTextLine("second");
+      CommitTextFile(ExistingFile::Keep);
+      std::string errors;
+      for (int16_t error : g_errors) errors += std::to_string(error) + " ";
+      const bool reported = ::write(done[1], errors.data(), errors.size()) == static_cast<ssize_t>(errors.size());
+      ::_exit(reported ? 0 : 1);
+    }
+    ::close(go[0]);
+    ::close(done[1]);
+
+    platform::internal::SetFileSystemSeams(c.seams);
+    OpenTextFile("first.txt", FileMode::Replace);
+    WriteTextLine("first");
+    if (c.waits_for_answer) {
+      WriteBytes("first.txt", "appeared\r\n");
+      EXPECT_EQ(CommitTextFile(ExistingFile::Keep), CommitResult::FileAppeared);
+    }
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    std::string second_errors;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(done[0], buffer, sizeof buffer)) > 0;) second_errors.append(buffer, static_cast<std::size_t>(got));
+    ::close(done[0]);
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    if (!c.waits_for_answer) WriteTextLine("first, on");
+    EXPECT_EQ(CommitTextFile(ExistingFile::Replace), CommitResult::Done);
+    platform::internal::ResetFileSeams();
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(second_errors, "");
+    EXPECT_TRUE(g_errors.empty()) << g_errors.front();
+    EXPECT_EQ(ReadBytes("first.txt"), c.waits_for_answer ? "first\r\n" : "first\r\nfirst, on\r\n");
+    EXPECT_EQ(ReadBytes("second.txt"), "second\r\n");
+    EXPECT_EQ(NamesHere(), (std::vector<std::string>{"first.txt", "second.txt"}));
+  }
+}
+
 // Saves killed at any moment, on file systems of every kind the program
 // knows: the file they replace is always whole, the old content or the
 // new, and after the next save no new file of theirs is left.
@@ -523,8 +690,8 @@ TEST_F(FilesTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
       {"new files without a name", {}},
       {"new files that cannot be named at the end", {.unnamed_files_unnameable = true}},
       {"new files named from the start", {.named_new_files = true}},
-      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused = true}},
-      {"nor hard links", {.named_new_files = true, .no_replace_refused = true, .hard_links_refused = true}},
+      {"no rename that refuses to replace", {.named_new_files = true, .no_replace_refused_with = EINVAL}},
+      {"nor hard links", {.named_new_files = true, .no_replace_refused_with = EINVAL, .hard_links_refused = true}},
   };
   std::mt19937 random(20240611);
   int torn = 0;
@@ -618,6 +785,205 @@ TEST_F(FilesTest, BinaryAndOddFilesDoNotHurt) {
   }
   EXPECT_EQ(AtEndOfFile(), -1);
   CloseTextFile();
+}
+
+// ---- What a save asks of the system, as strace sees it --------------------
+
+// Runs `arguments` (the first found in PATH) in the working folder with its
+// output and errors into `output`: its exit status, 127 when it could not
+// be started, 128 and the number of a signal that ended it.
+int RunProgram(const std::vector<std::string>& arguments, std::string& output) {
+  const std::string output_file = (fs::current_path() / "program-output").string();
+  const pid_t pid = ::fork();
+  if (pid < 0) return 127;
+  if (pid == 0) {
+    const int fd = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(127);
+    // LeakSanitizer does not work in a program that is traced.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "").append("detect_leaks=0").c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::ifstream in(output_file, std::ios::binary);
+  output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove(output_file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Why strace cannot show here what a program asks of the system: "" when
+// it can.
+std::string WhyStraceCannotWatch() {
+  std::string output;
+  const int status = RunProgram({"strace", "-qq", "-o", "/dev/null", "true"}, output);
+  if (status == 127) return "strace is not installed";
+  if (status != 0) return "strace cannot trace a program here (ptrace refused?): " + output;
+  return "";
+}
+
+// One save by save-file with `arguments`, in the working folder, under
+// strace: the calls that succeeded, one a line, with the path of each
+// descriptor; the exit status of save-file and what it and strace wrote.
+struct TracedSave {
+  int status = -1;
+  std::string output;
+  std::vector<std::string> calls;
+};
+TracedSave TraceSave(const std::vector<std::string>& arguments) {
+  const std::string log = (fs::current_path() / "strace-log").string();
+  std::vector<std::string> command = {
+      "strace", "-qq", "-z", "-y", "-o", log, "-e",
+      "trace=openat,open,creat,write,pwrite64,fsync,fdatasync,fchmod,fchown,rename,renameat,renameat2,link,linkat",
+      QORV_SAVE_FILE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  TracedSave save;
+  save.status = RunProgram(command, save.output);
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) save.calls.push_back(line);
+  fs::remove(log);
+  return save;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The path strace shows for the descriptor a call begins with ("" for none).
+std::string DescriptorPath(const std::string& call) {
+  static const std::regex descriptor(R"(^[a-z0-9_]+\(\d+<([^>]*)>)");
+  std::smatch match;
+  return std::regex_search(call, match, descriptor) ? match[1].str() : "";
+}
+
+// The names a call passes, in order.
+std::vector<std::string> QuotedNames(const std::string& call) {
+  static const std::regex quoted(R"q("((?:[^"\\]|\\.)*)")q");
+  std::vector<std::string> names;
+  for (auto at = std::sregex_iterator(call.begin(), call.end(), quoted); at != std::sregex_iterator(); ++at) {
+    names.push_back((*at)[1].str());
+  }
+  return names;
+}
+
+// The steps of a save that make it last, as `calls` took them, for the file
+// that ended at `target`: "W" bytes written into it (a run of writes once),
+// "S" it synced, "P" it put at `target`, "F" the folder of `target` synced.
+std::string SaveSteps(const std::vector<std::string>& calls, const std::string& target) {
+  struct stat placed {};
+  if (::stat(target.c_str(), &placed) != 0) return "no file at " + target;
+  const std::string inode = std::to_string(placed.st_ino);
+  const std::string folder = fs::canonical(fs::path(target).parent_path()).string();
+  // Before it is put in place the file is unnamed ("#<inode>" to strace),
+  // or has a hidden name after its inode.
+  const auto is_the_file = [&inode](const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    return name == "#" + inode || name == ".qorv-" + inode || name.starts_with(".qorv-" + inode + "-");
+  };
+  std::string steps;
+  for (const std::string& call : calls) {
+    const std::string name = call.substr(0, call.find('('));
+    const std::string path = DescriptorPath(call);
+    std::string step;
+    if ((name == "write" || name == "pwrite64") && is_the_file(path)) step = "W";
+    if ((name == "fsync" || name == "fdatasync") && is_the_file(path)) step = "S";
+    if ((name == "fsync" || name == "fdatasync") && path == folder) step = "F";
+    const std::vector<std::string> names = QuotedNames(call);
+    if ((name.starts_with("rename") || name.starts_with("link")) && names.size() == 2 && names[1] == target) step = "P";
+    if (!step.empty() && !(step == "W" && steps.ends_with("W"))) steps += step;
+  }
+  return steps;
+}
+
+// A save's new file is on the disk before it takes the place of the file
+// it replaces, or of none, so that no crash can leave a part of it under
+// that name; and the folder is synced after that, so that the name stays
+// the new file's. Seen in what the save asks of the system, on file systems
+// of each kind the saves know.
+TEST_F(FilesTest, ASavedFileIsOnTheDiskBeforeItTakesItsPlaceAndTheFolderAfter) {
+  if (const std::string why = WhyStraceCannotWatch(); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool replaces;
+  };
+  const Case cases[] = {
+      {"unnamed new files, over a file", {}, true},
+      {"unnamed new files, a new name", {"--new"}, false},
+      {"new files named from the start, over a file", {"--named"}, true},
+      {"new files named from the start, a new name", {"--named", "--new"}, false},
+      {"unnamed new files copied to a named one, over a file", {"--unnameable"}, true},
+      {"unnamed new files copied to a named one, a new name", {"--unnameable", "--new"}, false},
+  };
+  fs::create_directory("Sud_Data");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("Sud_Data/save.sud");
+    if (c.replaces) WriteBytes("Sud_Data/save.sud", "old\r\n");
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"Sud_Data/save.sud", "5,3, , ,7, , , , ", "6, , ,1,9,5, , , "});
+    const TracedSave save = TraceSave(arguments);
+    ASSERT_EQ(save.status, 0) << save.output;
+    EXPECT_EQ(ReadBytes("Sud_Data/save.sud"), "5,3, , ,7, , , , \r\n6, , ,1,9,5, , , \r\n");
+    EXPECT_EQ(SaveSteps(save.calls, "Sud_Data/save.sud"), "WSPF") << Joined(save.calls);
+    EXPECT_EQ(NamesHere(), (std::vector<std::string>{"Sud_Data"}));
+  }
+}
+
+// Where the user may not give the new file the group of the file it
+// replaces, the file is never open to its own group for more than to the
+// others: not when it is made, not at any change, not in the end. Seen in
+// the modes the save gives it, on file systems of each kind the saves know.
+TEST_F(FilesTest, ANewFileInAnotherGroupIsNeverOpenToThatGroupBeyondTheOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as a user who does not own the files";
+  if (const std::string why = WhyStraceCannotWatch(); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    mode_t mode;
+    mode_t expected;
+  };
+  const Case cases[] = {{"0640", 0640, 0600}, {"0664", 0664, 0644}, {"0674", 0674, 0644}};
+  fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  fs::create_directory("Sud_Data");
+  ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
+  // The mode a new file is made with, or given.
+  static const std::regex mode_given(R"(^(?:(?:openat|open|creat)\(.*(?:O_CREAT|O_TMPFILE)|fchmod\().*, (0[0-7]+)\) = )");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--named"}, std::vector<std::string>{"--unnameable"}}) {
+    SCOPED_TRACE(options.empty() ? "unnamed new files" : options[0]);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // The user's own file, in a group the user is not in.
+      WriteBytes("Sud_Data/save.sud", "old\r\n");
+      ASSERT_EQ(::chown("Sud_Data/save.sud", child_test::kNobody, 0), 0);
+      ASSERT_EQ(::chmod("Sud_Data/save.sud", c.mode), 0);
+      std::vector<std::string> arguments = {"--as", "65534:65534"};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), {"Sud_Data/save.sud", "5,3, , ,7, , , , "});
+      const TracedSave save = TraceSave(arguments);
+      ASSERT_EQ(save.status, 0) << save.output;
+      std::vector<std::string> modes;
+      for (const std::string& call : save.calls) {
+        std::smatch match;
+        if (std::regex_search(call, match, mode_given)) modes.push_back(match[1].str());
+      }
+      EXPECT_GE(modes.size(), 2u) << "made with a mode and given one" << Joined(save.calls);
+      for (const std::string& given : modes) {
+        const mode_t mode = static_cast<mode_t>(std::stoul(given, nullptr, 8));
+        EXPECT_EQ((mode & S_IRWXG) & ~((mode & S_IRWXO) << 3), 0u) << given << " in\n" << Joined(save.calls);
+      }
+      struct stat saved {};
+      ASSERT_EQ(::stat("Sud_Data/save.sud", &saved), 0);
+      EXPECT_EQ(saved.st_mode & 07777, c.expected);
+      EXPECT_EQ(saved.st_gid, child_test::kNobody);
+    }
+  }
 }
 
 // ---- The listing and the other commands -----------------------------------

@@ -18,7 +18,7 @@
 #include "platform/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/write_file.h"
 #include "platform/platform.h"
 
 namespace qorv {
@@ -78,10 +78,7 @@ class MadeListing {
 
   // True when `path` is, right now, this file.
   bool IsAt(const fs::path& path) const {
-    struct stat made {};
-    struct stat there {};
-    return path == path_ && ::fstat(fd_, &made) == 0 && ::lstat(path.c_str(), &there) == 0 &&
-           S_ISREG(there.st_mode) && there.st_dev == made.st_dev && there.st_ino == made.st_ino;
+    return path == path_ && platform::internal::NamesOpenFile(AT_FDCWD, path.c_str(), fd_);
   }
 
  private:

@@ -17,7 +17,9 @@
 
 #include "platform/core/internal.h"
 #include "platform/core/paths.h"
-#include "platform/core/replace_file.h"
+#include "platform/core/file_seams.h"
+#include "platform/core/place_file.h"
+#include "platform/core/write_file.h"
 #include "platform/platform.h"
 
 namespace qorv {

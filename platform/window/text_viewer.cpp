@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/write_file.h"
+
 extern char** environ;
 
 namespace qorv::window {
@@ -164,15 +166,7 @@ bool CopyPlainFile(const fs::path& from, const fs::path& to) {
   const int out = ::fstat(in, &status) == 0 && S_ISREG(status.st_mode)
                       ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                       : -1;
-  bool copied = out >= 0;
-  std::array<char, 65536> buffer{};
-  for (ssize_t got = 0; copied && (got = ::read(in, buffer.data(), buffer.size())) != 0;) {
-    if (got < 0) {
-      copied = errno == EINTR;
-      continue;
-    }
-    copied = ::write(out, buffer.data(), static_cast<std::size_t>(got)) == got;
-  }
+  bool copied = out >= 0 && qorv::platform::internal::CopyAll(in, out) == 0;
   ::close(in);
   if (out >= 0 && ::close(out) != 0) copied = false;
   return copied;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace qorv::child_test {
 
@@ -22,6 +23,7 @@ using Report = std::map<std::string, std::string>;
 
 struct ChildOptions {
   bool as_nobody = false;       // drop to the user nobody when root
+  std::vector<gid_t> groups = {};   // nobody's supplementary groups then
   // Bytes any file may hold, as `ulimit -f` sets it in the user's shell:
   // the signal that ends a program writing past it is left as the shell
   // leaves it, so the program must look after that itself.
@@ -49,7 +51,8 @@ inline Report RunInChild(const ChildOptions& options, const std::function<void(R
     if (!unready.empty()) {
       report["child"] = "skip: " + unready;
     } else if (options.as_nobody && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        (::setgroups(options.groups.size(), options.groups.data()) != 0 || ::setgid(kNobody) != 0 ||
+         ::setuid(kNobody) != 0)) {
       report["child"] = "could not become nobody";
     } else {
       if (options.file_size_limit >= 0) {
