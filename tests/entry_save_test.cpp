@@ -349,7 +349,8 @@ TEST_F(SaveTest, AFileThatAppearsAfterTheNameWasCheckedIsReplacedOnlyAfterYes) {
 // A save keeps what the user set on the file it replaces: its permission
 // bits (a private file stays private), and its owner and group where the
 // program may set them. A new file gets the usual bits less the umask.
-// Whatever the file system makes of new files.
+// Whatever the file system makes of new files. A read-only file is replaced
+// by root alone; anyone else is told why not and the file stays as it was.
 TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
   struct Case {
     const char* name;
@@ -358,6 +359,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
     mode_t umask;
     mode_t expected;
     bool nobodys = false;   // the existing file owned by the user nobody and its group
+    bool root_only = false; // anyone but root is refused
   };
   const Case cases[] = {
       {"private", true, 0600, 022, 0600},
@@ -365,7 +367,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
       {"others may read, not the group", true, 0604, 022, 0604},
       {"group may write", true, 0660, 022, 0660},
       {"everyone may write", true, 0666, 077, 0666},
-      {"read-only for all but root", true, 0444, 022, 0444},
+      {"read-only for all but root", true, 0444, 022, 0444, false, true},
       {"another user's, with their group", true, 0640, 022, 0640, true},
       {"new, umask 022", false, 0, 022, 0644},
       {"new, umask 077", false, 0, 077, 0600},
@@ -374,13 +376,17 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
   const platform::internal::FileSystemSeams kinds[] = {
       {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
   const bool root = ::geteuid() == 0;
+  std::string not_run;
   for (const platform::internal::FileSystemSeams& seams : kinds) {
     SCOPED_TRACE(seams.named_new_files            ? "named from the start"
                  : seams.unnamed_files_unnameable ? "unnameable"
                                                   : "without a name");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      if (c.nobodys && !root) continue;   // only root can give a file away
+      if (c.nobodys && !root) {
+        if (not_run.find(c.name) == std::string::npos) not_run += std::string(" ") + c.name + ";";
+        continue;
+      }
       fs::remove("Sud_Data/mine.sud");
       if (c.existing) {
         WriteBytes("Sud_Data/mine.sud", "old\r\n");
@@ -393,12 +399,24 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
       ::stat("Sud_Data/mine.sud", &before);
       platform::internal::SetFileSystemSeams(seams);
       const mode_t umask_before = ::umask(c.umask);
-      Answer(c.existing ? "Ymine\rY" : "Ymine\r");
+      headless::Type(c.existing ? "Ymine\rY" : "Ymine\r");
+      std::string messages;
+      headless::SetResponder([&messages] {
+        const std::string message = TrimTrailingSpaces(headless::RowText(39));
+        if (!message.empty()) messages += message + "|";
+        return std::string("\r");
+      });
       SavePuzzleFile(SaveKind::Puzzle);
       ::umask(umask_before);
       platform::internal::ResetFileSeams();
       EXPECT_EQ(StatusCode, 0);
-      ASSERT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+      if (c.root_only && !root) {
+        EXPECT_EQ(messages, "  Access denied - protected file/folder.|");
+        ASSERT_EQ(ReadBytes("Sud_Data/mine.sud"), "old\r\n");
+      } else {
+        EXPECT_EQ(messages, "");
+        ASSERT_EQ(ReadBytes("Sud_Data/mine.sud"), FileRows(kPuzzle, ' '));
+      }
       struct stat after {};
       ASSERT_EQ(::stat("Sud_Data/mine.sud", &after), 0);
       EXPECT_EQ(after.st_mode & 07777, c.expected) << std::oct << (after.st_mode & 07777);
@@ -408,6 +426,9 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
       }
       EXPECT_EQ(FolderNames(), std::vector<std::string>{"mine.sud"});
     }
+  }
+  if (!not_run.empty()) {
+    GTEST_SKIP() << "the other rows passed; only root can give a file to another user, not run:" << not_run;
   }
 }
 
@@ -926,6 +947,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndEndsTheDialog) {
   fs::remove_all("Sud_Data");
   // No folder may be made here by the user nobody.
   fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
+  std::string not_run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const child_test::Report report = child_test::RunInChild(c.child, [&c](child_test::Report& out) {
@@ -956,7 +978,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndEndsTheDialog) {
       out["folder made"] = PathIsFolder("Sud_Data") == -1 ? "yes" : "no";
     });
     if (report.at("child").starts_with("skip: ")) {
-      std::cout << "skipped: " << c.name << ": " << report.at("child").substr(6) << "\n";
+      not_run += std::string(" ") + c.name + ": " + report.at("child").substr(6) + ";";
       continue;
     }
     ASSERT_EQ(report.at("child"), "done");
@@ -969,6 +991,7 @@ TEST_F(FailingSaveTest, AFilesFolderThatCannotBeMadeIsNamedAndEndsTheDialog) {
   }
   fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_FALSE(fs::exists("Sud_Data"));
+  if (!not_run.empty()) GTEST_SKIP() << "the other cases passed; not run here:" << not_run;
 }
 
 // A files folder whose name something else holds (a file, a link to one, a

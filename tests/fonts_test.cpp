@@ -13,6 +13,7 @@
 
 #include "platform/fonts.h"
 #include "platform/platform.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -55,20 +56,13 @@ std::pair<int, int> InkRows(const GlyphCell& cell) {
 
 class FontsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ForgetLoadedFonts();
-    dir_ = fs::temp_directory_path() /
-           ("qorv_fonts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { platform::ForgetLoadedFonts(); }
   void TearDown() override {
     platform::ForgetLoadedFonts();
     platform::SetFontLocations(platform::DefaultFontLocations());
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  TempFolder folder_;
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(FontsTest, ResolutionPrefersTheFontsFolderAndIgnoresCase) {

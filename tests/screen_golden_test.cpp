@@ -13,6 +13,7 @@
 #include "golden/png_compare.h"
 #include "golden/screen_palette.h"
 #include "model/state.h"
+#include "platform/fonts.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -94,7 +95,10 @@ void RenderSolvingScreen(const std::function<void()>& at_the_wait = [] {}) {
 TEST_F(HeadlessTest, SolvingScreenMatchesTheReferencePicture) {
   RenderSolvingScreen();
   const std::string reference = std::string(QORV_SOURCE_DIR) + "/tests/golden/solving_screen.png";
-  const std::string rendered = ::testing::TempDir() + "solving_screen.png";
+  // Kept in the build folder for a look when it differs.
+  const std::filesystem::path output = platform::ExecutableFolder() / "test-output";
+  std::filesystem::create_directories(output);
+  const std::string rendered = (output / "solving_screen.png").string();
   headless::WritePng(rendered);
 
   if (std::getenv("QORV_UPDATE_GOLDEN") != nullptr) {

@@ -300,7 +300,7 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
   };
   const std::vector<Case> cases = {
       {.name = "no permission to make the files folder",
-       .setup = [] {},
+       .setup = [] { fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove); },
        .answers = {.menu_key = "K"},
        .shown = " No permission to create the folder Sud_Data.",
        .as_nobody = true,
@@ -379,10 +379,10 @@ TEST_F(WholeScreenTest, MessagesOnTextScreensLeaveNoPieceOfABar) {
   };
   ASSERT_FALSE(FooterInk().empty()) << "no footer at the bottom of the first menu";
   UseLiberationFonts();
-  ::chmod(folder_.Path().c_str(), 0755);
   std::string not_run;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ::chmod(folder_.Path().c_str(), 0755);
     for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
       fs::permissions(entry.path(), fs::perms::owner_all);
       fs::remove_all(entry.path());

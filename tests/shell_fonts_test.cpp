@@ -1,7 +1,6 @@
 // Start-up palette and fonts: every fallback path, pointed at font files that
 // exist or not.
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "platform/fonts.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
+#include "support/temp_folder.h"
 
 namespace qorv {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(PaletteAndFontsTest, BothPreferredFontsLoadSilently) {
 // dropped file is there, the start-up finds it without a message or a wait.
 TEST_F(PaletteAndFontsTest, PackagedFontsStartWithoutMessageOrWait) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("qorv_packaged_fonts_" + std::to_string(::getpid()));
+  const TempFolder folder;
+  const fs::path root = folder.Path() / "layout";
   struct Layout {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;   // path below root, Liberation file
@@ -124,7 +125,6 @@ TEST_F(PaletteAndFontsTest, PackagedFontsStartWithoutMessageOrWait) {
     Run();
     ExpectBothFontsWithoutAWord();
   }
-  fs::remove_all(root);
 }
 
 TEST_F(PaletteAndFontsTest, FirstAlternativeMainFontIsReportedWithOneWait) {
@@ -266,12 +266,11 @@ TEST_F(PaletteAndFontsTest, PaletteHoldsTheSixteenColours) {
   for (int16_t index = 0; index < 16; ++index) {
     FillBox(static_cast<int16_t>(index * 10), 0, static_cast<int16_t>(index * 10 + 9), 9, index);
   }
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("qorv_palette_" + std::to_string(::getpid()) + ".png")).string();
+  const TempFolder folder;
+  const std::string path = (folder.Path() / "palette.png").string();
   headless::WritePng(path);
   int width = 0;
   const std::vector<uint8_t> rgb = ReadPngRgb(path, width);
-  std::filesystem::remove(path);
   ASSERT_FALSE(rgb.empty());
   for (std::size_t index = 0; index < kExpected.size(); ++index) {
     const std::size_t at = (5u * static_cast<std::size_t>(width) + index * 10 + 5) * 3;

@@ -4,7 +4,6 @@
 // The result line says what happened, and the solutions file, like whatever
 // reads the grid afterwards, holds the position the user was shown, never a
 // trial position the search left behind.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,22 +82,10 @@ class SolveEndingsTest : public HeadlessTest, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("qorv_endings_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     UseLiberationFonts();
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
 
-  fs::path folder_;
-
- private:
-  fs::path previous_;
+  TempWorkingFolder folder_;
 };
 
 // Plays the user: K and the puzzle keyed in, N to saving it, a key to solve;
@@ -203,7 +190,7 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
   EXPECT_EQ(candidates_at_result, candidates_at_offer);
 
   // The file ends with the result line's words: the list is not complete.
-  const std::vector<std::string> lines = FileLines(folder_ / "Sud_Data" / "ending.txt");
+  const std::vector<std::string> lines = FileLines(folder_.Path() / "Sud_Data" / "ending.txt");
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(" " + lines[20], ending.result);
   EXPECT_EQ(lines[0], "Original Puzzle:");

@@ -116,8 +116,10 @@ case "$1" in
     grade=$2
     file=$(readlink -f "$3")
     [ -f "$file" ] || { echo "FAIL: the golden file $3 is missing" >&2; exit 1; }
-    made=$(mktemp)
-    trap 'rm -f "$made"' EXIT
+    # produce writes its work files beside the output: a folder of our own.
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    made=$work/$(basename "$file")
     produce "$grade" "$file" "$made"
     if ! cmp -s "$file" "$made"; then
       echo "FAIL: the output differs from the golden file ${file#"$src"/} (- golden, + now):"

@@ -11,10 +11,18 @@
 # its end), however long a busy machine makes it take: a wait ends as soon as
 # its state is there. Only a program that hangs meets the limits, HANG_LIMIT
 # seconds for any one wait and OVERALL_LIMIT for the whole script.
+#
+# A script that cannot run here says why and ends with code 77, which CTest
+# counts as skipped (SKIP_RETURN_CODE in CMakeLists.txt).
 
 set -u
 
 E2E_NAME=$(basename "$0" .sh)
+skip() {
+  echo "SKIP: $E2E_NAME: $*"
+  exit 77
+}
+
 if [ $# -lt 1 ] || [ ! -x "$1" ]; then
   echo "usage: bash $0 PATH/TO/sudoku-qorv [SOURCE_DIR]" >&2
   exit 2
@@ -33,8 +41,7 @@ OVERALL_LIMIT=${QORV_E2E_OVERALL_LIMIT:-900}
 
 if [ -z "${QORV_E2E_INSIDE_XVFB:-}" ]; then
   if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIP: $E2E_NAME needs Xvfb (xvfb-run), which is not installed"
-    exit 0
+    skip "needs Xvfb (xvfb-run), which is not installed"
   fi
   export QORV_E2E_INSIDE_XVFB=1
   # timeout signals its whole process group: xvfb-run, Xvfb and the program.
@@ -48,6 +55,12 @@ PROGRAM_PID=""
 WINDOW_ID=""
 EXIT_CODE=""
 SHOT=""
+
+# Mesa writes its shader cache in the user's home while the window starts,
+# before the program sets anything up: for a user whose cache is not yet
+# filled, a run under a file-size limit would end there. Without the cache
+# every run starts alike, whoever runs it and whatever ran before.
+export MESA_SHADER_CACHE_DISABLE=true
 
 cleanup() {
   local i

@@ -1,6 +1,6 @@
 # A save that cannot be written in the real window: onto a full disk (a
-# tmpfs of 64 KiB, filled up, in a mount namespace of the program's own,
-# where the test runs as root) and under a file-size limit of 0. Each shows
+# tmpfs of 64 KiB, filled up, in a mount namespace of the program's own) and
+# under a file-size limit of 0. Each shows
 # its own message in red on row 39 ("Disk full" is the shorter line), with no
 # new file left behind while it waits; closing the window at that message
 # leaves none either.
@@ -53,13 +53,13 @@ limit_end=$(red_message_end)
 wait_for_exit
 [ -z "$(ls -A "$FOLDER/Sud_Data")" ] || fail "after the window closed Sud_Data holds: $(ls -A "$FOLDER/Sud_Data")"
 
-if [ "$(id -u)" != 0 ] || ! unshare -m true 2>/dev/null; then
-  echo "PASS: $E2E_NAME, the file-size limit only: a full disk needs root for its tmpfs (screenshot: $OUT_DIR/$E2E_NAME-limit-message.png)"
-  exit 0
-fi
 # A full disk: the tmpfs covers Sud_Data for the program alone, and goes
-# with it.
-unshare -m --propagation private sh -c '
+# with it. Anyone but root mounts it inside a user namespace of its own.
+namespace=(unshare -m --propagation private)
+[ "$(id -u)" = 0 ] || namespace=(unshare -r -m --propagation private)
+"${namespace[@]}" true 2>/dev/null ||
+  skip "the file-size limit passed; the full disk needs a mount namespace for its tmpfs, which this user may not make here"
+"${namespace[@]}" sh -c '
   mount -t tmpfs -o size=64k qorv-e2e "$1/Sud_Data" || exit 97
   head -c 1048576 /dev/zero >"$1/Sud_Data/filler" 2>/dev/null
   exec "$2"' sh "$FOLDER" "$EXE" >/dev/null 2>&1 &

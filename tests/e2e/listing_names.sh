@@ -6,7 +6,7 @@
 # shows when it reads the name as Latin-1 (so the check can tell them apart).
 source "$(dirname "$0")/common.bash"
 
-command -v xmessage >/dev/null 2>&1 || { echo "SKIP: $E2E_NAME needs xmessage, which is not installed"; exit 0; }
+command -v xmessage >/dev/null 2>&1 || skip "needs xmessage, which is not installed"
 use_private_copy
 mkdir -p "$FOLDER/Sud_Data" "$FOLDER/bin"
 NAME="café-au-lait.sud"

@@ -6,8 +6,10 @@ grade=$1
 solved='.....62..7..3............4..2....5.....84......1..........251..36.......4......8.'
 solution='158476293746392851293518746824763519579841362631259478987625134365184927412937685'
 clash='11...............................................................................'
-out=$(printf '%s\nnot a puzzle\n%s\n' "$solved" "$clash" | "$grade" 2>/tmp/qorv-grade-err.$$)
-err=$(cat /tmp/qorv-grade-err.$$); rm -f /tmp/qorv-grade-err.$$
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$(printf '%s\nnot a puzzle\n%s\n' "$solved" "$clash" | "$grade" 2>"$work/err")
+err=$(cat "$work/err")
 fail() { echo "FAIL: $*"; echo "$out"; exit 1; }
 [ "$(echo "$out" | wc -l)" -eq 3 ] || fail "three lines expected"
 line1=$(echo "$out" | sed -n 1p)
@@ -19,9 +21,9 @@ echo "$out" | sed -n 3p | grep -q "already appears" || fail "clashing given"
 echo "$err" | grep -q "puzzles" || fail "summary on standard error"
 
 # Processor seconds a puzzle, for the puzzles only.
-times=/tmp/qorv-grade-times.$$
+times=$work/times
 printf '%s\nnot a puzzle\n%s\n' "$solved" "$clash" | "$grade" --puzzle-times "$times" >/dev/null 2>&1
-timed=$(cat "$times"); rm -f "$times"
+timed=$(cat "$times")
 [ "$(echo "$timed" | wc -l)" -eq 2 ] || fail "two timed puzzles expected: $timed"
 echo "$timed" | awk -F'\t' '$1 !~ /^[0-9.e-]+$/ { exit 1 }' || fail "seconds first: $timed"
 [ "$(echo "$timed" | sed -n 1p | cut -f2)" = "$solved" ] || fail "the puzzle after the seconds: $timed"

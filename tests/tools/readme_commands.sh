@@ -11,6 +11,8 @@ src=$(readlink -f "$1")
 readme=$src/README.md
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The compiler's own temporary files too.
+export TMPDIR=$work
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Compiles are recorded, not run: "-c SOURCE -o OBJECT" leaves an empty object.

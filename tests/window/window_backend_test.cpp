@@ -22,6 +22,7 @@
 #include "platform/window/text_viewer.h"
 #include "platform/window/wait_clock.h"
 #include "platform/window/window_backend.h"
+#include "support/temp_folder.h"
 
 namespace qorv::window {
 namespace {
@@ -118,7 +119,8 @@ TEST(WindowPacing, LoopRunsAtMostRateTimesASecondAndNeverWaitsAfterALongPass) {
 // the terminal) while `action` runs.
 template <typename Action>
 std::string TerminalOutputOf(Action action) {
-  const fs::path file = fs::temp_directory_path() / ("qorv_tone_" + std::to_string(::getpid()));
+  const TempFolder folder;
+  const fs::path file = folder.Path() / "printed";
   std::fflush(stderr);
   std::fflush(stdout);
   const int saved_out = ::dup(1);
@@ -137,7 +139,6 @@ std::string TerminalOutputOf(Action action) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  fs::remove(file);
   return text.str();
 }
 
@@ -308,7 +309,6 @@ TEST(WindowQuestionBox, LongMessagesStayInsideTheScreen) {
 class WindowViewer : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("qorv-viewer-test-" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "bin");
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
@@ -317,7 +317,6 @@ class WindowViewer : public ::testing::Test {
   void TearDown() override {
     RemoveViewerCopies();
     ::setenv("PATH", saved_path_.c_str(), 1);
-    fs::remove_all(folder_);
   }
   // A viewer first on the path. It writes what `record` prints (the file it
   // was given is "$last") to folder_/record in one step, then runs `then`.
@@ -349,7 +348,8 @@ class WindowViewer : public ::testing::Test {
     fs::remove(listing);
   }
 
-  fs::path folder_;
+  TempFolder private_folder_;
+  const fs::path folder_ = private_folder_.Path();
   std::string saved_path_;
 };
 
