@@ -17,7 +17,9 @@ int16_t WriteErrorNumber(int error);
 
 // A size limit set for the program (ulimit -f) makes a write that would
 // pass it fail with its own error instead of ending the program, which is
-// what the system does by default. Called before anything is written.
+// what the system does by default. Called as the program starts, before
+// the libraries it starts write caches of their own (Mesa's shader cache),
+// and again before anything is written, where the start may not have run.
 void KeepRunningPastFileSizeLimits();
 
 // All of `bytes` to `fd`; false with errno set when a write fails.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/core/write_file.h"
 #include "platform/entry.h"
 #include "platform/platform.h"
 #include "platform/window/alert_tone.h"
@@ -193,6 +194,9 @@ void StartWindow(int& argc, char** argv) {
 namespace qorv::platform {
 
 void RunProgram(int argc, char** argv, MainRoutine main_routine) {
+  // A file-size limit is met first by the GL library's cache, while the
+  // window starts: there too it must fail a write, not end the program.
+  qorv::platform::internal::KeepRunningPastFileSizeLimits();
   // Sud_Data and the description file live beside the executable.
   qorv::UseExecutableFolderAsWorkingFolder();
   qorv::window::QuietAudioLibraries();

@@ -92,10 +92,15 @@ start_program() {
   PROGRAM_PID=$!
 }
 
-# Waits for the program's window by its title.
+# Waits for the program's window by its title; a program that ends before
+# its window shows fails at once.
 wait_for_window() {
-  WINDOW_ID=$(timeout "$HANG_LIMIT" xdotool search --sync --onlyvisible --name '^Sudoku Qorv$' 2>/dev/null | head -1)
-  [ -n "$WINDOW_ID" ] || fail "no window titled \"Sudoku Qorv\" within $HANG_LIMIT s"
+  local start=$SECONDS
+  until WINDOW_ID=$(xdotool search --onlyvisible --name '^Sudoku Qorv$' 2>/dev/null | head -1); [ -n "$WINDOW_ID" ]; do
+    program_ended && fail "the program ended before its window showed"
+    [ $((SECONDS - start)) -lt "$HANG_LIMIT" ] || fail "no window titled \"Sudoku Qorv\" within $HANG_LIMIT s"
+    sleep 0.1
+  done
 }
 
 # True once the program has ended: gone (bash may reap it at any moment), or

@@ -45,7 +45,10 @@ trap - XFSZ
 # the program it starts, ignores.
 ignored=$(awk '/^SigIgn:/ { print $2 }' "/proc/$$/status")
 (( (16#$ignored >> 24) & 1 )) && fail "the file-size signal is ignored where the program starts (SigIgn $ignored)"
-( ulimit -f 0; exec "$EXE" ) >/dev/null 2>&1 &
+# Mesa's shader cache, empty, in a folder of the test's own: the first
+# start writes it, before the program has set up anything of its own.
+mkdir -p "$FOLDER/cache"
+( ulimit -f 0; unset MESA_SHADER_CACHE_DISABLE; XDG_CACHE_HOME=$FOLDER/cache exec "$EXE" ) >/dev/null 2>&1 &
 PROGRAM_PID=$!
 save_and_wait_for_message limit
 limit_end=$(red_message_end)
