@@ -584,22 +584,29 @@ TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
 }
 
 // A search that did not finish (stopped by the user, at the store's 50
-// solutions, or with a trial store full) ends its file with the words of the
-// result screen; a complete one writes nothing more. The file still loads its
-// puzzle.
+// solutions, with a trial store full, or with positions left after the last
+// trial level) ends its file with what the result line said, by the status
+// it showed: the solutions found, or why there are none. A complete one
+// writes nothing more. The file still loads its puzzle.
 TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
   struct Case {
     const char* name;
     int16_t solutions;
     int16_t search_state;
+    int16_t shown_status;   // of the result line answered with S
     std::string last_line;  // "" for none
   };
   const Case cases[] = {
-      {"complete", 2, 0, ""},
-      {"stopped", 2, 2, "2 solutions found. Others are possible.\r\n"},
-      {"one", 1, 2, "1 solution found. Others are possible.\r\n"},
-      {"running", 1, 1, "1 solution found. Others are possible.\r\n"},
-      {"none", 0, 2, "Search stopped before a solution was found.\r\n"},
+      {"complete", 2, 0, 116, ""},
+      {"nothing-found-all-tried", 0, 0, kStatusNoProgress, ""},
+      {"stopped", 2, 2, 116, "2 solutions found. Others are possible.\r\n"},
+      {"one", 1, 2, 118, "1 solution found. Others are possible.\r\n"},
+      {"running", 1, 1, 115, "1 solution found. Others are possible.\r\n"},
+      {"quit", 0, 1, kStatusTrialsStopped, "Search stopped before a solution was found.\r\n"},
+      {"quit-after-a-full-store", 0, 2, kStatusTrialsStopped,
+       "Search stopped before a solution was found.\r\n"},
+      {"nothing-found-some-untried", 0, 2, kStatusNoProgress, "No further progress can be made.\r\n"},
+      {"failed-check", 1, 2, kStatusNotASolution, "ERROR IN SOLUTION - program failure!\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -609,6 +616,7 @@ TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
     for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore.Write(n) = kSolution + "00";
     SolutionCount = c.solutions;
     TrialSearchState = static_cast<SearchState>(c.search_state);
+    StatusCode = c.shown_status;
     KeyPressed = "S";
     Answer(std::string(c.name) + "\r");
     SavePuzzleFile(SaveKind::Solutions);
