@@ -35,6 +35,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {kErrorFileTooLarge, " File size limit reached - the file was not written."},
     {kErrorNameTooLong, " File name too long for this folder."},
     {kErrorDiskWrite, " Disk write error - the file was not written."},
+    {kStatusFileWithoutDigits, " The file holds no digit - nothing was loaded."},
     {kStatusNoDigits, " No numbers were entered."},
     {kStatusRowClash, " already appears in this Row."},
     {kStatusColumnClash, " already appears in this Column."},
