@@ -124,13 +124,20 @@ std::string ClosingLine(int16_t shown_status) {
   return TrimLeadingSpaces(std::string(StatusMessageText(shown_status)));
 }
 
-// The question for a name that a file already has; true on Y.
-bool OverwriteAgreed() {
-  EndLine();
+// The question for a name that a file already has, at the cursor; true on Y.
+bool AskToOverwrite() {
   PutText("File already exists.  Overwrite it? ");
   ShowInstruction(Instruction::YesOrNo);
-  EndLine();
   return KeyPressed != "N";
+}
+
+// The question as the dialog asks it for the name just typed, on a line of
+// its own; the dialog ends that line once more after it.
+bool OverwriteAgreed() {
+  EndLine();
+  const bool agreed = AskToOverwrite();
+  EndLine();
+  return agreed;
 }
 
 enum class SaveOutcome {
@@ -157,8 +164,14 @@ SaveOutcome WriteSaveFile(SaveKind kind, const std::string& path, const std::str
   CommitResult result = file.Commit(g_existing_file);
   if (result == CommitResult::FileAppeared) {
     // Someone put a file under the name after it was checked: the user is
-    // asked, as for a file that was there from the start.
-    if (!OverwriteAgreed()) return SaveOutcome::OverwriteRefused;
+    // asked, as for a file that was there from the start and on the same
+    // row. The dialog has ended the line after the name already, which
+    // stands for the line end before the question; both line ends that
+    // follow the question there follow it here.
+    const bool agreed = AskToOverwrite();
+    EndLine();
+    EndLine();
+    if (!agreed) return SaveOutcome::OverwriteRefused;
     result = file.Commit(ExistingFile::Replace);
   }
   return result == CommitResult::Done ? SaveOutcome::Saved : SaveOutcome::Failed;

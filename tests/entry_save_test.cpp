@@ -338,6 +338,57 @@ TEST_F(SaveTest, AFileThatAppearsAfterTheNameWasCheckedIsReplacedOnlyAfterYes) {
   }
 }
 
+// The question for a file that appeared after its name was checked stands
+// where the question for a file that was there from the start stands, with
+// the same lines round it: at the question and at the wait after each
+// answer, the screen and the cursor are the same on both ways.
+TEST_F(SaveTest, TheQuestionForAFileThatAppearedIsLaidOutAsForOneThatWasThere) {
+  struct Wait {
+    std::string screen;
+    int16_t row = 0;
+    int16_t column = 0;
+  };
+  for (const SaveKind kind : {SaveKind::Puzzle, SaveKind::Solutions}) {
+    const std::string file = kind == SaveKind::Puzzle ? "Sud_Data/new.sud" : "Sud_Data/new.txt";
+    for (const char answer : {'N', 'Y'}) {
+      std::vector<Wait> waits[2];
+      for (const bool late : {false, true}) {
+        SCOPED_TRACE(file + " " + answer + (late ? " late" : " there"));
+        fs::remove_all("Sud_Data");
+        fs::create_directory("Sud_Data");
+        if (late) {
+          platform::internal::SetFileSystemSeams(
+              {.before_placing = [file] { WriteBytes(file, "someone else's\r\n"); }});
+        } else {
+          WriteBytes(file, "someone else's\r\n");
+        }
+        PuzzleFileName = "";
+        KeyPressed = "S";
+        headless::Type(kind == SaveKind::Puzzle ? "Ynew\r" : "new\r");
+        bool asked = false;
+        headless::SetResponder([&] {
+          const bool question = headless::RowText(CursorRow()).find("Overwrite it?") != std::string::npos;
+          // From the question on: the wait after the answer shows where it left the dialog.
+          if (question || asked) waits[late].push_back({ScreenText(), CursorRow(), CursorColumn()});
+          asked = asked || question;
+          return question ? std::string(1, answer) : std::string("\r");
+        });
+        SavePuzzleFile(kind);
+        platform::internal::ResetFileSeams();
+        LoadGridState(GridSource::LastPuzzle, 1);
+        ASSERT_GE(waits[late].size(), 2u) << "the question and the wait after it";
+      }
+      SCOPED_TRACE(file + " " + answer);
+      for (std::size_t k : {0u, 1u}) {
+        SCOPED_TRACE(k == 0 ? "at the question" : "at the wait after the answer");
+        EXPECT_EQ(waits[1][k].screen, waits[0][k].screen);
+        EXPECT_EQ(std::pair(waits[1][k].row, waits[1][k].column), std::pair(waits[0][k].row, waits[0][k].column))
+            << "the cursor";
+      }
+    }
+  }
+}
+
 // A save keeps what the user set on the file it replaces: its permission
 // bits (a private file stays private), and its owner and group where the
 // program may set them. A new file gets the usual bits less the umask.
