@@ -35,8 +35,9 @@ void ShowStep(StepMode mode);
 void ShowTitle();
 void ShowStatusMessage();
 // The words that ShowStatusMessage shows for `code`, from their leading
-// blank; "" for a grade and for a code without words of its own. A clash's
-// words follow the digit.
+// blank, as its table of messages holds them; "" for a grade, for a message
+// that names the files folder and for a code without words of its own. A
+// clash's words follow the digit.
 std::string_view StatusMessageText(int16_t code);
 
 // These routines as the display the cell operations draw through.
