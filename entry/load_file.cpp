@@ -1,4 +1,5 @@
 // Loading a puzzle file from the files folder, with a listing of the folder.
+#include <optional>
 #include <string>
 
 #include "entry/entry.h"
@@ -135,22 +136,27 @@ bool ReadCellField(std::string& field) {
   return true;
 }
 
-// The 81 cells of the open file into the grid. False when the file ended
-// early or a digit clashed (the file is closed either way).
-bool ReadPuzzleCells() {
+// The 81 cells of the open file into the grid; the number of digits they
+// gave, or nothing when the file ended early or a digit clashed (the file is
+// closed either way).
+std::optional<int16_t> ReadPuzzleCells() {
   ClearScreen();
   DrawFrame(1, 1, Frame::EmptyGridWithBar);
   std::string field;
+  int16_t digits = 0;
   for (int16_t row = 1; row <= 9; ++row) {
     for (int16_t col = 1; col <= 9; ++col) {
       if (!ReadCellField(field)) {
         CloseTextFile();
-        return false;
+        return std::nullopt;
       }
       if (field.size() != 1 || field[0] < '1' || field[0] > '9') continue;
       const auto digit = static_cast<int16_t>(field[0] - '0');
       EnterGivenDigit(col, row, digit);
-      if (StatusCode == 0) continue;
+      if (StatusCode == 0) {
+        ++digits;
+        continue;
+      }
       // Show the clash where it stands: the digit drawn in a red frame.
       CloseTextFile();
       Grid.SetValue(col, row, digit);
@@ -158,11 +164,11 @@ bool ReadPuzzleCells() {
       DrawFrame(col, row, Frame::Red);
       KeyPressed = field;
       ShowStatusMessage();
-      return false;
+      return std::nullopt;
     }
   }
   CloseTextFile();
-  return true;
+  return digits;
 }
 
 }  // namespace
@@ -184,11 +190,18 @@ void LoadPuzzleFile() {
   ShowLoadDialog();
 
   if (!ChooseAndOpenFile()) return;
-  if (ReadPuzzleCells()) {
-    StoreGridState(StoreMode::LastPuzzle);
-    FixAllPlacedValues();
-    FollowUpChanged = 0;
+  const std::optional<int16_t> digits = ReadPuzzleCells();
+  if (!digits) return;
+  if (*digits == 0) {
+    // A file without a digit holds no puzzle: the one held before the load
+    // stays, to be retrieved under its own name.
+    StatusCode = kStatusFileWithoutDigits;
+    ShowStatusMessage();
+    return;
   }
+  StoreGridState(StoreMode::LastPuzzle);
+  FixAllPlacedValues();
+  FollowUpChanged = 0;
   if (StatusCode == 0) name.Settle(PuzzleFileName);
 }
 

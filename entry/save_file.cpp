@@ -7,6 +7,7 @@
 #include "entry/entry.h"
 #include "entry/file_dialog.h"
 #include "model/cells.h"
+#include "model/levels.h"
 #include "model/positions.h"
 #include "model/state.h"
 #include "model/text.h"
@@ -114,13 +115,29 @@ void WriteSolutionBlocks(FileWriter& file) {
   }
 }
 
-// The question for a name that a file already has; true on Y.
-bool OverwriteAgreed() {
-  EndLine();
+// The last line of a solutions file: a search that did not finish says what
+// became of it in the words of the result line it ended with, `shown_status`;
+// a grade there names the solutions found. A complete search adds nothing.
+std::string ClosingLine(int16_t shown_status) {
+  if (TrialSearchState == SearchState::AllTried) return "";
+  if (GradeOfStatus(shown_status) != nullptr) return SolutionsFoundText();
+  return TrimLeadingSpaces(std::string(StatusMessageText(shown_status)));
+}
+
+// The question for a name that a file already has, at the cursor; true on Y.
+bool AskToOverwrite() {
   PutText("File already exists.  Overwrite it? ");
   ShowInstruction(Instruction::YesOrNo);
-  EndLine();
   return KeyPressed != "N";
+}
+
+// The question as the dialog asks it for the name just typed, on a line of
+// its own; the dialog ends that line once more after it.
+bool OverwriteAgreed() {
+  EndLine();
+  const bool agreed = AskToOverwrite();
+  EndLine();
+  return agreed;
 }
 
 enum class SaveOutcome {
@@ -129,8 +146,9 @@ enum class SaveOutcome {
   OverwriteRefused,
 };
 
-// Writes the file of `kind` as `path`.
-SaveOutcome WriteSaveFile(SaveKind kind, const std::string& path) {
+// Writes the file of `kind` as `path`; a solutions file ends with
+// `closing_line` unless that is "".
+SaveOutcome WriteSaveFile(SaveKind kind, const std::string& path, const std::string& closing_line) {
   FileWriter file(path);
   if (file.Failed()) return SaveOutcome::Failed;
   if (kind == SaveKind::Example) {
@@ -140,15 +158,20 @@ SaveOutcome WriteSaveFile(SaveKind kind, const std::string& path) {
     WritePuzzleLines(file, kind);
     if (kind == SaveKind::Solutions) {
       WriteSolutionBlocks(file);
-      // A list cut short says so, as the result screen did.
-      if (const std::string incomplete = IncompleteSearchText(); !incomplete.empty()) file.Write(incomplete);
+      if (!closing_line.empty()) file.Write(closing_line);
     }
   }
   CommitResult result = file.Commit(g_existing_file);
   if (result == CommitResult::FileAppeared) {
     // Someone put a file under the name after it was checked: the user is
-    // asked, as for a file that was there from the start.
-    if (!OverwriteAgreed()) return SaveOutcome::OverwriteRefused;
+    // asked, as for a file that was there from the start and on the same
+    // row. The dialog has ended the line after the name already, which
+    // stands for the line end before the question; both line ends that
+    // follow the question there follow it here.
+    const bool agreed = AskToOverwrite();
+    EndLine();
+    EndLine();
+    if (!agreed) return SaveOutcome::OverwriteRefused;
     result = file.Commit(ExistingFile::Replace);
   }
   return result == CommitResult::Done ? SaveOutcome::Saved : SaveOutcome::Failed;
@@ -204,6 +227,8 @@ void SavePuzzleFile(SaveKind kind) {
   const auto number = static_cast<int16_t>(kind);
   if (number < 0 || number >= static_cast<int16_t>(kSaveKinds.size())) return;
   const SaveKindInfo& info = kSaveKinds[static_cast<std::size_t>(number)];
+  // The result line that offered the save still holds its status here.
+  const std::string closing_line = kind == SaveKind::Solutions ? ClosingLine(StatusCode) : "";
   StatusCode = 0;
 
   if (kind == SaveKind::Puzzle) ShowInstruction(Instruction::SaveThisPuzzle);
@@ -234,7 +259,7 @@ void SavePuzzleFile(SaveKind kind) {
       // A files folder that could not be created is offered again before
       // anything is written into it.
       if (PathIsFolder(FilesFolder) != -1) continue;
-      const SaveOutcome outcome = WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName));
+      const SaveOutcome outcome = WriteSaveFile(kind, entry::PathInFilesFolder(PuzzleFileName), closing_line);
       if (outcome == SaveOutcome::OverwriteRefused) {
         PuzzleFileName = name.Before();
         continue;

@@ -238,10 +238,4 @@ std::string SolutionsFoundText() {
   return text;
 }
 
-std::string IncompleteSearchText() {
-  if (TrialSearchState == SearchState::AllTried) return "";
-  if (SolutionCount > 0) return SolutionsFoundText();
-  return "Search stopped before a solution was found.";
-}
-
 }  // namespace qorv

@@ -36,9 +36,6 @@ void StoreSolution();
 // solutions found." and, after a search that did not finish, " Others are
 // possible." behind it.
 std::string SolutionsFoundText();
-// What the result screen said of a search that did not finish, for the
-// solutions file; "" after a complete search.
-std::string IncompleteSearchText();
 
 // The working grid as a position key: for each cell in reading order its
 // digit, or its candidate digits in ascending order, followed by ",".

@@ -237,6 +237,7 @@ inline std::string TrialLevelNames;
 // Status codes with a meaning of their own.
 inline constexpr int16_t kStatusCarryOn = 0;
 inline constexpr int16_t kStatusDialogStopped = 1;
+inline constexpr int16_t kStatusFileWithoutDigits = 88;   // a puzzle file read to its 81st cell gave no digit
 inline constexpr int16_t kStatusNoDigits = 89;
 inline constexpr int16_t kStatusRowClash = 90;
 inline constexpr int16_t kStatusColumnClash = 91;

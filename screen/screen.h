@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "model/display_codes.h"
@@ -33,6 +34,11 @@ inline void ShowStatusLines(const StatusLinesMode& mode_value) {
 void ShowStep(StepMode mode);
 void ShowTitle();
 void ShowStatusMessage();
+// The words that ShowStatusMessage shows for `code`, from their leading
+// blank, as its table of messages holds them; "" for a grade, for a message
+// that names the files folder and for a code without words of its own. A
+// clash's words follow the digit.
+std::string_view StatusMessageText(int16_t code);
 
 // These routines as the display the cell operations draw through.
 class CellDisplay;

@@ -35,6 +35,7 @@ constexpr auto kMessages = std::to_array<MessageEntry>({
     {kErrorFileTooLarge, " File size limit reached - the file was not written."},
     {kErrorNameTooLong, " File name too long for this folder."},
     {kErrorDiskWrite, " Disk write error - the file was not written."},
+    {kStatusFileWithoutDigits, " The file holds no digit - nothing was loaded."},
     {kStatusNoDigits, " No numbers were entered."},
     {kStatusRowClash, " already appears in this Row."},
     {kStatusColumnClash, " already appears in this Column."},
@@ -70,15 +71,14 @@ std::string ComposeMessage() {
   if (code == kErrorFolderNameTaken) return " " + FilesFolder + " exists, but is not a folder.";
   if (code == kErrorFolderDenied) return " No permission to create the folder " + FilesFolder + ".";
   if (code == kErrorFolderNotCreated) return " The folder " + FilesFolder + " could not be created.";
-  const auto* found = std::find_if(kMessages.begin(), kMessages.end(),
-                                   [code](const MessageEntry& e) { return e.code == code; });
-  if (found == kMessages.end()) {
+  const std::string_view text = StatusMessageText(code);
+  if (text.empty()) {
     std::string message = " General error - code " + FormatInteger(StatusCode) + std::string(30, ' ');
     StatusCode = kStatusGeneralError;
     return message;
   }
-  if (Among(kClashCodes, code)) return " Digit " + KeyPressed + std::string(found->text);
-  return std::string(found->text);
+  if (Among(kClashCodes, code)) return " Digit " + KeyPressed + std::string(text);
+  return std::string(text);
 }
 
 std::string SolutionCountText() {
@@ -89,6 +89,12 @@ std::string SolutionCountText() {
 }
 
 }  // namespace
+
+std::string_view StatusMessageText(int16_t code) {
+  const auto* found = std::find_if(kMessages.begin(), kMessages.end(),
+                                   [code](const MessageEntry& e) { return e.code == code; });
+  return found == kMessages.end() ? std::string_view() : found->text;
+}
 
 void ShowStatusMessage() {
   SetTextColours(std::nullopt, kStatusGround);

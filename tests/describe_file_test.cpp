@@ -125,6 +125,49 @@ TEST_F(RealDescriptionTest, EveryPageFitsAboveTheMessageRows) {
   }
 }
 
+// Every page prompt of both versions is drawn in the main font, as the other
+// prompts of the program are, whatever font the page itself is written in:
+// its two pieces on row 43 show, pixel for pixel, what the prompt drawn in
+// the main font shows.
+TEST_F(RealDescriptionTest, EveryPagePromptIsInTheMainFont) {
+  const int width = platform::CellWidthOf(MainFont);
+  const int height = platform::CellHeightOf(MainFont);
+  // "Options: Example (0-9);  Q to Quit" from column 2, "Press a key..." from column 66.
+  const auto prompt_pixels = [width, height] {
+    std::vector<uint8_t> pixels;
+    for (const auto& [column, length] : {std::pair(2, 34), std::pair(66, 14)}) {
+      for (int y = 42 * height; y < 43 * height; ++y) {
+        for (int x = (column - 1) * width; x < (column - 1 + length) * width; ++x) pixels.push_back(headless::PixelAt(x, y));
+      }
+    }
+    return pixels;
+  };
+  std::vector<uint8_t> in_main_font;
+  SelectFont(MainFont);
+  headless::SetResponder([&] {
+    in_main_font = prompt_pixels();
+    return std::string(" ");
+  });
+  ShowInstruction(Instruction::ExampleOrQuit);
+  ASSERT_FALSE(in_main_font.empty());
+
+  for (int16_t choice : {1, 2}) {
+    SCOPED_TRACE(choice);
+    ResetPuzzleState();
+    ClearScreen(15);
+    KeyPressed = "D";
+    int prompts = 0;
+    headless::SetResponder([&] {
+      ++prompts;
+      EXPECT_TRUE(prompt_pixels() == in_main_font) << "prompt " << prompts;
+      return std::string(" ");
+    });
+    ShowProgramDescription(choice);
+    EXPECT_GE(prompts, 5);
+    EXPECT_EQ(StatusCode, 0);
+  }
+}
+
 TEST_F(RealDescriptionTest, EveryLevelHasAnExampleWhoseMethodMakesARealStep) {
   // The records stand before the first page: Q at its prompt has read them all.
   headless::Type("q");

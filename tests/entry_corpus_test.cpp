@@ -50,8 +50,8 @@ TEST_F(CorpusTest, HugeFilesAreReadToTheirEndWithoutTrouble) {
   const std::vector<Case> cases = {
       {"a 4 MB line without a line end", std::string(4 << 20, '7'), 62},
       {"4 MB of NUL bytes", std::string(4 << 20, '\0'), 62},
-      {"a million commas", std::string(1'000'000, ','), 89},
-      {"a million empty lines", std::string(1'000'000, '\n'), 89},
+      {"a million commas", std::string(1'000'000, ','), kStatusFileWithoutDigits},
+      {"a million empty lines", std::string(1'000'000, '\n'), kStatusFileWithoutDigits},
       {"an unterminated quote over 4 MB", "\"" + std::string(4 << 20, ','), 62},
   };
   for (const Case& c : cases) {

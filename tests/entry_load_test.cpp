@@ -150,7 +150,8 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
       {"an empty file", "", "", 62},
       {"a UTF-8 byte-order mark first", "\xEF\xBB\xBF" + PuzzleText(kPuzzle), kPuzzle, 0},
       {"byte 26 ends the file", PuzzleText(kPuzzle).substr(0, 40) + "\x1a" + PuzzleText(kPuzzle), "", 62},
-      {"nine lines of blanks and commas", PuzzleText(std::string(81, '.')), std::string(81, '.'), 89},
+      {"nine lines of blanks and commas", PuzzleText(std::string(81, '.')), "", kStatusFileWithoutDigits},
+      {"81 fields of letters", PuzzleText(std::string(81, 'x')), "", kStatusFileWithoutDigits},
   };
   for (const ToleranceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,15 +168,12 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
       EXPECT_EQ(SolveLevel, Level::NotSolved);
       EXPECT_EQ(entry_test::GridFault(), "");
       EXPECT_EQ(FollowUpChanged, 0);
-    } else if (c.status == 89) {
-      EXPECT_EQ(LastPuzzleText(), c.expected);
-      EXPECT_EQ(SolveLevel, Level::NoPuzzle) << "no puzzle is held";
-      EXPECT_EQ(PuzzleFileName, "before.sud");
     } else {
       EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
       EXPECT_EQ(SolveLevel, Level::NotSolved) << "and still offered by R and T";
       EXPECT_EQ(PuzzleFileName, "before.sud");
-      EXPECT_TRUE(ShownWhileWaiting(" Input file has insufficient records!"));
+      EXPECT_TRUE(ShownWhileWaiting(c.status == kPastEndOfFile ? " Input file has insufficient records!"
+                                                               : " The file holds no digit - nothing was loaded."));
     }
   }
 }

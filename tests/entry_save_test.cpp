@@ -346,6 +346,57 @@ TEST_F(SaveTest, AFileThatAppearsAfterTheNameWasCheckedIsReplacedOnlyAfterYes) {
   }
 }
 
+// The question for a file that appeared after its name was checked stands
+// where the question for a file that was there from the start stands, with
+// the same lines round it: at the question and at the wait after each
+// answer, the screen and the cursor are the same on both ways.
+TEST_F(SaveTest, TheQuestionForAFileThatAppearedIsLaidOutAsForOneThatWasThere) {
+  struct Wait {
+    std::string screen;
+    int16_t row = 0;
+    int16_t column = 0;
+  };
+  for (const SaveKind kind : {SaveKind::Puzzle, SaveKind::Solutions}) {
+    const std::string file = kind == SaveKind::Puzzle ? "Sud_Data/new.sud" : "Sud_Data/new.txt";
+    for (const char answer : {'N', 'Y'}) {
+      std::vector<Wait> waits[2];
+      for (const bool late : {false, true}) {
+        SCOPED_TRACE(file + " " + answer + (late ? " late" : " there"));
+        fs::remove_all("Sud_Data");
+        fs::create_directory("Sud_Data");
+        if (late) {
+          platform::internal::SetFileSystemSeams(
+              {.before_placing = [file] { WriteBytes(file, "someone else's\r\n"); }});
+        } else {
+          WriteBytes(file, "someone else's\r\n");
+        }
+        PuzzleFileName = "";
+        KeyPressed = "S";
+        headless::Type(kind == SaveKind::Puzzle ? "Ynew\r" : "new\r");
+        bool asked = false;
+        headless::SetResponder([&] {
+          const bool question = headless::RowText(CursorRow()).find("Overwrite it?") != std::string::npos;
+          // From the question on: the wait after the answer shows where it left the dialog.
+          if (question || asked) waits[late].push_back({ScreenText(), CursorRow(), CursorColumn()});
+          asked = asked || question;
+          return question ? std::string(1, answer) : std::string("\r");
+        });
+        SavePuzzleFile(kind);
+        platform::internal::ResetFileSeams();
+        LoadGridState(GridSource::LastPuzzle, 1);
+        ASSERT_GE(waits[late].size(), 2u) << "the question and the wait after it";
+      }
+      SCOPED_TRACE(file + " " + answer);
+      for (std::size_t k : {0u, 1u}) {
+        SCOPED_TRACE(k == 0 ? "at the question" : "at the wait after the answer");
+        EXPECT_EQ(waits[1][k].screen, waits[0][k].screen);
+        EXPECT_EQ(std::pair(waits[1][k].row, waits[1][k].column), std::pair(waits[0][k].row, waits[0][k].column))
+            << "the cursor";
+      }
+    }
+  }
+}
+
 // A save keeps what the user set on the file it replaces: its permission
 // bits (a private file stays private), and its owner and group where the
 // program may set them. A new file gets the usual bits less the umask.
@@ -661,22 +712,29 @@ TEST_F(SaveTest, ASolutionsFileHoldsThePuzzleAndEveryStoredSolution) {
 }
 
 // A search that did not finish (stopped by the user, at the store's 50
-// solutions, or with a trial store full) ends its file with the words of the
-// result screen; a complete one writes nothing more. The file still loads its
-// puzzle.
+// solutions, with a trial store full, or with positions left after the last
+// trial level) ends its file with what the result line said, by the status
+// it showed: the solutions found, or why there are none. A complete one
+// writes nothing more. The file still loads its puzzle.
 TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
   struct Case {
     const char* name;
     int16_t solutions;
     int16_t search_state;
+    int16_t shown_status;   // of the result line answered with S
     std::string last_line;  // "" for none
   };
   const Case cases[] = {
-      {"complete", 2, 0, ""},
-      {"stopped", 2, 2, "2 solutions found. Others are possible.\r\n"},
-      {"one", 1, 2, "1 solution found. Others are possible.\r\n"},
-      {"running", 1, 1, "1 solution found. Others are possible.\r\n"},
-      {"none", 0, 2, "Search stopped before a solution was found.\r\n"},
+      {"complete", 2, 0, 116, ""},
+      {"nothing-found-all-tried", 0, 0, kStatusNoProgress, ""},
+      {"stopped", 2, 2, 116, "2 solutions found. Others are possible.\r\n"},
+      {"one", 1, 2, 118, "1 solution found. Others are possible.\r\n"},
+      {"running", 1, 1, 115, "1 solution found. Others are possible.\r\n"},
+      {"quit", 0, 1, kStatusTrialsStopped, "Search stopped before a solution was found.\r\n"},
+      {"quit-after-a-full-store", 0, 2, kStatusTrialsStopped,
+       "Search stopped before a solution was found.\r\n"},
+      {"nothing-found-some-untried", 0, 2, kStatusNoProgress, "No further progress can be made.\r\n"},
+      {"failed-check", 1, 2, kStatusNotASolution, "ERROR IN SOLUTION - program failure!\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -686,6 +744,7 @@ TEST_F(SaveTest, ASolutionsFileOfAnIncompleteSearchSaysSo) {
     for (int16_t n = 1; n <= c.solutions; ++n) SolutionStore.Write(n) = kSolution + "00";
     SolutionCount = c.solutions;
     TrialSearchState = static_cast<SearchState>(c.search_state);
+    StatusCode = c.shown_status;
     KeyPressed = "S";
     Answer(std::string(c.name) + "\r");
     SavePuzzleFile(SaveKind::Solutions);

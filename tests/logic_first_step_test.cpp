@@ -530,7 +530,7 @@ class FirstStepTest : public HeadlessTest, public ::testing::WithParamInterface<
   }
 };
 
-TEST_P(FirstStepTest, ShowsTheStepThePartsMakeItFindFirst) {
+TEST_P(FirstStepTest, ShowsTheFirstStepItsMethodFinds) {
   const FirstStepCase& c = GetParam();
   LayOut(c);
   const GridState before = ReadGrid();

@@ -98,6 +98,49 @@ TEST_F(ErrorsTest, BeforeARoutineIsInstalledTheBoxAsks) {
   EXPECT_EQ(headless::ErrorBoxMessages().size(), 1u);
 }
 
+// Before the error routine is installed, every number the program raises is
+// named in the box by its own text; a number the program never raises by
+// that of no error.
+TEST_F(ErrorsTest, TheBoxNamesEveryErrorNumberByItsText) {
+  struct Case {
+    int16_t number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kErrorIllegalCall, "Illegal function call"},
+      {kErrorSubscript, "Subscript out of range"},
+      {kBadFileNumber, "Bad file name or number"},
+      {kFileNotFound, "File not found"},
+      {kBadFileMode, "Bad file mode"},
+      {kFileAlreadyOpen, "File already open"},
+      {kErrorFolderNameTaken, "File already exists"},
+      {kDiskFull, "Disk full"},
+      {kPastEndOfFile, "Input past end of file"},
+      {kBadFileName, "Bad file name"},
+      {kDeviceUnavailable, "Device unavailable"},
+      {kPermissionDenied, "Permission denied"},
+      {kAccessError, "Path/File access error"},
+      {kPathNotFound, "Path not found"},
+      {kErrorFolderDenied, "Permission denied"},
+      {kErrorFolderNotCreated, "Path/File access error"},
+      {kErrorReadOnlyDisk, "Read-only file system"},
+      {kErrorQuotaExceeded, "Disk quota exceeded"},
+      {kErrorFileTooLarge, "File size limit reached"},
+      {kErrorNameTooLong, "File name too long"},
+      {kErrorDiskWrite, "Disk write error"},
+      {kErrorGeneral, "General error"},
+      {13, "Unprintable error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    headless::Start();
+    RaiseError(c.number);
+    EXPECT_EQ(headless::ErrorBoxMessages(),
+              std::vector<std::string>{"Error " + std::to_string(c.number) + ": " + c.text + ".\nContinue?"});
+    EXPECT_EQ(LastErrorCode(), c.number);
+  }
+}
+
 TEST_F(ErrorsTest, IndexChecksRaiseError9) {
   g_seen.clear();
   InstallErrorRoutine(ResumingRoutine);

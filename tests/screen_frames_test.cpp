@@ -2,6 +2,7 @@
 // and text cells of the headless screen with the built-in 8 x 16 font.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,57 @@ TEST_F(ScreenCellsTest, DeadCellIsFramedRedOneByOneAndLabelledInModeFour) {
   EXPECT_EQ(headless::CellAt(4, 43).foreground, 1);
   // CandidatesLabelDead leaves the large digits as they were: not drawn here.
   EXPECT_EQ(PixelAt(StemX(1), StemY(1)), 14);
+}
+
+// E1, without a value or a candidate, wears the red frame of such a cell.
+// Whatever happens to it and to its frame, every drawing after shows the
+// frame that belongs to it: none once it holds a value or a candidate, the
+// frame painted over the red one (the editor's cursor) while that stands,
+// and the red one, drawn again, while it still has neither.
+TEST_F(ScreenCellsTest, ACellOnceFramedRedShowsTheFrameThatBelongsToItAtEachDrawing) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int colour;   // of E1's frame after the drawings
+  };
+  const Case cases[] = {
+      {"a value", [] { SetCell(5, 1, 7, kOriginPlaced); }, 14},
+      {"a given", [] { SetCell(5, 1, 7, kOriginGiven); }, 14},
+      {"a candidate", [] { SetCandidates(5, 1, {7}); }, 14},
+      {"the editor's cursor over it, then a value",
+       [] {
+         DrawFrame(5, 1, Frame::Orange);
+         SetCell(5, 1, 7, kOriginGiven);
+       },
+       12},
+      {"the editor's cursor over it, then a candidate",
+       [] {
+         DrawFrame(5, 1, Frame::Orange);
+         SetCandidates(5, 1, {7});
+       },
+       12},
+      {"a step's frame over it, no change", [] { DrawFrame(5, 1, Frame::Blue); }, 4},
+      {"the cursor over it and gone, no change",
+       [] {
+         DrawFrame(5, 1, Frame::Orange);
+         DrawFrame(5, 1, Frame::Erase);
+       },
+       4},
+  };
+  for (const GridDraw drawing : {GridDraw::Cell, GridDraw::Values, GridDraw::ValuesOnly, GridDraw::Everything}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", drawing " + std::to_string(CodeOf(drawing)));
+      DrawFrame(1, 1, Frame::EmptyGridWithBar);
+      SetCell(5, 1, 0, kOriginOpen);
+      DrawGrid(1, 1, GridDraw::Everything);
+      ASSERT_EQ(PixelAt(FrameX(5), FrameY(1)), 4);
+      c.change();
+      for (int again = 0; again < 2; ++again) {
+        DrawGrid(drawing == GridDraw::Cell ? 5 : 1, 1, drawing);
+        EXPECT_EQ(PixelAt(FrameX(5), FrameY(1)), c.colour) << "drawing " << again + 1;
+      }
+    }
+  }
 }
 
 TEST_F(ScreenCellsTest, ModeFiveRemovesFramesAndTheStepMessageModeSevenKeepsThem) {

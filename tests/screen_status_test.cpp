@@ -289,6 +289,7 @@ std::vector<MessageCase> MessageCases() {
       {77, 0, 0, " No permission to create the folder Sud_Data."},
       {78, 0, 0, " The folder Sud_Data could not be created."},
       {62, 0, 0, " Input file has insufficient records!"},
+      {88, 0, 0, " The file holds no digit - nothing was loaded."},
       {89, 0, 0, " No numbers were entered."},
       {90, 0, 0, " Digit 5 already appears in this Row."},
       {91, 0, 0, " Digit 5 already appears in this Column."},

@@ -408,6 +408,74 @@ TEST_F(MainProgramTest, TheMenuNamesTheLastPuzzlesFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"(unnamed)", "abc.sud", "(unnamed)", "abc.sud", "(unnamed)"}));
 }
 
+// A file read to its 81st cell without a digit holds no puzzle: the load
+// says so and waits, and the puzzle held before it, keyed in or loaded, is
+// still offered by R and T under its own name, and R brings it back.
+TEST_F(MainProgramTest, ALoadOfAFileWithoutADigitSaysSoAndKeepsThePuzzleHeld) {
+  fs::create_directory("Sud_Data");
+  const auto write = [](const std::string& name, const std::string& first_line, const std::string& line) {
+    std::ofstream file("Sud_Data/" + name, std::ios::binary);
+    file << first_line << "\r\n";
+    for (int row = 2; row <= 9; ++row) file << line << "\r\n";
+  };
+  write("abc.sud", "5, , , , , , , , ", " , , , , , , , , ");
+  write("commas.sud", " , , , , , , , , ", " , , , , , , , , ");
+  write("letters.sud", "a,b,c,d,e,f,g,h,i", "A,B,C,D,E,F,G,H,I");
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;  // the keys that make the puzzle held, each at a wait
+    std::string file;
+    std::string menu_name;
+  };
+  const Case cases[] = {
+      {"keyed in, blanks and commas", {"K", "5", "F", "N", "Q"}, "commas", "(unnamed)"},
+      {"keyed in, letters", {"K", "5", "F", "N", "Q"}, "letters", "(unnamed)"},
+      {"loaded, blanks and commas", {"L", "Q"}, "commas", "abc.sud"},
+      {"loaded, letters", {"L", "Q"}, "letters", "abc.sud"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Step> plan;
+    for (const std::string& key : c.held) {
+      plan.push_back(key == "L" ? Step([] {
+        headless::Type("Labc\r");
+        return std::string();
+      })
+                                : Key(key));
+    }
+    std::string menu_before, message, menu_after, retrieved;
+    plan.insert(plan.end(), {
+        [&] {
+          menu_before = Screen(5, 20);
+          headless::Type("L" + c.file + "\r");
+          return std::string();
+        },
+        [&] {
+          message = TrimTrailingSpaces(headless::TextAt(39, 2, 60));
+          return std::string(" ");
+        },
+        [&] {
+          menu_after = Screen(5, 20);
+          return std::string("R");
+        },
+        [&] {
+          for (int16_t row = 1; row <= 9; ++row) {
+            for (int16_t col = 1; col <= 9; ++col) retrieved += static_cast<char>('0' + Grid(col, row, kValueLayer));
+          }
+          return std::string("Q");
+        },
+        Key("X"),
+    });
+    RunPlan(std::move(plan));
+    EXPECT_EQ(message, " The file holds no digit - nothing was loaded.");
+    EXPECT_TRUE(Has(menu_before, c.menu_name));
+    EXPECT_EQ(menu_after, menu_before) << "R, T and the name are offered as before";
+    EXPECT_TRUE(Has(menu_after, "     R to Retrieve the last puzzle  " + c.menu_name));
+    EXPECT_TRUE(Has(menu_after, "     T to retrieve the last puzzle and Turn it"));
+    EXPECT_EQ(retrieved, "5" + std::string(80, '0'));
+  }
+}
+
 // The editor erases the only digit and finishes: the menu returns after the
 // message, and with the last puzzle gone R and T are no longer offered.
 TEST_F(MainProgramTest, ModifyThatEmptiesTheGridReportsNoNumbers) {

@@ -101,6 +101,10 @@ std::string Joined(std::string_view digits, char empty) {
   return line;
 }
 
+// What the status lines show: row 39, and row 40 from column 25 (its left
+// part names the pause setting, written by the pause menu alone).
+std::string StatusRows() { return headless::RowText(39) + "\n" + headless::RowText(40).substr(24); }
+
 // A saved puzzle file that holds `grid` as the levels left it: more digits
 // than the puzzle's givens.
 void ExpectPartSolvedFile(const fs::path& file, std::string_view grid, std::string_view puzzle) {
@@ -154,7 +158,7 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
   constexpr std::string_view kBeyondLogic =
       ".....7.16.5.2................2.4.5.......6.8..3..1.......7..2..6.4......1........";
   enum class Next { FirstWait, PauseMenu, FirstStop, StopAfterSave, Done } next = Next::FirstWait;
-  std::string grid_at_stop;
+  std::string grid_at_stop, status_at_stop, grid_after_save, status_after_save;
   Level level_at_stop = Level::NoPuzzle;
   PlaySolve(kBeyondLogic, "Q", [&]() -> std::string {
     const bool at_stop = headless::TextAt(43, 57, 18) == " for next Level...";
@@ -171,11 +175,14 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
       case Next::FirstStop:
         if (!at_stop) break;
         grid_at_stop = GridValues();
+        status_at_stop = StatusRows();
         level_at_stop = SolveLevel;
         next = Next::StopAfterSave;
         return "S";
       case Next::StopAfterSave:  // the stop shown again after the save
         if (!at_stop) break;
+        grid_after_save = GridValues();
+        status_after_save = StatusRows();
         next = Next::Done;
         return "Q";
       case Next::Done:
@@ -186,6 +193,9 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtALevelEndStop) {
 
   EXPECT_EQ(next, Next::Done);
   EXPECT_EQ(level_at_stop, Level::Zero) << "the first stop ends level 0";
+  EXPECT_EQ(grid_after_save, grid_at_stop);
+  EXPECT_TRUE(Has(status_at_stop, "Solve Level: Zero")) << status_at_stop;
+  EXPECT_EQ(status_after_save, status_at_stop) << "the status lines are shown again after the save";
   ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "partial.sud", grid_at_stop, kBeyondLogic);
   EXPECT_FALSE(fs::exists(folder_.Path() / "Sud_Data" / "graded.txt"));
 }
@@ -197,16 +207,22 @@ TEST_F(SolveEndToEndTest, PartSolvedPuzzleIsSavedAtTheOfferOfTheTrials) {
   const std::string puzzle = trial_puzzles::WithOpenCells({trial_puzzles::kRectangle1, {"A1", "I9"}});
   const std::string_view kBeyondLogic = puzzle;
   int offers = 0;
-  std::string grid_at_offer;
+  std::string grid_at_offer, status_at_offer, status_at_second_offer;
   PlaySolve(kBeyondLogic, "Q", [&]() -> std::string {
     if (Has(headless::RowText(43), "Show Next or Quit")) return "Q";
     if (!Has(headless::RowText(39), "No solution found in Level 9 tests")) return "";
-    if (++offers > 1) return "T";
+    if (++offers > 1) {
+      status_at_second_offer = StatusRows();
+      return "T";
+    }
     grid_at_offer = GridValues();
+    status_at_offer = StatusRows();
     return "S";
   }, "offer");
 
   EXPECT_EQ(offers, 2) << "the offer comes again after the save";
+  EXPECT_TRUE(Has(status_at_offer, "Solve Level: Nine")) << status_at_offer;
+  EXPECT_EQ(status_at_second_offer, status_at_offer) << "the status lines are shown again after the save";
   EXPECT_TRUE(IsTrialLevel(level_at_result_)) << "T after the save leads to the trials";
   ExpectPartSolvedFile(folder_.Path() / "Sud_Data" / "offer.sud", grid_at_offer, kBeyondLogic);
 }

@@ -1,9 +1,10 @@
 // The endings of a solve whose trial levels store no solution, played through
 // the real main loop: a quit at the question between trial levels, a store
-// that fills before that question, and a search that runs out of positions.
-// The result line says what happened, and the solutions file, like whatever
-// reads the grid afterwards, holds the position the user was shown, never a
-// trial position the search left behind.
+// that fills before that question, and a search that reaches the last trial
+// level with positions still open. The result line says what happened, the
+// solutions file ends with the same words, and the file, like whatever reads
+// the grid afterwards, holds the position the user was shown, never a trial
+// position the search left behind.
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,12 @@ const Ending kEndings[] = {
     {"store 1 full at level 10, then a quit",
      "1................................................................................", "Q",
      "Store 1 limit reached.", " Search stopped before a solution was found."},
+    // Six rectangles of two digits each, which no logic decides: five trial
+    // levels decide five of them, and the search ends with no solution and
+    // positions left untried.
+    {"the last trial level ends without a solution, at pause 5",
+     "...53...22..64.3.5.35921.788..79.52.5278149369..25.78.798462153.62.75849.54.89267", "P5", "",
+     " No further progress can be made."},
 };
 
 void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
@@ -166,7 +173,9 @@ TEST_P(SolveEndingsTest, TheResultAndEverythingAfterItHoldTheShownPosition) {
       ++questions;
       if (questions == 1) {
         store_line = headless::TextAt(39, 42, 22);
-        return ending.answer_after_level_ten;
+        const std::string answer = ending.answer_after_level_ten;
+        typing = answer.substr(1);
+        return answer.substr(0, 1);
       }
       return "T";
     }

@@ -133,7 +133,7 @@ class TestCellTest : public HeadlessTest, public ::testing::WithParamInterface<T
   }
 };
 
-TEST_P(TestCellTest, ChoosesTheCellThePartsName) {
+TEST_P(TestCellTest, ChoosesAnUntestedCellWithFewestCandidates) {
   const TestCellCase& c = GetParam();
   OpenGrid();
   c.lay_out();

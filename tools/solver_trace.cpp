@@ -21,9 +21,11 @@
 // from the test cell, as the trials do. A few of the positions the tries
 // leave open are loaded back from a trial store and tried in their turn, and
 // a few of those that leave open once more.
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -263,12 +265,33 @@ void TracePuzzle(const std::string& puzzle) {
   }
 }
 
+int Usage() {
+  std::cerr << "usage: solver-trace [--pause N] [--full] [--tries] FILE...\n"
+               "  N: a pause setting of the menu, 0 to 5, or 10, the quiet re-run (the default)\n";
+  return 2;
+}
+
+// The setting a --pause value names: a choice of the pause menu, or the
+// quiet setting; nothing for any other number, or for text that is not a
+// number.
+std::optional<Pause> PauseOfArgument(std::string_view text) {
+  int16_t number = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  const Pause pause = PauseNumbered(number);
+  if (!IsPauseChoice(pause) && pause != Pause::Quiet) return std::nullopt;
+  return pause;
+}
+
 int Run(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--pause" && i + 1 < argc) {
-      pause_setting = PauseNumbered(static_cast<int16_t>(std::stoi(argv[++i])));
+    if (arg == "--pause") {
+      const std::optional<Pause> pause = i + 1 < argc ? PauseOfArgument(argv[++i]) : std::nullopt;
+      if (!pause) return Usage();
+      pause_setting = *pause;
     } else if (arg == "--full") {
       full = true;
     } else if (arg == "--tries") {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!entry_test::GridFault().empty()) __builtin_trap();
       break;
     case 62:                  // fewer than 81 cells
-    case kStatusNoDigits:     // no digit at all
+    case kStatusFileWithoutDigits:
     case kStatusRowClash:
     case kStatusColumnClash:
     case kStatusBoxClash:

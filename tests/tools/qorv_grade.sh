@@ -28,3 +28,16 @@ timed=$(cat "$times")
 echo "$timed" | awk -F'\t' '$1 !~ /^[0-9.e-]+$/ { exit 1 }' || fail "seconds first: $timed"
 [ "$(echo "$timed" | sed -n 1p | cut -f2)" = "$solved" ] || fail "the puzzle after the seconds: $timed"
 echo "qorv-grade: 3 lines as expected"
+
+# --pause takes the settings of the pause menu, 0 to 5; any other number and
+# any text that is not one are refused with the usage, before any grading.
+for value in 0 5; do
+  printf '%s\n' "$solved" | "$grade" --pause "$value" >/dev/null 2>&1 || fail "--pause $value refused"
+done
+for value in 6 8 9 10 -1 x 4x '' ' 4' 05; do
+  status=0
+  refused=$(printf '%s\n' "$solved" | "$grade" --pause "$value" 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 2 ] || fail "--pause '$value': exit $status, not 2"
+  case "$refused" in usage:*) ;; *) fail "--pause '$value': no usage: $refused";; esac
+done
+echo "qorv-grade: --pause refuses what is not a setting"
