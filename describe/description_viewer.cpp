@@ -21,9 +21,6 @@ constexpr std::string_view kDescriptionFile = "Sudoku_Qorv.dsc";
 // The level of a record whose level is not a digit: one without a number.
 constexpr Level kLevelNotADigit = Level::NotSolved;
 
-// The file error of a description that is not there.
-constexpr int16_t kFileNotFound = 53;
-
 // The rows that the first menu's framed note covers (the frame reaches into
 // rows 38 and 40) and the message rows within them.
 constexpr int16_t kNoteFirstRow = 38;
@@ -199,7 +196,7 @@ void ReportMissingDescription() {
   ClearMessage(Clear::Rows42And43);
   ShowInstruction(Instruction::PressKeyToContinue);
   ClearMessage(Clear::StatusRows);
-  StatusCode = kFileNotFound;
+  StatusCode = kErrorFileNotFound;
 }
 
 bool IsDataRecord(std::string_view line) { return line.size() >= 2 && line[0] == '\\' && line[1] == '*'; }

@@ -250,17 +250,17 @@ std::string TextViewerName();
 inline constexpr int16_t kErrorIllegalCall = 5;
 inline constexpr int16_t kErrorSubscript = 9;   // an index outside its bounds
 // The numbers the file operations raise.
-inline constexpr int16_t kBadFileNumber = 52;
-inline constexpr int16_t kFileNotFound = 53;
-inline constexpr int16_t kBadFileMode = 54;
-inline constexpr int16_t kFileAlreadyOpen = 55;
-inline constexpr int16_t kDiskFull = 61;
-inline constexpr int16_t kPastEndOfFile = 62;
-inline constexpr int16_t kBadFileName = 64;
-inline constexpr int16_t kDeviceUnavailable = 68;
-inline constexpr int16_t kPermissionDenied = 70;
-inline constexpr int16_t kAccessError = 75;
-inline constexpr int16_t kPathNotFound = 76;
+inline constexpr int16_t kErrorBadFileNumber = 52;
+inline constexpr int16_t kErrorFileNotFound = 53;
+inline constexpr int16_t kErrorBadFileMode = 54;
+inline constexpr int16_t kErrorFileAlreadyOpen = 55;
+inline constexpr int16_t kErrorDiskFull = 61;
+inline constexpr int16_t kErrorPastEndOfFile = 62;
+inline constexpr int16_t kErrorBadFileName = 64;
+inline constexpr int16_t kErrorDeviceUnavailable = 68;
+inline constexpr int16_t kErrorPermissionDenied = 70;
+inline constexpr int16_t kErrorAccess = 75;
+inline constexpr int16_t kErrorPathNotFound = 76;
 // The numbers of a folder that could not be created: something that is not
 // a folder has its name, creating it is not permitted, any other reason.
 inline constexpr int16_t kErrorFolderNameTaken = 58;

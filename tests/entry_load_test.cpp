@@ -172,7 +172,7 @@ TEST_F(LoadTest, TheReaderToleratesWhatTheFieldRulesAllow) {
       EXPECT_EQ(LastPuzzle(2, 2), 4) << "the previous puzzle is kept";
       EXPECT_EQ(SolveLevel, Level::NotSolved) << "and still offered by R and T";
       EXPECT_EQ(PuzzleFileName, "before.sud");
-      EXPECT_TRUE(ShownWhileWaiting(c.status == kPastEndOfFile ? " Input file has insufficient records!"
+      EXPECT_TRUE(ShownWhileWaiting(c.status == kErrorPastEndOfFile ? " Input file has insufficient records!"
                                                                : " The file holds no digit - nothing was loaded."));
     }
   }

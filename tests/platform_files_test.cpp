@@ -510,7 +510,7 @@ TEST_F(FilesTest, ANewFileThatCannotBeWrittenIsGoneWithItsSpaceWhenTheErrorIsRep
         });
     if (report.at("child").starts_with("skip: ")) GTEST_SKIP() << report.at("child").substr(6);
     ASSERT_EQ(report.at("child"), "done");
-    const std::string number = std::to_string(c.file_size_limit < 0 ? kDiskFull : kErrorFileTooLarge);
+    const std::string number = std::to_string(c.file_size_limit < 0 ? kErrorDiskFull : kErrorFileTooLarge);
     std::istringstream errors(report.at("errors"));
     int count = 0;
     for (std::string error; errors >> error; ++count) EXPECT_EQ(error, number);

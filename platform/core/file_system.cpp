@@ -156,14 +156,14 @@ int16_t PathIsDenied(std::string_view path) {
 
 void CreateFolder(std::string_view name) {
   if (name.empty()) {
-    RaiseError(kPathNotFound);
+    RaiseError(kErrorPathNotFound);
     return;
   }
   const fs::path path = platform::internal::HostPath(name);
   std::error_code error;
   const fs::file_status there = fs::symlink_status(path, error);
   if (fs::is_directory(there)) {
-    RaiseError(kAccessError);
+    RaiseError(kErrorAccess);
     return;
   }
   // A file, or a link even to nowhere, already holds the name.
@@ -178,7 +178,7 @@ void CreateFolder(std::string_view name) {
     case EROFS: RaiseError(kErrorReadOnlyDisk); break;
     case EEXIST: RaiseError(kErrorFolderNameTaken); break;
     case ENOENT:
-    case ENOTDIR: RaiseError(kPathNotFound); break;
+    case ENOTDIR: RaiseError(kErrorPathNotFound); break;
     default: RaiseError(kErrorFolderNotCreated); break;
   }
 }

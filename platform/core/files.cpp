@@ -58,13 +58,13 @@ int16_t ReadErrorNumber(int error, const fs::path& path) {
       std::error_code ignored;
       const fs::path folder = path.parent_path();
       const bool folder_there = folder.empty() || fs::is_directory(folder, ignored);
-      return folder_there ? kFileNotFound : kPathNotFound;
+      return folder_there ? kErrorFileNotFound : kErrorPathNotFound;
     }
     case EINVAL:
-    case EILSEQ: return kBadFileName;
+    case EILSEQ: return kErrorBadFileName;
     case ENODEV:
     case ENXIO:
-    case EIO: return kDeviceUnavailable;
+    case EIO: return kErrorDeviceUnavailable;
     default: return platform::internal::WriteErrorNumber(error);
   }
 }
@@ -88,12 +88,12 @@ int16_t ReadWholeFile(const fs::path& path, std::string& data) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    return kAccessError;
+    return kErrorAccess;
   }
   std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
   if (!file) {
     ::close(fd);
-    return kAccessError;
+    return kErrorAccess;
   }
   std::array<char, 65536> buffer{};
   while (data.size() < kMaxReadBytes) {
@@ -102,7 +102,7 @@ int16_t ReadWholeFile(const fs::path& path, std::string& data) {
     data.append(buffer.data(), got);
     if (got < want) break;
   }
-  return std::ferror(file.get()) ? kAccessError : 0;
+  return std::ferror(file.get()) ? kErrorAccess : 0;
 }
 
 // Removes the new file of a Replace that will not be put in place.
@@ -125,8 +125,8 @@ void EmptySlot() {
 
 // 0 when the slot may be read from, else the error to raise.
 int16_t ReadCheck() {
-  if (!g_slot.open) return kBadFileNumber;
-  if (g_slot.mode != FileMode::Read) return kBadFileMode;
+  if (!g_slot.open) return kErrorBadFileNumber;
+  if (g_slot.mode != FileMode::Read) return kErrorBadFileMode;
   return 0;
 }
 
@@ -151,16 +151,16 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 void OpenTextFile(std::string_view path_text, FileMode mode) {
   if (g_slot.open) {
-    RaiseError(kFileAlreadyOpen);
+    RaiseError(kErrorFileAlreadyOpen);
     return;
   }
   if (path_text.empty() || path_text.find('\0') != std::string_view::npos) {
-    RaiseError(kBadFileName);
+    RaiseError(kErrorBadFileName);
     return;
   }
   const fs::path path = platform::internal::HostPath(path_text);
   if (NotAPlainFile(path)) {
-    RaiseError(kAccessError);
+    RaiseError(kErrorAccess);
     return;
   }
   if (mode == FileMode::Read) {
@@ -203,7 +203,7 @@ void ReadTextField(std::string& target) {
       g_slot.after_comma = false;
       return;
     }
-    RaiseError(kPastEndOfFile);
+    RaiseError(kErrorPastEndOfFile);
     return;
   }
   std::string field;
@@ -233,7 +233,7 @@ void ReadTextLine(std::string& target) {
   g_slot.after_comma = false;
   if (AtEnd()) {
     target.clear();
-    RaiseError(kPastEndOfFile);
+    RaiseError(kErrorPastEndOfFile);
     return;
   }
   const std::size_t start = g_slot.position;
@@ -244,11 +244,11 @@ void ReadTextLine(std::string& target) {
 
 void WriteTextLine(std::string_view text) {
   if (!g_slot.open) {
-    RaiseError(kBadFileNumber);
+    RaiseError(kErrorBadFileNumber);
     return;
   }
   if (g_slot.mode == FileMode::Read) {
-    RaiseError(kBadFileMode);
+    RaiseError(kErrorBadFileMode);
     return;
   }
   if (g_slot.failed != 0) {
@@ -277,11 +277,11 @@ void WriteTextLine(std::string_view text) {
 
 CommitResult CommitTextFile(ExistingFile existing) {
   if (!g_slot.open) {
-    RaiseError(kBadFileNumber);
+    RaiseError(kErrorBadFileNumber);
     return CommitResult::Failed;
   }
   if (g_slot.mode != FileMode::Replace) {
-    RaiseError(kBadFileMode);
+    RaiseError(kErrorBadFileMode);
     return CommitResult::Failed;
   }
   // The new file's bytes are on the disk before it takes the old one's place,

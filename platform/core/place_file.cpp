@@ -90,8 +90,8 @@ bool HardLinksRefused(int error) { return error == EPERM || error == EOPNOTSUPP 
 // that a direct write would have been refused, or a pipe, a device or a
 // folder of the user's. 0 when it may, and when it has gone since the look.
 int16_t RefusalToReplace(const fs::path& target, const struct stat& old) {
-  if (S_ISLNK(old.st_mode)) return kPermissionDenied;
-  if (!S_ISREG(old.st_mode)) return kAccessError;
+  if (S_ISLNK(old.st_mode)) return kErrorPermissionDenied;
+  if (!S_ISREG(old.st_mode)) return kErrorAccess;
   if (const FileSystemSeams seams = CurrentSeams(); seams.before_access_check) seams.before_access_check();
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return 0;
   return WriteErrorNumber(errno);
@@ -174,10 +174,10 @@ NewFile CreateNamedFile(const fs::path& folder, mode_t mode) {
     }
     GiveUpFirstName(fd, first);
     if (result == ENOENT) continue;   // taken for a leftover after all
-    file.error = result == EEXIST ? kAccessError : WriteErrorNumber(result);
+    file.error = result == EEXIST ? kErrorAccess : WriteErrorNumber(result);
     return file;
   }
-  file.error = kAccessError;
+  file.error = kErrorAccess;
   return file;
 }
 

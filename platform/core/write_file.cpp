@@ -17,16 +17,16 @@ int16_t WriteErrorNumber(int error) {
     case EACCES:
     case EPERM:
     case EBUSY:
-    case ETXTBSY: return kPermissionDenied;
+    case ETXTBSY: return kErrorPermissionDenied;
     case EROFS: return kErrorReadOnlyDisk;
-    case ENOSPC: return kDiskFull;
+    case ENOSPC: return kErrorDiskFull;
     case EDQUOT: return kErrorQuotaExceeded;
     case EFBIG: return kErrorFileTooLarge;
     case ENAMETOOLONG: return kErrorNameTooLong;
     case EIO: return kErrorDiskWrite;
     case ENOENT:
-    case ENOTDIR: return kPathNotFound;
-    default: return kAccessError;
+    case ENOTDIR: return kErrorPathNotFound;
+    default: return kErrorAccess;
   }
 }
 
