@@ -397,6 +397,19 @@ TEST_F(SaveTest, TheQuestionForAFileThatAppearedIsLaidOutAsForOneThatWasThere) {
   }
 }
 
+// The ways a file system may make the new file of a save: without a name
+// until it is complete, named from the start, or without a name it can
+// never be given.
+struct NewFileKind {
+  const char* name;
+  platform::internal::FileSystemSeams seams;
+};
+const NewFileKind kNewFileKinds[] = {
+    {"without a name", {}},
+    {"named from the start", {.named_new_files = true}},
+    {"unnameable", {.unnamed_files_unnameable = true}},
+};
+
 // A save keeps what the user set on the file it replaces: its permission
 // bits (a private file stays private), and its owner and group where the
 // program may set them. A new file gets the usual bits less the umask.
@@ -424,14 +437,11 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsAndANewFileFollowsTheUmask) {
       {"new, umask 077", false, 0, 077, 0600},
       {"new, umask 002", false, 0, 002, 0664},
   };
-  const platform::internal::FileSystemSeams kinds[] = {
-      {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
   const bool root = ::geteuid() == 0;
   std::string not_run;
-  for (const platform::internal::FileSystemSeams& seams : kinds) {
-    SCOPED_TRACE(seams.named_new_files            ? "named from the start"
-                 : seams.unnamed_files_unnameable ? "unnameable"
-                                                  : "without a name");
+  for (const NewFileKind& kind : kNewFileKinds) {
+    SCOPED_TRACE(kind.name);
+    const platform::internal::FileSystemSeams& seams = kind.seams;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       if (c.nobodys && !root) {
@@ -512,14 +522,11 @@ TEST_F(SaveTest, AReplacedFileKeepsItsGroupWhereTheUserIsInItAndOpensToNoOtherGr
       {"another user's file, written through a group of the user's", kDaemon, kShared, 0660, {kShared}, 0660,
        kShared},
   };
-  const platform::internal::FileSystemSeams kinds[] = {
-      {}, {.named_new_files = true}, {.unnamed_files_unnameable = true}};
   fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_exec);
   ASSERT_EQ(::chown("Sud_Data", child_test::kNobody, child_test::kNobody), 0);
-  for (const platform::internal::FileSystemSeams& seams : kinds) {
-    SCOPED_TRACE(seams.named_new_files            ? "named from the start"
-                 : seams.unnamed_files_unnameable ? "unnameable"
-                                                  : "without a name");
+  for (const NewFileKind& kind : kNewFileKinds) {
+    SCOPED_TRACE(kind.name);
+    const platform::internal::FileSystemSeams& seams = kind.seams;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       WriteBytes("Sud_Data/mine.sud", "old\r\n");
