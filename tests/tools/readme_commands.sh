@@ -85,6 +85,19 @@ for source in tests/cells_test.cpp tools/qorv_grade.cpp shell/main.cpp; do
   grep -q "$source" "$work/second.log" || fail "the test command does not build $source"
 done
 
+# Once the packages are installed, an account that may not install any (no
+# sudo, apt-get refused) gets past each command's install step.
+mkdir -p "$work/no-root"
+for tool in sudo apt-get; do
+  printf '#!/bin/sh\necho "%s: not permitted" >&2\nexit 1\n' "$tool" >"$work/no-root/$tool"
+  chmod +x "$work/no-root/$tool"
+done
+for command in "${commands[@]}"; do
+  install=$(sed "s/^ *//" <<<"${command%% && cmake *}")
+  (cd "$src" && PATH="$work/no-root:$PATH" bash -c "$install") >"$work/install.out" 2>&1 ||
+    fail "with every package installed, a user without sudo fails at: $install ($(tail -1 "$work/install.out"))"
+done
+
 # Saved puzzles live beside the executable, in the first command's build folder.
 grep -qF "\`$first_folder/Sud_Data/\`" "$readme" || fail "the README does not say that Sud_Data/ lives in $first_folder/"
 grep -qi 'removing the build folder removes' "$readme" || fail "the README does not warn that removing the build folder removes saved puzzles"
