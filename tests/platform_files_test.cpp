@@ -656,10 +656,7 @@ TEST_F(FilesTest, TwoSavesIntoOneFolderAtOnceLeaveEachOthersNewFileAlone) {
     }
     ASSERT_EQ(::write(go[1], "x", 1), 1);
     ::close(go[1]);
-    std::string second_errors;
-    char buffer[64];
-    for (ssize_t got; (got = ::read(done[0], buffer, sizeof buffer)) > 0;) second_errors.append(buffer, static_cast<std::size_t>(got));
-    ::close(done[0]);
+    const std::string second_errors = child_test::ReadToEnd(done[0]);
     int status = 0;
     ::waitpid(second, &status, 0);
     if (!c.waits_for_answer) WriteTextLine("first, on");

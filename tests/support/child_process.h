@@ -35,6 +35,15 @@ struct ChildOptions {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Everything that comes through `fd` until its writers close it; closes it.
+inline std::string ReadToEnd(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
 // `body` fills the report; the child ends after it without running anything
 // of the test's own teardown. "child" in the report says how the child ended:
 // "done", "signal N", "exit N", or why it could not be set up.
@@ -76,10 +85,7 @@ inline Report RunInChild(const ChildOptions& options, const std::function<void(R
     ::_exit(0);
   }
   ::close(channel[1]);
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
+  const std::string bytes = ReadToEnd(channel[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   Report report;
